@@ -1,0 +1,251 @@
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+#include "store/StatementCatalogue.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace drenolit;
+
+namespace {
+
+ConnectionSettings settingsFor(const QString& path)
+{
+    ConnectionSettings s;
+    s.database = path;
+    return s;
+}
+
+// A fresh copy of BASE.FDB with the program's connection on it.
+class StoreFixture : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(file.isValid()); }
+
+    test::TestDatabase file;
+    Database db{settingsFor(file.path())};
+};
+
+using StatementRoundTrip = StoreFixture;
+
+TEST_F(StatementRoundTrip, CyrillicTextsComeBackByteForByte)
+{
+    const QString kind = QStringLiteral("Застроенные участки с высоким уровнем благоустройства");
+    const QString type = QStringLiteral("Сельскохозяйственные производственного назначения");
+    const QString city = QStringLiteral("Нижний Новгород «ёЁ»");
+
+    Statement save(db, StatementId::SaveRecord);
+    save.setText(QStringLiteral("nam"), kind);
+    save.setText(QStringLiteral("typ"), type);
+    save.setText(QStringLiteral("snam"), city);
+    save.execute();
+
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    ASSERT_FALSE(load.eof());
+    EXPECT_EQ(load.fieldText(QStringLiteral("obj_name")).toUtf8(), kind.toUtf8());
+    EXPECT_EQ(load.fieldText(QStringLiteral("obj_type")).toUtf8(), type.toUtf8());
+    EXPECT_EQ(load.fieldText(QStringLiteral("subj_name")).toUtf8(), city.toUtf8());
+
+    // Stored as the same bytes, so that a lookup by equality in SQL finds the row again.
+    Statement key(db, StatementId::KindKey);
+    key.setText(QStringLiteral("onam"), kind);
+    key.open();
+    EXPECT_FALSE(key.eof());
+    EXPECT_GT(key.fieldInteger(QStringLiteral("obj_id")), 0);
+}
+
+TEST_F(StatementRoundTrip, NullColumnsReadAsEmptyZeroAndZero)
+{
+    // Every parameter still NULL: the record's columns become NULL.
+    Statement save(db, StatementId::SaveRecord);
+    save.execute();
+
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    ASSERT_FALSE(load.eof());
+    EXPECT_EQ(load.fieldText(QStringLiteral("obj_name")), QString());
+    EXPECT_EQ(load.fieldText(QStringLiteral("Hd")), QString());
+    EXPECT_EQ(load.fieldInteger(QStringLiteral("ruch")), 0);
+    EXPECT_EQ(load.fieldInteger(QStringLiteral("obj_name")), 0);
+    EXPECT_EQ(load.fieldFloat(QStringLiteral("S")), 0.0);
+}
+
+TEST_F(StatementRoundTrip, EmptyResultGivesNullReadings)
+{
+    Statement kq(db, StatementId::CityKq);
+    kq.setText(QStringLiteral("nam"), QStringLiteral("Нет такого города"));
+    kq.open();
+    EXPECT_TRUE(kq.eof());
+    EXPECT_EQ(kq.fieldText(QStringLiteral("Kq")), QString());
+    EXPECT_EQ(kq.fieldFloat(QStringLiteral("Kq")), 0.0);
+    EXPECT_EQ(kq.fieldInteger(QStringLiteral("Kq")), 0);
+}
+
+TEST_F(StatementRoundTrip, NullParameterMatchesNoRow)
+{
+    Statement cities(db, StatementId::Cities);
+    cities.open();
+    EXPECT_TRUE(cities.eof());
+    EXPECT_EQ(cities.rowCount(), 0);
+}
+
+TEST_F(StatementRoundTrip, TextForNumericParameterUsesDecimalComma)
+{
+    Statement save(db, StatementId::SaveRecord);
+    save.setText(QStringLiteral("vd"), QStringLiteral("12,34568"));
+    save.setText(QStringLiteral("y"), QStringLiteral("2011"));
+    save.setText(QStringLiteral("qu"), QStringLiteral("")); // no quarter picked: stored as NULL
+    save.setFloat(QStringLiteral("hd"), 123.5);
+    save.setInteger(QStringLiteral("np"), 150);
+    save.execute();
+
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    EXPECT_EQ(load.fieldFloat(QStringLiteral("Vd")), 12.34568);
+    EXPECT_EQ(load.fieldText(QStringLiteral("Vd")), QStringLiteral("12,34568"));
+    EXPECT_EQ(load.fieldText(QStringLiteral("Hd")), QStringLiteral("123,5"));
+    EXPECT_EQ(load.fieldText(QStringLiteral("QYear")), QStringLiteral("2011"));
+    EXPECT_EQ(load.fieldText(QStringLiteral("quarter")), QString());
+    EXPECT_EQ(load.fieldInteger(QStringLiteral("Np")), 150);
+}
+
+TEST_F(StatementRoundTrip, MalformedNumberTextIsAnErrorAndWritesNothing)
+{
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    const QString before = load.fieldText(QStringLiteral("Vd"));
+
+    Statement save(db, StatementId::SaveRecord);
+    save.setText(QStringLiteral("vd"), QStringLiteral("1,2,3"));
+    EXPECT_THROW(save.execute(), Error);
+
+    load.open();
+    EXPECT_EQ(load.fieldText(QStringLiteral("Vd")), before);
+}
+
+TEST_F(StatementRoundTrip, FieldLookupIgnoresCase)
+{
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    const QString name = load.fieldText(QStringLiteral("obj_name"));
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(load.fieldText(QStringLiteral("OBJ_NAME")), name);
+    EXPECT_EQ(load.fieldText(QStringLiteral("Obj_Name")), name);
+    EXPECT_THROW(load.fieldText(QStringLiteral("no_such_field")), Error);
+}
+
+TEST_F(StatementRoundTrip, FieldNameDropsTheTablePrefix)
+{
+    Statement results(db, StatementId::ResultsExceptGroup);
+    results.open();
+    EXPECT_GE(results.fieldIndex(QStringLiteral("name")), 0);
+    EXPECT_GE(results.fieldIndex(QStringLiteral("PDS")), 0);
+    EXPECT_GE(results.fieldIndex(QStringLiteral("subs_code")), 0);
+}
+
+TEST_F(StatementRoundTrip, UnknownParameterIsAnError)
+{
+    Statement cities(db, StatementId::Cities);
+    EXPECT_THROW(cities.setText(QStringLiteral("region"), QStringLiteral("x")), Error);
+}
+
+using Snapshots = StoreFixture;
+
+TEST_F(Snapshots, OpenSelectKeepsItsRowsReopenedOneSeesNewOnes)
+{
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    const QString before = load.fieldText(QStringLiteral("obj_name"));
+
+    Statement save(db, StatementId::SaveRecord);
+    save.setText(QStringLiteral("nam"), QStringLiteral("Нефтебаза-тест"));
+    save.execute();
+
+    EXPECT_EQ(load.fieldText(QStringLiteral("obj_name")), before);
+    load.close();
+    load.open();
+    EXPECT_EQ(load.fieldText(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза-тест"));
+}
+
+TEST_F(Snapshots, TheTwoRecordStatementsForTheReportAreSeparate)
+{
+    Statement mainRecord(db, StatementId::MainRecordForReport);
+    Statement inputRecord(db, StatementId::InputRecordForReport);
+    EXPECT_EQ(mainRecord.definition().sql, inputRecord.definition().sql);
+    mainRecord.open();
+    inputRecord.open();
+    const QString atStart = mainRecord.fieldText(QStringLiteral("obj_name"));
+
+    Statement save(db, StatementId::SaveRecord);
+    save.setText(QStringLiteral("nam"), QStringLiteral("Птицефабрика-тест"));
+    save.execute();
+    inputRecord.close();
+    inputRecord.open();
+
+    EXPECT_EQ(inputRecord.fieldText(QStringLiteral("obj_name")), QStringLiteral("Птицефабрика-тест"));
+    EXPECT_EQ(mainRecord.fieldText(QStringLiteral("obj_name")), atStart);
+}
+
+TEST_F(Snapshots, WalkEndsOnTheLastRow)
+{
+    Statement kinds(db, StatementId::EnterpriseKinds);
+    kinds.setText(QStringLiteral("nam"), QStringLiteral("Непромышленные"));
+    kinds.open();
+    QStringList names;
+    while (!kinds.eof()) {
+        names << kinds.fieldText(QStringLiteral("obj_name"));
+        kinds.next();
+    }
+    ASSERT_GE(names.size(), 2);
+    EXPECT_TRUE(names.contains(QStringLiteral("Застроенные участки с высоким уровнем благоустройства")));
+    EXPECT_EQ(kinds.fieldText(QStringLiteral("obj_name")), names.last());
+
+    // Parameters keep their values across runs.
+    kinds.close();
+    kinds.open();
+    EXPECT_EQ(kinds.rowCount(), names.size());
+}
+
+class EveryStatement : public StoreFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EveryStatement, RunsAgainstTheSchema)
+{
+    const StatementDef& def = statementCatalogue().at(GetParam());
+    Statement s(db, def);
+    if (def.select) {
+        EXPECT_NO_THROW(s.open()) << def.component.toStdString();
+        for (const ParamDef& p : def.params)
+            EXPECT_TRUE(def.sql.contains(u':' + p.name)) << p.name.toStdString();
+    } else {
+        EXPECT_NO_THROW(s.execute()) << def.component.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryStatement, testing::Range(0, 24), [](const testing::TestParamInfo<int>& info) {
+    const StatementDef& def = statementCatalogue().at(info.param);
+    return QStringLiteral("%1_%2_%3").arg(def.number()).arg(def.owner, def.component).toStdString();
+});
+
+TEST(Catalogue, OwnersAndParameters)
+{
+    int mainWindow = 0;
+    int inputForm = 0;
+    for (const StatementDef& def : statementCatalogue()) {
+        (def.owner == QStringLiteral("TForm1") ? mainWindow : inputForm)++;
+        QStringList named;
+        for (const ParamDef& p : def.params)
+            named << p.name;
+        EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
+    }
+    EXPECT_EQ(mainWindow, 3);
+    EXPECT_EQ(inputForm, 21);
+    EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace drenolit::test {
+
+TestDatabase::TestDatabase()
+{
+    if (!m_dir.isValid())
+        return;
+    m_path = m_dir.filePath(QStringLiteral("BASE.FDB"));
+    m_valid = QFile::copy(builtDatabase(), m_path);
+    if (m_valid)
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QString TestDatabase::builtDatabase()
+{
+    return QStringLiteral(DRENOLIT_BUILT_DATABASE);
+}
+
+QString TestDatabase::exec(const QString& sql) const
+{
+    const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString message;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(m_path);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        if (!db.open()) {
+            message = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                message = q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return message;
+}
+
+} // namespace drenolit::test
