@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+namespace drenolit {
+
+// "Данные успешно выгружены": confirms a written report or export and offers to open the
+// reports folder.
+class TForm10 final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm10(QWidget* mainWindow);
+    Q_DISABLE_COPY_MOVE(TForm10)
+
+    void showDialog();
+};
+
+} // namespace drenolit

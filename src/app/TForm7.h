@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDialog>
+
+namespace drenolit {
+
+// Licence agreement text window.
+class TForm7 final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm7(QWidget* mainWindow);
+    Q_DISABLE_COPY_MOVE(TForm7)
+
+    void showDialog();
+};
+
+} // namespace drenolit

@@ -1,0 +1,72 @@
+#include "app/Ui.h"
+
+#include "app/Application.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace drenolit::ui {
+
+namespace {
+
+Recorder* currentRecorder = nullptr;
+
+void box(QMessageBox::Icon icon, const QString& text, QWidget* parent)
+{
+    QMessageBox mb(icon, Application::title(), text, QMessageBox::Ok, parent);
+    mb.setObjectName(QStringLiteral("MessageBox"));
+    mb.exec();
+}
+
+} // namespace
+
+void setRecorder(Recorder* recorder)
+{
+    currentRecorder = recorder;
+}
+
+Recorder* recorder()
+{
+    return currentRecorder;
+}
+
+void showMessage(const QString& text, QWidget* parent)
+{
+    if (currentRecorder) {
+        currentRecorder->messages << text;
+        return;
+    }
+    box(QMessageBox::NoIcon, text, parent);
+}
+
+void showError(const QString& text, QWidget* parent)
+{
+    if (currentRecorder) {
+        currentRecorder->errors << text;
+        return;
+    }
+    box(QMessageBox::Critical, text, parent);
+}
+
+bool openPath(const QString& path)
+{
+    if (currentRecorder) {
+        currentRecorder->opened << path;
+        return currentRecorder->shellSucceeds;
+    }
+    if (!QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool openUrl(const QUrl& url)
+{
+    if (currentRecorder) {
+        currentRecorder->opened << url.toString();
+        return currentRecorder->shellSucceeds;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace drenolit::ui

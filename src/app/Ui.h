@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+// The one seam between the windows and the desktop: simple message boxes, the error display,
+// and handing folders, documents and links to the shell. Tests install a Recorder, which takes
+// the calls instead, so that no modal box ever blocks a test and no program is started.
+namespace drenolit::ui {
+
+// The platform's simple modal message box: application title as caption, one OK button.
+void showMessage(const QString& text, QWidget* parent = nullptr);
+
+// The default error display: the same box with the error icon.
+void showError(const QString& text, QWidget* parent = nullptr);
+
+// Opens a local file or folder with the program associated with it. False when that failed.
+bool openPath(const QString& path);
+
+// Opens a link in the default web browser. False when that failed.
+bool openUrl(const QUrl& url);
+
+struct Recorder final
+{
+    QStringList messages; // showMessage texts, in order
+    QStringList errors;   // showError texts, in order
+    QStringList opened;   // paths and links handed to the shell
+    bool shellSucceeds = true;
+};
+
+// While a recorder is installed every call above is recorded in it and nothing is shown.
+void setRecorder(Recorder* recorder);
+Recorder* recorder();
+
+} // namespace drenolit::ui
