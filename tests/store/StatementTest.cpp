@@ -2,6 +2,7 @@
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "store/StatementCatalogue.h"
+#include "store/StatementModel.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -208,6 +209,27 @@ TEST_F(Snapshots, WalkEndsOnTheLastRow)
     kinds.close();
     kinds.open();
     EXPECT_EQ(kinds.rowCount(), names.size());
+}
+
+TEST_F(Snapshots, GridModelFollowsItsStatement)
+{
+    Statement kinds(db, StatementId::EnterpriseKinds);
+    kinds.setText(QStringLiteral("nam"), QStringLiteral("Непромышленные"));
+    StatementModel model({QStringLiteral("OBJ_NAME"), QStringLiteral("missing")});
+    model.bind(&kinds);
+    EXPECT_EQ(model.rowCount(), 0);
+
+    kinds.open();
+    ASSERT_GT(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.index(0, 0).data().toString(), kinds.fieldText(QStringLiteral("obj_name")));
+    EXPECT_EQ(model.index(0, 1).data().toString(), QString());
+
+    kinds.close();
+    EXPECT_EQ(model.rowCount(), 0);
+    model.bind(nullptr);
+    kinds.open();
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 class EveryStatement : public StoreFixture, public testing::WithParamInterface<int>
