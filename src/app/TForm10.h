@@ -15,6 +15,12 @@ public:
     Q_DISABLE_COPY_MOVE(TForm10)
 
     void showDialog();
+
+private:
+    void sBitBtn1Click();
+    void sBitBtn2Click();
+
+    QWidget* m_mainWindow;
 };
 
 } // namespace drenolit

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QUrl>
 
+class QLabel;
+class QSvgRenderer;
+
 namespace drenolit {
 
 // About box: module name, purpose, versions and the support-site link.
@@ -17,7 +20,14 @@ public:
     void showDialog();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void sWebLabel1Click();
+
     QUrl m_supportSite;
+    QWidget* m_mainWindow;
+    QSvgRenderer* m_background = nullptr;
+    QLabel* m_link = nullptr; // sWebLabel1
 };
 
 } // namespace drenolit

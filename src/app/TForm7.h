@@ -14,6 +14,9 @@ public:
     Q_DISABLE_COPY_MOVE(TForm7)
 
     void showDialog();
+
+private:
+    QWidget* m_mainWindow;
 };
 
 } // namespace drenolit

@@ -23,8 +23,13 @@ public:
     QString detail() const;
 
 private:
+    void showText(QLabel* label, const QString& text);
+    void escapeModalBlocking();
+
     QLabel* m_headline = nullptr; // Label1
     QLabel* m_detail = nullptr;   // sLabel1
+    QString m_headlineText;
+    QString m_detailText;
 };
 
 } // namespace drenolit

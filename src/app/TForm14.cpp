@@ -1,0 +1,137 @@
+#include "app/TForm14.h"
+
+#include "app/Style.h"
+#include "app/Ui.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace drenolit {
+
+namespace {
+
+const QColor darkGrey(0x42, 0x48, 0x50);
+const QColor frameColour(0x6d, 0x8f, 0xbf);
+constexpr int frameWidth = 2;
+
+// What the user reads: the site without its scheme, e.g. "drenolit.ru/support".
+QString linkText(const QUrl& site)
+{
+    QString text = site.host() + site.path();
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_supportSite(supportSite.isEmpty() || !supportSite.scheme().isEmpty()
+                        ? std::move(supportSite)
+                        : QUrl::fromUserInput(supportSite.toString()))
+    , m_mainWindow(mainWindow)
+    , m_background(new QSvgRenderer(QStringLiteral(":/pictures/about-background.svg"), this))
+{
+    setObjectName(QStringLiteral("TForm14"));
+    // The frame lies outside the 361 x 359 client area, as a border does.
+    setContentsMargins(frameWidth, frameWidth, frameWidth, frameWidth);
+    setFixedSize(361 + 2 * frameWidth, 359 + 2 * frameWidth);
+
+    QPalette grey;
+    grey.setColor(QPalette::WindowText, darkGrey);
+    setPalette(grey);
+
+    auto label = [this](const char16_t* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromUtf16(name));
+        return l;
+    };
+    QLabel* title = label(u"sLabel1", QStringLiteral("Модуль \"Дренолит\""));
+    title->setFont(style::headingFont(10));
+
+    QLabel* site = label(u"sLabel6", QStringLiteral("Сайт технической поддержки: "));
+    m_link = label(u"sWebLabel1", linkText(m_supportSite));
+    QPalette blue;
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    m_link->setPalette(blue);
+    QFont underlined;
+    underlined.setUnderline(true);
+    m_link->setFont(underlined);
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("ОК"), this);
+    ok->setObjectName(QStringLiteral("sButton1"));
+    ok->setFixedSize(75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* siteLine = new QHBoxLayout;
+    siteLine->setSpacing(0);
+    siteLine->addWidget(site);
+    // The label's trailing blank is not measured by the layout; keep the gap it stands for.
+    siteLine->addSpacing(site->fontMetrics().horizontalAdvance(u' '));
+    siteLine->addWidget(m_link);
+    siteLine->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 20, 18, 16);
+    column->setSpacing(2);
+    column->addWidget(title);
+    column->addSpacing(12);
+    column->addWidget(label(u"sLabel2", QStringLiteral("Расчет неорганизованного сброса загрязняющих веществ ")));
+    column->addWidget(label(u"sLabel3", QStringLiteral("в водные объекты")));
+    column->addSpacing(12);
+    column->addWidget(label(u"sLabel4", QStringLiteral("Версия 1.0.0")));
+    column->addWidget(label(u"sLabel5", QStringLiteral("Версия базы данных 1.0.0")));
+    column->addSpacing(12);
+    column->addLayout(siteLine);
+    column->addStretch();
+    column->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+void TForm14::showDialog()
+{
+    // An open box only comes to the front.
+    if (!isVisible() && m_mainWindow) {
+        winId(); // a platform window knows its frame, which the centring includes
+        QRect frame = frameGeometry();
+        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TForm14::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_link && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_link->rect().contains(mouse->position().toPoint())) {
+            sWebLabel1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm14::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), frameColour);
+    m_background->render(&painter, contentsRect());
+}
+
+void TForm14::sWebLabel1Click()
+{
+    if (!m_supportSite.isEmpty())
+        ui::openUrl(m_supportSite);
+}
+
+} // namespace drenolit

@@ -1,0 +1,65 @@
+#include "app/TForm7.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace drenolit {
+
+namespace {
+
+const QColor darkGrey(0x42, 0x48, 0x50);
+
+QString licenceText()
+{
+    QFile file(QStringLiteral(":/pictures/licence.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TForm7::TForm7(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("TForm7"));
+    setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Лицензионное соглашение "));
+    setFixedSize(580, 535);
+
+    auto* memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("sMemo1"));
+    memo->setGeometry(0, 0, 580, 495);
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette paper;
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, darkGrey);
+    memo->setPalette(paper);
+    memo->setPlainText(licenceText());
+
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    close->setObjectName(QStringLiteral("sButton1"));
+    close->setGeometry(580 - 10 - 85, 495 + 8, 85, 25);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TForm7::showDialog()
+{
+    // An open window only comes to the front; the user may have moved it.
+    if (!isVisible() && m_mainWindow) {
+        winId(); // a platform window knows its frame, which the centring includes
+        QRect frame = frameGeometry();
+        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace drenolit

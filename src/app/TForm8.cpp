@@ -1,0 +1,103 @@
+#include "app/TForm8.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace drenolit {
+
+namespace {
+
+const QColor darkGrey(0x42, 0x48, 0x50);
+constexpr int textLeft = 62;
+constexpr int textWidth = 443 - textLeft - 14;
+
+} // namespace
+
+TForm8::TForm8(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("TForm8"));
+    setWindowTitle(QString());
+    setFixedSize(443, 100);
+
+    QPalette grey;
+    grey.setColor(QPalette::WindowText, darkGrey);
+    setPalette(grey);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setGeometry(18, 14, 32, 32);
+    icon->setPixmap(QIcon(QStringLiteral(":/pictures/dialog-warning.svg")).pixmap(QSize(32, 32)));
+
+    QFont bold;
+    bold.setBold(true);
+    m_headline = new QLabel(this);
+    m_headline->setObjectName(QStringLiteral("Label1"));
+    m_headline->setFont(bold);
+    const int lineHeight = m_headline->fontMetrics().height();
+    m_headline->setGeometry(textLeft, 15, textWidth, lineHeight);
+
+    m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("sLabel1"));
+    m_detail->setGeometry(textLeft, 15 + lineHeight + 5, textWidth, m_detail->fontMetrics().height());
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("sButton1"));
+    ok->setGeometry((443 - 75) / 2, 64, 75, 25);
+    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TForm8::showMessage(const QString& headline, const QString& detail)
+{
+    m_headlineText = headline;
+    m_detailText = detail;
+    showText(m_headline, headline);
+    showText(m_detail, detail);
+
+    if (!isVisible()) {
+        winId(); // a platform window knows its frame, which the centring includes
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    escapeModalBlocking();
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TForm8::headline() const
+{
+    return m_headlineText;
+}
+
+QString TForm8::detail() const
+{
+    return m_detailText;
+}
+
+// The box never grows: a text too long for its line is cut with an ellipsis, whole in the tool tip.
+void TForm8::showText(QLabel* label, const QString& text)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
+// The input form validates inside its own modal loop, which blocks every window that is not its
+// transient child. Owning the box from the modal window keeps it clickable; otherwise it belongs
+// to its parent's window as usual.
+void TForm8::escapeModalBlocking()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal && modal != this ? modal : parentWidget();
+    if (!windowHandle())
+        create();
+    windowHandle()->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+}
+
+} // namespace drenolit
