@@ -74,13 +74,12 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
     auto* siteLine = new QHBoxLayout;
     siteLine->setSpacing(0);
     siteLine->addWidget(site);
-    // The label's trailing blank is not measured by the layout; keep the gap it stands for.
-    siteLine->addSpacing(site->fontMetrics().horizontalAdvance(u' '));
     siteLine->addWidget(m_link);
     siteLine->addStretch();
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 20, 18, 16);
+    // A narrow right margin leaves room for the purpose line in a font wider than Tahoma.
+    column->setContentsMargins(16, 20, 4, 0);
     column->setSpacing(2);
     column->addWidget(title);
     column->addSpacing(12);
@@ -92,7 +91,9 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
     column->addSpacing(12);
     column->addLayout(siteLine);
     column->addStretch();
-    column->addWidget(ok, 0, Qt::AlignHCenter);
+
+    const QRect client = contentsRect();
+    ok->move(client.x() + (client.width() - ok->width()) / 2, client.y() + client.height() - 16 - ok->height());
 }
 
 void TForm14::showDialog()
