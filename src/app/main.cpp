@@ -1,24 +1,22 @@
-#include "store/ConnectionSettings.h"
-#include "store/Database.h"
-#include "store/Error.h"
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/Style.h"
 
-#include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Дренолит"));
-    drenolit::Database db(drenolit::ConnectionSettings::load());
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит"));
-    w.resize(956, 506);
-    w.show();
+    drenolit::Application app(argc, argv);
+    drenolit::style::apply(app);
+
+    std::unique_ptr<drenolit::Program> program;
     try {
-        db.connection();
-    } catch (const drenolit::Error& e) {
-        QMessageBox::critical(&w, QStringLiteral("Дренолит"), e.text());
+        program = std::make_unique<drenolit::Program>();
+    } catch (...) {
+        // An error out of window creation is shown, and the program ends.
+        drenolit::Application::showException(std::current_exception());
+        return 1;
     }
-    return app.exec();
+    drenolit::Application::exec();
+    return 0;
 }

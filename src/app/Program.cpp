@@ -1,0 +1,30 @@
+#include "app/Program.h"
+
+#include "app/TForm10.h"
+#include "app/TForm14.h"
+#include "app/TForm17.h"
+#include "app/TForm7.h"
+#include "app/TForm8.h"
+#include "input/TForm2.h"
+#include "store/ConnectionSettings.h"
+
+#include <QUrl>
+
+namespace drenolit {
+
+Program::Program(StartupOptions options)
+    : m_form1(std::make_unique<TForm1>(std::move(options)))
+{
+    TForm1* main = m_form1.get();
+    m_form2 = std::make_unique<TForm2>(main);
+    m_form7 = std::make_unique<TForm7>(main);
+    m_form8 = std::make_unique<TForm8>(main);
+    m_form10 = std::make_unique<TForm10>(main);
+    m_form14 = std::make_unique<TForm14>(main, QUrl(AppSettings::load().supportSite));
+    m_form17 = std::make_unique<TForm17>(main);
+    main->setWindows({m_form2.get(), m_form7.get(), m_form14.get(), m_form17.get()});
+}
+
+Program::~Program() = default;
+
+} // namespace drenolit

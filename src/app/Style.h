@@ -1,0 +1,26 @@
+#pragma once
+
+class QApplication;
+class QFont;
+class QIcon;
+class QString;
+
+// The look of every window: Fusion with a calm blue office palette, Tahoma 8 pt where the
+// system has it, dark grey label text and bold headings.
+namespace drenolit::style {
+
+// Sets the style, palette and font of the whole application. Call once, before any window exists.
+void apply(QApplication& app);
+
+// The program's font: Tahoma 8 pt, or the closest sans-serif the system offers.
+QFont baseFont();
+// The same family at the given size in points, bold.
+QFont headingFont(int pointSize = 8);
+
+// One of the twelve toolbar pictures by its index in the image list.
+QIcon toolbarIcon(int index);
+
+// A colour of the palette that the windows share, as "#rrggbb", for the few style sheets.
+QString labelColour();
+
+} // namespace drenolit::style

@@ -1,0 +1,332 @@
+#include "app/TForm1.h"
+
+#include "app/Application.h"
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
+#include "app/TForm14.h"
+#include "app/TForm16.h"
+#include "app/TForm17.h"
+#include "app/TForm7.h"
+#include "input/TForm2.h"
+#include "store/Statement.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QTimer>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace drenolit {
+
+namespace {
+
+constexpr int clientWidth = 956;
+constexpr int clientHeight = 506;
+constexpr int toolbarHeight = 57;
+constexpr int statusBarHeight = 19;
+constexpr int iconSide = 32;
+
+// A large toolbar button: the icon above a caption of one or two lines, packed tightly enough
+// for two lines to fit under a 32-pixel icon in the 57-pixel toolbar.
+class SpeedButton final : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    Q_DISABLE_COPY_MOVE(SpeedButton)
+
+    QSize sizeHint() const override
+    {
+        int textWidth = 0;
+        for (const QString& line : text().split(u'\n'))
+            textWidth = std::max(textWidth, fontMetrics().horizontalAdvance(line));
+        if (menu())
+            textWidth += 2 * arrowSize;
+        return {std::max(iconSide, textWidth) + 14, toolbarHeight - 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))
+            p.drawPrimitive(QStyle::PE_PanelButtonTool, opt);
+
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect((width() - iconSide) / 2, 1, iconSide, iconSide), Qt::AlignCenter, mode);
+
+        const QFontMetrics fm = fontMetrics();
+        const QStringList lines = text().split(u'\n');
+        const int step = fm.ascent() + 1;
+        int baseline = iconSide + 1 + fm.ascent();
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        int lastRight = 0;
+        for (const QString& line : lines) {
+            const int w = fm.horizontalAdvance(line);
+            const int x = (width() - w - (menu() ? 2 * arrowSize : 0)) / 2;
+            p.drawText(x, baseline, line);
+            lastRight = x + w;
+            baseline += step;
+        }
+        if (menu()) {
+            QStyleOption arrow;
+            arrow.initFrom(this);
+            arrow.rect = QRect(lastRight + arrowSize / 2, baseline - step - arrowSize, arrowSize, arrowSize);
+            p.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+        }
+    }
+
+private:
+    static constexpr int arrowSize = 7;
+};
+
+// The toolbar's background: a soft vertical gradient with a rule along the bottom.
+class ToolbarPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    Q_DISABLE_COPY_MOVE(ToolbarPanel)
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0xFA, 0xFC, 0xFE));
+        g.setColorAt(1, QColor(0xDD, 0xE8, 0xF5));
+        p.fillRect(rect(), g);
+        p.setPen(QColor(0xA9, 0xBF, 0xD9));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+};
+
+// A thin grip between groups of buttons.
+class ToolbarGrip final : public QWidget
+{
+public:
+    explicit ToolbarGrip(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedWidth(6);
+    }
+    Q_DISABLE_COPY_MOVE(ToolbarGrip)
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int x = width() / 2;
+        p.setPen(QColor(0xB4, 0xC6, 0xDC));
+        p.drawLine(x - 1, 8, x - 1, height() - 8);
+        p.setPen(Qt::white);
+        p.drawLine(x, 8, x, height() - 8);
+    }
+};
+
+} // namespace
+
+TForm1::TForm1(StartupOptions options)
+    : m_database(ConnectionSettings::load())
+    , m_ADOQueryLd(std::make_unique<Statement>(m_database, StatementId::MainLoad))
+    , m_ADOQueryForReport(std::make_unique<Statement>(m_database, StatementId::MainRecordForReport))
+    , m_ADOQuery1(std::make_unique<Statement>(m_database, StatementId::MainResults))
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит"));
+
+    buildToolbar();
+    m_results = new ResultsView(this);
+    setCentralWidget(m_results);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("sStatusBar1"));
+    status->setSizeGripEnabled(true);
+    status->setFixedHeight(statusBarHeight);
+    setStatusBar(status);
+
+    resize(clientWidth, clientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate(options);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildToolbar()
+{
+    auto* toolbar = new ToolbarPanel(this);
+    toolbar->setObjectName(QStringLiteral("sPanel1"));
+    toolbar->setFixedHeight(toolbarHeight);
+    auto* layout = new QHBoxLayout(toolbar);
+    layout->setContentsMargins(4, 1, 4, 1);
+    layout->setSpacing(2);
+    setMenuWidget(toolbar);
+
+    const auto button = [toolbar, layout](const QString& name, const QString& caption, int icon) {
+        auto* b = new SpeedButton(toolbar);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setIcon(style::toolbarIcon(icon));
+        b->setIconSize(QSize(iconSide, iconSide));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+        return b;
+    };
+    const auto grip = [toolbar, layout] { layout->addWidget(new ToolbarGrip(toolbar)); };
+
+    auto* input = button(QStringLiteral("sSpeedButton1"), QStringLiteral("Ввод данных"), 7);
+    connect(input, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
+    grip();
+    auto* exportXml = button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), 3);
+    connect(exportXml, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
+    grip();
+    auto* report = button(QStringLiteral("sSpeedButton8"), QStringLiteral("Сформировать\nотчет "), 0);
+    connect(report, &QToolButton::clicked, this, &TForm1::sSpeedButton8Click);
+    grip();
+    auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), 10);
+    connect(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
+    grip();
+
+    m_PopupMenu3 = new QMenu(this);
+    m_PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction* n1 = m_PopupMenu3->addAction(QStringLiteral("Методика расчета"));
+    n1->setObjectName(QStringLiteral("N1"));
+    connect(n1, &QAction::triggered, this, &TForm1::N1Click);
+    QAction* n2 = m_PopupMenu3->addAction(QStringLiteral("Лицензионное соглашение"));
+    n2->setObjectName(QStringLiteral("N2"));
+    connect(n2, &QAction::triggered, this, &TForm1::N2Click);
+    QAction* n4 = m_PopupMenu3->addAction(QStringLiteral("О программе"));
+    n4->setObjectName(QStringLiteral("N4"));
+    connect(n4, &QAction::triggered, this, &TForm1::N4Click);
+
+    // The help button has no action of its own: pressing it anywhere drops the menu down.
+    auto* help = button(QStringLiteral("sSpeedButton7"), QStringLiteral("Справка"), 11);
+    help->setMenu(m_PopupMenu3);
+    help->setPopupMode(QToolButton::InstantPopup);
+    grip();
+
+    auto* exit = button(QStringLiteral("sSpeedButton12"), QStringLiteral("Выход"), 5);
+    connect(exit, &QToolButton::clicked, this, &TForm1::sSpeedButton12Click);
+    layout->addStretch(1);
+}
+
+void TForm1::setWindows(const Windows& windows)
+{
+    m_windows = windows;
+}
+
+void TForm1::FormCreate(const StartupOptions& options)
+{
+    hide();
+
+    // The splash is on screen before the database is touched.
+    auto splash = std::make_unique<TForm16>(this, options.splashInterval);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    m_storedResultsShown = true;
+
+    try {
+        if (options.beforeLoad)
+            options.beforeLoad();
+        loadStoredResults();
+    } catch (...) {
+        // The rest of the load is skipped; the window keeps its design texts and start-up goes on.
+        Application::showException(std::current_exception());
+    }
+
+    // The timer's event is handled only now, so a slow load keeps the splash up until it ends.
+    while (splash->timer()->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TForm1::loadStoredResults()
+{
+    m_ADOQueryForReport->close();
+    m_ADOQueryForReport->open();
+
+    Statement& record = *m_ADOQueryLd;
+    record.close();
+    record.open();
+
+    m_ADOQuery1->close();
+    m_ADOQuery1->setText(QStringLiteral("nam"), record.fieldText(QStringLiteral("obj_name")));
+
+    const auto groups = results::substanceGroups(record.fieldInteger(QStringLiteral("phonov_uchet")),
+                                                 record.fieldInteger(QStringLiteral("spec_uchet")));
+    if (groups) {
+        m_ADOQuery1->setInteger(QStringLiteral("ph"), groups->ph);
+        m_ADOQuery1->setInteger(QStringLiteral("ph1"), groups->ph1);
+        m_ADOQuery1->setInteger(QStringLiteral("ph2"), groups->ph2);
+        m_results->grid().setConcentrationColumnsVisible(groups->concentrationsShown);
+    }
+
+    m_ADOQuery1->open();
+    m_results->grid().bind(m_ADOQuery1.get());
+
+    const auto title = results::storedTitle(record.fieldInteger(QStringLiteral("Quarterly")),
+                                            record.fieldText(QStringLiteral("quarter")),
+                                            record.fieldText(QStringLiteral("QYear")));
+    if (title)
+        m_results->setTitle(*title);
+    m_results->setTerritoryLine(results::territoryLine(record.fieldText(QStringLiteral("obj_type")),
+                                                       record.fieldText(QStringLiteral("obj_name"))));
+}
+
+void TForm1::sSpeedButton1Click()
+{
+    // Window-modal: the main window waits, the non-modal message box stays usable.
+    if (m_windows.input)
+        m_windows.input->open();
+}
+
+void TForm1::sSpeedButton2Click()
+{
+}
+
+void TForm1::sSpeedButton8Click()
+{
+}
+
+void TForm1::sSpeedButton11Click()
+{
+}
+
+void TForm1::sSpeedButton12Click()
+{
+    if (m_windows.exitConfirmation)
+        m_windows.exitConfirmation->showDialog();
+}
+
+void TForm1::N1Click()
+{
+}
+
+void TForm1::N2Click()
+{
+    if (m_windows.licence)
+        m_windows.licence->showDialog();
+}
+
+void TForm1::N4Click()
+{
+    if (m_windows.about)
+        m_windows.about->showDialog();
+}
+
+} // namespace drenolit

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QMainWindow>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace drenolit {
+
+class ResultsView;
+class Statement;
+class TForm2;
+class TForm7;
+class TForm14;
+class TForm17;
+
+// How the main window starts. The defaults are the program's; tests shorten the splash.
+struct StartupOptions final
+{
+    std::chrono::milliseconds splashInterval{4000};
+    // Runs at the start of the start-up load, while the splash window is up.
+    std::function<void()> beforeLoad;
+};
+
+// The main window: toolbar, help menu, results area and status bar. It owns the program's
+// database connection and the three statements of the stored results, and runs the start-up
+// sequence (splash window, start-up load) when it is created.
+class TForm1 final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The windows the toolbar and the help menu show; they are created after the main window.
+    struct Windows final
+    {
+        TForm2* input = nullptr;
+        TForm7* licence = nullptr;
+        TForm14* about = nullptr;
+        TForm17* exitConfirmation = nullptr;
+    };
+
+    explicit TForm1(StartupOptions options = {});
+    ~TForm1() override;
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+    void setWindows(const Windows& windows);
+
+    Database& database() { return m_database; }
+    Statement& ADOQueryLd() const { return *m_ADOQueryLd; }
+    Statement& ADOQueryForReport() const { return *m_ADOQueryForReport; }
+    Statement& ADOQuery1() const { return *m_ADOQuery1; }
+
+    ResultsView& results() const { return *m_results; }
+
+    // True while the grid shows the results loaded at start-up; a calculation clears it.
+    bool storedResultsShown() const { return m_storedResultsShown; }
+    void setStoredResultsShown(bool shown) { m_storedResultsShown = shown; }
+
+private:
+    void sSpeedButton1Click();
+    void sSpeedButton2Click();
+    void sSpeedButton8Click();
+    void sSpeedButton11Click();
+    void sSpeedButton12Click();
+    void N1Click();
+    void N2Click();
+    void N4Click();
+
+    void buildToolbar();
+    void FormCreate(const StartupOptions& options);
+    void loadStoredResults();
+
+    Database m_database; // ADOConnection1
+    std::unique_ptr<Statement> m_ADOQueryLd;
+    std::unique_ptr<Statement> m_ADOQueryForReport;
+    std::unique_ptr<Statement> m_ADOQuery1;
+    bool m_storedResultsShown = false;
+
+    ResultsView* m_results = nullptr;
+    QMenu* m_PopupMenu3 = nullptr;
+    Windows m_windows;
+};
+
+} // namespace drenolit

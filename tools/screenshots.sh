@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds if needed and saves pictures of the splash, the main window and each dialog into
+# screenshots/, taken under a virtual X server on a copy of the built BASE.FDB.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${DRENOLIT_BUILD_DIR:-$root/build}"
+out="$root/screenshots"
+
+"$root/tools/build.sh" >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$build/data/BASE.FDB" "$work/BASE.FDB"
+cp "$root/data/drenolit.ini" "$work/drenolit.ini"
+mkdir -p "$out"
+
+cd "$work"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tools/screenshots/drenolit_screenshots" "$out"

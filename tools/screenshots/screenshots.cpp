@@ -1,0 +1,132 @@
+// Shows every window of the program in turn and saves a picture of it. Runs in a working
+// folder that holds a copy of BASE.FDB; the first argument is the folder for the pictures.
+
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
+#include "app/TForm10.h"
+#include "app/TForm14.h"
+#include "app/TForm16.h"
+#include "app/TForm17.h"
+#include "app/TForm7.h"
+#include "app/TForm8.h"
+#include "app/Ui.h"
+#include "store/Statement.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace drenolit;
+using namespace std::chrono_literals;
+
+namespace {
+
+QDir output;
+int failures = 0;
+
+void settle(std::chrono::milliseconds time = 300ms)
+{
+    QDeadlineTimer deadline(time);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void save(QWidget& window, const QString& name)
+{
+    window.raise();
+    settle();
+    const QString path = output.filePath(name + QStringLiteral(".png"));
+    if (!window.isVisible() || !window.grab().save(path)) {
+        QTextStream(stderr) << "not saved: " << path << '\n';
+        ++failures;
+        return;
+    }
+    QTextStream(stdout) << path << '\n';
+}
+
+// A popup is a window of its own: its picture is taken from the screen around it.
+void saveScreenArea(const QRect& area, const QString& name)
+{
+    settle();
+    const QString path = output.filePath(name + QStringLiteral(".png"));
+    if (!QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path)) {
+        ++failures;
+        return;
+    }
+    QTextStream(stdout) << path << '\n';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    style::apply(app);
+    output.setPath(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    output.mkpath(QStringLiteral("."));
+
+    // Errors are written out rather than shown, so that nothing waits for a click.
+    ui::Recorder recorder;
+    ui::setRecorder(&recorder);
+
+    {
+        QWidget owner;
+        TForm16 splash(&owner, 1h);
+        splash.show();
+        save(splash, QStringLiteral("splash"));
+    }
+
+    Program program(StartupOptions{10ms, {}});
+    TForm1& main = program.mainWindow();
+    // The stored volumes, as the input form puts them into the boxes when it is restored.
+    Statement& record = main.ADOQueryForReport();
+    if (record.isOpen() && !record.eof()) {
+        main.results().setVolumeText(ResultsView::Volume::Rain, record.fieldText(QStringLiteral("Vd")));
+        main.results().setVolumeText(ResultsView::Volume::Melt, record.fieldText(QStringLiteral("Vt")));
+        main.results().setVolumeText(ResultsView::Volume::Washing, record.fieldText(QStringLiteral("Vp")));
+        main.results().setVolumeText(ResultsView::Volume::Total, record.fieldText(QStringLiteral("V")));
+    }
+    save(main, QStringLiteral("main"));
+
+    auto* help = main.findChild<QToolButton*>(QStringLiteral("sSpeedButton7"));
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("PopupMenu3"));
+    menu->popup(help->mapToGlobal(QPoint(0, help->height())));
+    settle();
+    const QRect helpArea(help->mapToGlobal(QPoint(-10, -10)), QSize(menu->width() + 40, help->height() + menu->height() + 30));
+    saveScreenArea(helpArea, QStringLiteral("main-help-menu"));
+    menu->hide();
+
+    program.licence().showDialog();
+    save(program.licence(), QStringLiteral("TForm7"));
+    program.licence().hide();
+
+    program.messageBox().showMessage(QStringLiteral("Не заполнены исходные данные."),
+                                     QStringLiteral("Укажите площадь территории предприятия."));
+    save(program.messageBox(), QStringLiteral("TForm8"));
+    program.messageBox().showMessage(QStringLiteral("Расчет выполнен не полностью."), QString());
+    save(program.messageBox(), QStringLiteral("TForm8-headline-only"));
+    program.messageBox().hide();
+
+    program.exported().showDialog();
+    save(program.exported(), QStringLiteral("TForm10"));
+    program.exported().hide();
+
+    program.about().showDialog();
+    save(program.about(), QStringLiteral("TForm14"));
+    program.about().hide();
+
+    program.exitConfirmation().showDialog();
+    save(program.exitConfirmation(), QStringLiteral("TForm17"));
+    program.exitConfirmation().hide();
+
+    for (const QString& e : recorder.errors)
+        QTextStream(stderr) << "error shown: " << e << '\n';
+    ui::setRecorder(nullptr);
+    return failures == 0 ? 0 : 1;
+}
