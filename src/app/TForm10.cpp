@@ -16,8 +16,7 @@ const QColor darkGrey(0x42, 0x48, 0x50);
 } // namespace
 
 TForm10::TForm10(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_mainWindow(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QString());

@@ -30,12 +30,11 @@ QString linkText(const QUrl& site)
 } // namespace
 
 TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_supportSite(supportSite.isEmpty() || !supportSite.scheme().isEmpty()
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
+      m_supportSite(supportSite.isEmpty() || !supportSite.scheme().isEmpty()
                         ? std::move(supportSite)
-                        : QUrl::fromUserInput(supportSite.toString()))
-    , m_mainWindow(mainWindow)
-    , m_background(new QSvgRenderer(QStringLiteral(":/pictures/about-background.svg"), this))
+                        : QUrl::fromUserInput(supportSite.toString())),
+      m_mainWindow(mainWindow), m_background(new QSvgRenderer(QStringLiteral(":/pictures/about-background.svg"), this))
 {
     setObjectName(QStringLiteral("TForm14"));
     // The frame lies outside the 361 x 359 client area, as a border does.

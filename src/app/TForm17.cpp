@@ -13,8 +13,7 @@ const QColor darkGrey(0x42, 0x48, 0x50);
 } // namespace
 
 TForm17::TForm17(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_mainWindow(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm17"));
     setWindowTitle(QString());

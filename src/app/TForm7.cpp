@@ -21,8 +21,7 @@ QString licenceText()
 } // namespace
 
 TForm7::TForm7(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_mainWindow(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Лицензионное соглашение "));

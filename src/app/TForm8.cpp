@@ -17,8 +17,7 @@ constexpr int textWidth = 443 - textLeft - 14;
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QString());
@@ -58,8 +57,8 @@ void TForm8::showMessage(const QString& headline, const QString& detail)
     showText(m_headline, headline);
     showText(m_detail, detail);
 
+    winId(); // the platform window: its frame counts in the centring, and it takes an owner
     if (!isVisible()) {
-        winId(); // a platform window knows its frame, which the centring includes
         QRect frame = frameGeometry();
         frame.moveCenter(screen()->availableGeometry().center());
         move(frame.topLeft());
@@ -95,8 +94,6 @@ void TForm8::escapeModalBlocking()
 {
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* owner = modal && modal != this ? modal : parentWidget();
-    if (!windowHandle())
-        create();
     windowHandle()->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
 }
 

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -41,8 +40,7 @@ QString textOf(QWidget* window, const QString& name)
     return QStringLiteral("<%1 shows no text>").arg(name);
 }
 
-template <typename T>
-T* control(QWidget* window, const char16_t* name)
+template <typename T> T* control(QWidget* window, const char16_t* name)
 {
     return window->findChild<T*>(QString::fromUtf16(name));
 }
@@ -82,8 +80,7 @@ int visibleWindowsNamed(const QString& name)
 }
 
 // Showing an open dialog again brings the same window forward and leaves it where the user put it.
-template <typename Dialog>
-void verifyShowingAgainKeepsOneWindow(Dialog* dialog)
+template <typename Dialog> void verifyShowingAgainKeepsOneWindow(Dialog* dialog)
 {
     dialog->showDialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -317,9 +314,9 @@ void AboutBoxTest::linkOpensSupportSite_data()
                                       << QStringLiteral("https://drenolit.ru/support");
     QTest::newRow("trailing slash") << QStringLiteral("http://silvanter.ru/") << QStringLiteral("silvanter.ru")
                                     << QStringLiteral("http://silvanter.ru/");
-    QTest::newRow("typed without a scheme") << QStringLiteral("drenolit.ru/support")
-                                            << QStringLiteral("drenolit.ru/support")
-                                            << QStringLiteral("http://drenolit.ru/support");
+    QTest::newRow("typed without a scheme")
+        << QStringLiteral("drenolit.ru/support") << QStringLiteral("drenolit.ru/support")
+        << QStringLiteral("http://drenolit.ru/support");
 }
 
 void AboutBoxTest::linkOpensSupportSite()
@@ -774,8 +771,8 @@ int main(int argc, char* argv[])
     MessageBoxTest messageBox;
     DoneDialogTest doneDialog;
     int status = 0;
-    for (QObject* test : std::initializer_list<QObject*>{&exitConfirmation, &aboutBox, &licenceWindow, &messageBox,
-                                                         &doneDialog})
+    for (QObject* test :
+         std::initializer_list<QObject*>{&exitConfirmation, &aboutBox, &licenceWindow, &messageBox, &doneDialog})
         status |= QTest::qExec(test, argc, argv);
     return status;
 }
