@@ -25,7 +25,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         showException(std::current_exception());
     }
-    return false;
+    // The handler ran and failed; the event must not travel on to another receiver.
+    return true;
 }
 
 void Application::showException(const std::exception_ptr& error)
