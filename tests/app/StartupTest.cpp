@@ -1,0 +1,229 @@
+// The start-up sequence: splash window, start-up load, main window and the hidden windows,
+// on a private copy of BASE.FDB in the working folder.
+
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
+#include "app/TForm16.h"
+#include "app/Ui.h"
+#include "store/Statement.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace drenolit;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The program finds BASE.FDB and drenolit.ini in its working folder.
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString& dir)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(dir);
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(WorkingFolder)
+
+private:
+    QString m_previous;
+};
+
+TForm16* splashWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (auto* splash = qobject_cast<TForm16*>(w))
+            return splash;
+    }
+    return nullptr;
+}
+
+// Notes what the screen looks like at the moment the main window is shown.
+class ShowWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool shown = false;
+    bool timerFired = false;
+    bool splashUp = false;
+    int rowsLoaded = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("TForm1") && !shown) {
+            shown = true;
+            TForm16* splash = splashWindow();
+            splashUp = splash && splash->isVisible();
+            timerFired = splash && !splash->timer()->isActive();
+            if (auto* grid = static_cast<QWidget*>(watched)->findChild<QTableView*>(QStringLiteral("DBGridEh1")))
+                rowsLoaded = grid->model()->rowCount();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class StartupTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ui::setRecorder(&m_recorder); }
+    void cleanup()
+    {
+        ui::setRecorder(nullptr);
+        m_recorder = {};
+    }
+
+    void splashCoversTheLoad_data();
+    void splashCoversTheLoad();
+    void windowsExistHiddenAfterStartup();
+    void missingDatabaseShowsOneErrorAndStartsEmpty();
+
+private:
+    ui::Recorder m_recorder;
+};
+
+void StartupTest::splashCoversTheLoad_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("loadMs");
+    QTest::newRow("load quicker than the splash timer") << 600 << 0;
+    QTest::newRow("load slower than the splash timer") << 20 << 300;
+}
+
+// The main window stays hidden until the splash timer has fired, and never before the load is
+// done: a slow load keeps the splash up until it ends.
+void StartupTest::splashCoversTheLoad()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(int, loadMs);
+
+    test::TestDatabase file;
+    QVERIFY(file.isValid());
+    WorkingFolder folder(file.dir());
+
+    bool splashUpDuringLoad = false;
+    bool timerRunningDuringLoad = false;
+    bool mainHiddenDuringLoad = false;
+    bool inputFormCreatedBeforeLoad = true;
+    StartupOptions options;
+    options.splashInterval = std::chrono::milliseconds(intervalMs);
+    options.beforeLoad = [&] {
+        TForm16* splash = splashWindow();
+        splashUpDuringLoad = splash && splash->isVisible();
+        timerRunningDuringLoad = splash && splash->timer()->isActive();
+        const auto windows = QApplication::topLevelWidgets();
+        mainHiddenDuringLoad = true;
+        inputFormCreatedBeforeLoad = false;
+        for (QWidget* w : windows) {
+            if (w->objectName() == QStringLiteral("TForm1") && w->isVisible())
+                mainHiddenDuringLoad = false;
+            if (w->objectName() == QStringLiteral("TForm2"))
+                inputFormCreatedBeforeLoad = true;
+        }
+        // A load that outlasts the timer: the timer's event waits until the load is done.
+        QThread::msleep(static_cast<unsigned long>(loadMs));
+    };
+
+    ShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    Program program(options);
+    qApp->removeEventFilter(&watcher);
+
+    QVERIFY(splashUpDuringLoad);
+    QVERIFY(timerRunningDuringLoad);
+    QVERIFY(mainHiddenDuringLoad);
+    QVERIFY(!inputFormCreatedBeforeLoad);
+
+    QVERIFY(watcher.shown);
+    QVERIFY(watcher.timerFired);
+    QVERIFY(watcher.splashUp);
+    QVERIFY(watcher.rowsLoaded > 0);
+
+    QVERIFY(program.mainWindow().isVisible());
+    QVERIFY(!splashWindow());
+    QVERIFY(program.mainWindow().storedResultsShown());
+    QVERIFY(m_recorder.errors.isEmpty());
+}
+
+void StartupTest::windowsExistHiddenAfterStartup()
+{
+    test::TestDatabase file;
+    QVERIFY(file.isValid());
+    WorkingFolder folder(file.dir());
+    Program program(StartupOptions{1ms, {}});
+
+    for (const QString& name : {QStringLiteral("TForm2"), QStringLiteral("TForm7"), QStringLiteral("TForm8"),
+                                QStringLiteral("TForm10"), QStringLiteral("TForm14"), QStringLiteral("TForm17")}) {
+        auto* window = program.mainWindow().findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
+        QVERIFY2(window, qPrintable(name));
+        QVERIFY2(!window->isVisible(), qPrintable(name));
+    }
+    QVERIFY(program.mainWindow().isVisible());
+    QCOMPARE(program.mainWindow().windowTitle(), QStringLiteral("Silvanter. Модуль Дренолит"));
+}
+
+// Without the database: one message with the engine's text and no password, design captions,
+// an empty grid, and a window that still answers.
+void StartupTest::missingDatabaseShowsOneErrorAndStartsEmpty()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile ini(dir.filePath(QStringLiteral("drenolit.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nDatabase=MISSING.FDB\nUser=SYSDBA\nPassword=quillfern-secret\n");
+    ini.close();
+    WorkingFolder folder(dir.path());
+
+    Program program(StartupOptions{1ms, {}});
+    TForm1& main = program.mainWindow();
+
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY(m_recorder.errors.first().contains(QStringLiteral("MISSING.FDB")));
+    QVERIFY(!m_recorder.errors.first().contains(QStringLiteral("quillfern-secret")));
+
+    QVERIFY(!splashWindow());
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.results().title(), QStringLiteral("Результаты"));
+    QCOMPARE(main.results().territoryLine(), QString());
+    QCOMPARE(main.results().grid().table()->model()->rowCount(), 0);
+    QVERIFY(main.storedResultsShown());
+
+    auto* exit = main.findChild<QToolButton*>(QStringLiteral("sSpeedButton12"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    auto* confirmation = main.findChild<QDialog*>(QStringLiteral("TForm17"));
+    QTRY_VERIFY(confirmation->isVisible());
+    QCOMPARE(m_recorder.errors.size(), 1);
+}
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    style::apply(app);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartupTest.moc"
