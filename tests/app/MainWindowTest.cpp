@@ -1,0 +1,306 @@
+// The main window's frame: the help menu, the windows the toolbar opens, and how the program
+// ends. Each test starts the whole program on a private copy of BASE.FDB.
+
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
+#include "app/TForm8.h"
+#include "app/Ui.h"
+#include "input/TForm2.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+using namespace drenolit;
+using namespace std::chrono_literals;
+
+namespace {
+
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString& dir)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(dir);
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(WorkingFolder)
+
+private:
+    QString m_previous;
+};
+
+class StartedProgram final
+{
+public:
+    StartedProgram()
+        : m_folder(m_file.dir())
+        , m_program(StartupOptions{1ms, {}})
+    {
+    }
+    Q_DISABLE_COPY_MOVE(StartedProgram)
+
+    Program& program() { return m_program; }
+    TForm1& main() { return m_program.mainWindow(); }
+
+    QToolButton* button(const QString& name) { return main().findChild<QToolButton*>(name); }
+    QDialog* window(const QString& name) { return main().findChild<QDialog*>(name); }
+
+private:
+    test::TestDatabase m_file;
+    WorkingFolder m_folder;
+    Program m_program;
+};
+
+// A click as the platform delivers it, through the widget's window, so that a window blocked by a
+// modal one does not get it.
+void userClick(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
+int visibleWindowsNamed(const QString& name)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(), [&](QWidget* w) {
+        return w->isVisible() && w->objectName() == name;
+    }));
+}
+
+// Counts how often a window is shown.
+class ShowCounter final : public QObject
+{
+public:
+    explicit ShowCounter(QWidget* watched)
+        : m_watched(watched)
+    {
+        watched->installEventFilter(this);
+    }
+
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+};
+
+} // namespace
+
+class MainWindowTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ui::setRecorder(&m_recorder); }
+    void cleanup()
+    {
+        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+        ui::setRecorder(nullptr);
+        m_recorder = {};
+    }
+
+    void helpMenuDropsFromAnywhereOnTheButton_data();
+    void helpMenuDropsFromAnywhereOnTheButton();
+    void helpItemsShowTheirWindows_data();
+    void helpItemsShowTheirWindows();
+    void inputFormIsModalOverTheMainWindowOnly();
+    void exitAsksOnceAndNoLeavesEverything();
+    // These end the message loop; they come last.
+    void closingTheMainWindowEndsTheProgram_data();
+    void closingTheMainWindowEndsTheProgram();
+
+private:
+    ui::Recorder m_recorder;
+};
+
+void MainWindowTest::helpMenuDropsFromAnywhereOnTheButton_data()
+{
+    QTest::addColumn<double>("across");
+    QTest::newRow("left edge") << 0.1;
+    QTest::newRow("middle") << 0.5;
+    QTest::newRow("arrow") << 0.9;
+}
+
+void MainWindowTest::helpMenuDropsFromAnywhereOnTheButton()
+{
+    QFETCH(double, across);
+
+    StartedProgram p;
+    QToolButton* help = p.button(QStringLiteral("sSpeedButton7"));
+    auto* menu = p.main().findChild<QMenu*>(QStringLiteral("PopupMenu3"));
+    QVERIFY(help && menu);
+
+    bool dropped = false;
+    int top = -1;
+    QStringList items;
+    // The menu runs its own loop while it is open: look at it from there, then close it.
+    QTimer::singleShot(0, menu, [&] {
+        dropped = menu->isVisible();
+        top = menu->geometry().top();
+        for (QAction* a : menu->actions())
+            items << a->objectName() + u'=' + a->text();
+        menu->close();
+    });
+    QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(static_cast<int>(help->width() * across), help->height() / 2));
+
+    QTRY_VERIFY(dropped);
+    QVERIFY(top >= help->mapToGlobal(QPoint(0, help->height())).y() - 1);
+    QCOMPARE(items, (QStringList{QStringLiteral("N1=Методика расчета"), QStringLiteral("N2=Лицензионное соглашение"),
+                                 QStringLiteral("N4=О программе")}));
+}
+
+void MainWindowTest::helpItemsShowTheirWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("licence agreement") << QStringLiteral("N2") << QStringLiteral("TForm7");
+    QTest::newRow("about") << QStringLiteral("N4") << QStringLiteral("TForm14");
+}
+
+void MainWindowTest::helpItemsShowTheirWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+
+    StartedProgram p;
+    p.main().findChild<QAction*>(item)->trigger();
+    QDialog* shown = p.window(window);
+    QTRY_VERIFY(shown->isVisible());
+    QVERIFY(!shown->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The input form blocks the main window while it is open; the message box stays usable.
+void MainWindowTest::inputFormIsModalOverTheMainWindowOnly()
+{
+    StartedProgram p;
+    QTest::mouseClick(p.button(QStringLiteral("sSpeedButton1")), Qt::LeftButton);
+    TForm2& input = p.program().inputForm();
+    QTRY_VERIFY(input.isVisible());
+    QCOMPARE(input.windowModality(), Qt::WindowModal);
+    QCOMPARE(QApplication::activeModalWidget(), &input);
+
+    userClick(p.button(QStringLiteral("sSpeedButton12")));
+    QCoreApplication::processEvents();
+    QVERIFY(!p.window(QStringLiteral("TForm17"))->isVisible());
+
+    TForm8& box = p.program().messageBox();
+    box.showMessage(QStringLiteral("Не заполнены исходные данные."), QString());
+    QTRY_VERIFY(box.isVisible());
+    userClick(box.findChild<QPushButton*>(QStringLiteral("sButton1")));
+    QTRY_VERIFY(!box.isVisible());
+    QVERIFY(input.isVisible());
+
+    input.reject();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void MainWindowTest::exitAsksOnceAndNoLeavesEverything()
+{
+    StartedProgram p;
+    TForm1& main = p.main();
+    TForm8& box = p.program().messageBox();
+    box.showMessage(QStringLiteral("Не заполнены исходные данные."), QStringLiteral("Площадь территории"));
+    main.results().setVolumeText(ResultsView::Volume::Total, QStringLiteral("26816,2875"));
+    QTableView* grid = main.results().grid().table();
+    grid->selectRow(2);
+    const QString title = main.results().title();
+    const QString territory = main.results().territoryLine();
+    const int rows = grid->model()->rowCount();
+    QVERIFY(rows > 0);
+
+    QToolButton* exit = p.button(QStringLiteral("sSpeedButton12"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QDialog* confirmation = p.window(QStringLiteral("TForm17"));
+    QTRY_VERIFY(confirmation->isVisible());
+    QCOMPARE(visibleWindowsNamed(QStringLiteral("TForm17")), 1);
+
+    QTest::mouseClick(confirmation->findChild<QPushButton*>(QStringLiteral("sBitBtn2")), Qt::LeftButton);
+    QTRY_VERIFY(!confirmation->isVisible());
+
+    QVERIFY(main.isVisible());
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.headline(), QStringLiteral("Не заполнены исходные данные."));
+    QCOMPARE(main.results().title(), title);
+    QCOMPARE(main.results().territoryLine(), territory);
+    QCOMPARE(grid->model()->rowCount(), rows);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(main.results().volumeText(ResultsView::Volume::Total), QStringLiteral("26816,2875"));
+    QVERIFY(main.storedResultsShown());
+}
+
+void MainWindowTest::closingTheMainWindowEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<int>("confirmations");
+    QTest::newRow("close box, nothing asked") << true << 0;
+    QTest::newRow("Выход, then Да") << false << 1;
+}
+
+// The program ends even while the non-modal message box is still open.
+void MainWindowTest::closingTheMainWindowEndsTheProgram()
+{
+    QFETCH(bool, byCloseBox);
+    QFETCH(int, confirmations);
+
+    StartedProgram p;
+    TForm1& main = p.main();
+    p.program().messageBox().showMessage(QStringLiteral("Не заполнены исходные данные."), QString());
+    QDialog* confirmation = p.window(QStringLiteral("TForm17"));
+    ShowCounter asked(confirmation);
+
+    QTimer::singleShot(0, &main, [&] {
+        if (byCloseBox) {
+            main.close();
+            return;
+        }
+        QTest::mouseClick(p.button(QStringLiteral("sSpeedButton12")), Qt::LeftButton);
+        QTest::mouseClick(confirmation->findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    });
+    // Only a guard against a program that never ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(30s);
+
+    QCOMPARE(QApplication::exec(), 0);
+    guard.stop();
+
+    QVERIFY(!main.isVisible());
+    QCOMPARE(asked.shown, confirmations);
+    QVERIFY(m_recorder.messages.isEmpty());
+}
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    style::apply(app);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"
