@@ -12,8 +12,7 @@
 
 namespace drenolit {
 
-Program::Program(StartupOptions options)
-    : m_form1(std::make_unique<TForm1>(std::move(options)))
+Program::Program(StartupOptions options) : m_form1(std::make_unique<TForm1>(std::move(options)))
 {
     TForm1* main = m_form1.get();
     m_form2 = std::make_unique<TForm2>(main);

@@ -12,8 +12,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,6 @@
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -77,11 +76,7 @@ QStringList designTitles()
 class ResultsModel final : public QIdentityProxyModel
 {
 public:
-    explicit ResultsModel(QObject* parent)
-        : QIdentityProxyModel(parent)
-        , m_titles(designTitles())
-    {
-    }
+    explicit ResultsModel(QObject* parent) : QIdentityProxyModel(parent), m_titles(designTitles()) {}
     Q_DISABLE_COPY_MOVE(ResultsModel)
 
     QString title(int column) const { return m_titles.value(column); }
@@ -97,7 +92,8 @@ public:
         if (role == Qt::DisplayRole)
             return orientation == Qt::Horizontal ? QVariant(m_titles.value(section)) : QVariant(section + 1);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(orientation == Qt::Horizontal ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            return QVariant::fromValue(orientation == Qt::Horizontal ? Qt::AlignCenter
+                                                                     : Qt::AlignRight | Qt::AlignVCenter);
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
@@ -126,10 +122,7 @@ private:
 class ResultsTitles final : public QHeaderView
 {
 public:
-    explicit ResultsTitles(QWidget* parent)
-        : QHeaderView(Qt::Horizontal, parent)
-    {
-    }
+    explicit ResultsTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
     Q_DISABLE_COPY_MOVE(ResultsTitles)
 
 protected:
@@ -162,9 +155,7 @@ class ResultsFooter final : public QWidget
 {
 public:
     explicit ResultsFooter(QTableView* table, QWidget* parent)
-        : QWidget(parent)
-        , m_table(table)
-        , m_texts(static_cast<int>(resultsColumns().size()))
+        : QWidget(parent), m_table(table), m_texts(static_cast<int>(resultsColumns().size()))
     {
         setObjectName(QStringLiteral("DBGridEh1Footer"));
         setFixedHeight(fontMetrics().height() + 9);
@@ -209,7 +200,8 @@ protected:
             p.setFont(column == 2 ? massFont : font());
             p.setPen(palette().color(QPalette::WindowText));
             const QRect cell(x + 4, 1, w - 8, height() - 2);
-            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
         }
     }
 
@@ -222,8 +214,7 @@ private:
 class ResultsFind final : public QDialog
 {
 public:
-    explicit ResultsFind(ResultsGrid* grid)
-        : QDialog(grid)
+    explicit ResultsFind(ResultsGrid* grid) : QDialog(grid)
     {
         setObjectName(QStringLiteral("FindDialog"));
         setWindowTitle(QStringLiteral("Поиск"));
@@ -271,8 +262,7 @@ private:
     QLabel* m_status = nullptr;
 };
 
-ResultsGrid::ResultsGrid(QWidget* parent)
-    : QWidget(parent)
+ResultsGrid::ResultsGrid(QWidget* parent) : QWidget(parent)
 {
     m_source = new StatementModel(fieldNames(), this);
     m_source->setObjectName(QStringLiteral("DataSource1"));
@@ -559,7 +549,8 @@ bool ResultsGrid::findNext(const QString& text)
             const QModelIndex index = m_model->index(row, column);
             if (index.data().toString().contains(text, Qt::CaseInsensitive)) {
                 m_table->setCurrentIndex(index);
-                m_table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_table->selectionModel()->select(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 m_table->scrollTo(index);
                 return true;
             }

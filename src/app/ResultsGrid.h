@@ -84,7 +84,7 @@ private:
 
     StatementModel* m_source = nullptr; // DataSource1
     ResultsModel* m_model = nullptr;
-    QTableView* m_table = nullptr;      // DBGridEh1
+    QTableView* m_table = nullptr; // DBGridEh1
     ResultsFooter* m_footer = nullptr;
     ResultsFind* m_find = nullptr;
     QList<double> m_weights; // share of the width each column asks for

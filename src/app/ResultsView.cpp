@@ -30,8 +30,7 @@ QFrame* panel(QWidget* parent, const QString& name)
 
 } // namespace
 
-ResultsView::ResultsView(QWidget* parent)
-    : QWidget(parent)
+ResultsView::ResultsView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ResultsView"));
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <optional>
 
 class QLabel;
@@ -19,7 +18,13 @@ class ResultsView final : public QWidget
     Q_OBJECT
 
 public:
-    enum class Volume { Rain, Melt, Washing, Total }; // sEdit5, sEdit6, sEdit7, sEdit8
+    enum class Volume
+    {
+        Rain,
+        Melt,
+        Washing,
+        Total
+    }; // sEdit5, sEdit6, sEdit7, sEdit8
 
     explicit ResultsView(QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ResultsView)

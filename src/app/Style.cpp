@@ -104,10 +104,10 @@ void apply(QApplication& app)
 QIcon toolbarIcon(int index)
 {
     static const QStringList names{
-        QStringLiteral("00-report"), QStringLiteral("01-print"),  QStringLiteral("02-save"),
-        QStringLiteral("03-export"), QStringLiteral("04-drop"),   QStringLiteral("05-exit"),
-        QStringLiteral("06-settings"), QStringLiteral("07-input"), QStringLiteral("08-table"),
-        QStringLiteral("09-chart"),  QStringLiteral("10-folder"), QStringLiteral("11-help"),
+        QStringLiteral("00-report"),   QStringLiteral("01-print"),  QStringLiteral("02-save"),
+        QStringLiteral("03-export"),   QStringLiteral("04-drop"),   QStringLiteral("05-exit"),
+        QStringLiteral("06-settings"), QStringLiteral("07-input"),  QStringLiteral("08-table"),
+        QStringLiteral("09-chart"),    QStringLiteral("10-folder"), QStringLiteral("11-help"),
     };
     if (index < 0 || index >= names.size())
         return {};

@@ -14,17 +14,16 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTimer>
-#include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace drenolit {
@@ -116,11 +115,7 @@ protected:
 class ToolbarGrip final : public QWidget
 {
 public:
-    explicit ToolbarGrip(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedWidth(6);
-    }
+    explicit ToolbarGrip(QWidget* parent) : QWidget(parent) { setFixedWidth(6); }
     Q_DISABLE_COPY_MOVE(ToolbarGrip)
 
 protected:
@@ -138,10 +133,10 @@ protected:
 } // namespace
 
 TForm1::TForm1(StartupOptions options)
-    : m_database(ConnectionSettings::load())
-    , m_ADOQueryLd(std::make_unique<Statement>(m_database, StatementId::MainLoad))
-    , m_ADOQueryForReport(std::make_unique<Statement>(m_database, StatementId::MainRecordForReport))
-    , m_ADOQuery1(std::make_unique<Statement>(m_database, StatementId::MainResults))
+    : m_database(ConnectionSettings::load()),
+      m_ADOQueryLd(std::make_unique<Statement>(m_database, StatementId::MainLoad)),
+      m_ADOQueryForReport(std::make_unique<Statement>(m_database, StatementId::MainRecordForReport)),
+      m_ADOQuery1(std::make_unique<Statement>(m_database, StatementId::MainResults))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит"));
@@ -279,9 +274,9 @@ void TForm1::loadStoredResults()
     m_ADOQuery1->open();
     m_results->grid().bind(m_ADOQuery1.get());
 
-    const auto title = results::storedTitle(record.fieldInteger(QStringLiteral("Quarterly")),
-                                            record.fieldText(QStringLiteral("quarter")),
-                                            record.fieldText(QStringLiteral("QYear")));
+    const auto title =
+        results::storedTitle(record.fieldInteger(QStringLiteral("Quarterly")),
+                             record.fieldText(QStringLiteral("quarter")), record.fieldText(QStringLiteral("QYear")));
     if (title)
         m_results->setTitle(*title);
     m_results->setTerritoryLine(results::territoryLine(record.fieldText(QStringLiteral("obj_type")),
@@ -295,17 +290,11 @@ void TForm1::sSpeedButton1Click()
         m_windows.input->open();
 }
 
-void TForm1::sSpeedButton2Click()
-{
-}
+void TForm1::sSpeedButton2Click() {}
 
-void TForm1::sSpeedButton8Click()
-{
-}
+void TForm1::sSpeedButton8Click() {}
 
-void TForm1::sSpeedButton11Click()
-{
-}
+void TForm1::sSpeedButton11Click() {}
 
 void TForm1::sSpeedButton12Click()
 {
@@ -313,9 +302,7 @@ void TForm1::sSpeedButton12Click()
         m_windows.exitConfirmation->showDialog();
 }
 
-void TForm1::N1Click()
-{
-}
+void TForm1::N1Click() {}
 
 void TForm1::N2Click()
 {

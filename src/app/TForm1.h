@@ -3,7 +3,6 @@
 #include "store/Database.h"
 
 #include <QMainWindow>
-
 #include <chrono>
 #include <functional>
 #include <memory>

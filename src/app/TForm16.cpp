@@ -20,8 +20,7 @@ constexpr int clientHeight = 264;
 } // namespace
 
 TForm16::TForm16(QWidget* mainWindow, std::chrono::milliseconds interval)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_mainWindow(mainWindow)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm16"));
     setFixedSize(clientWidth, clientHeight);

@@ -4,9 +4,7 @@
 
 namespace drenolit {
 
-TForm2::TForm2(TForm1* mainWindow)
-    : QDialog(mainWindow)
-    , m_mainWindow(mainWindow)
+TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Ввод исходных данных."));

@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <algorithm>
 #include <memory>
 
@@ -33,11 +32,7 @@ namespace {
 class WorkingFolder final
 {
 public:
-    explicit WorkingFolder(const QString& dir)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(dir);
-    }
+    explicit WorkingFolder(const QString& dir) : m_previous(QDir::currentPath()) { QDir::setCurrent(dir); }
     ~WorkingFolder() { QDir::setCurrent(m_previous); }
     Q_DISABLE_COPY_MOVE(WorkingFolder)
 
@@ -48,11 +43,7 @@ private:
 class StartedProgram final
 {
 public:
-    StartedProgram()
-        : m_folder(m_file.dir())
-        , m_program(StartupOptions{1ms, {}})
-    {
-    }
+    StartedProgram() : m_folder(m_file.dir()), m_program(StartupOptions{1ms, {}}) {}
     Q_DISABLE_COPY_MOVE(StartedProgram)
 
     Program& program() { return m_program; }
@@ -78,20 +69,15 @@ void userClick(QWidget* widget)
 int visibleWindowsNamed(const QString& name)
 {
     const auto windows = QApplication::topLevelWidgets();
-    return static_cast<int>(std::count_if(windows.begin(), windows.end(), [&](QWidget* w) {
-        return w->isVisible() && w->objectName() == name;
-    }));
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(),
+                                          [&](QWidget* w) { return w->isVisible() && w->objectName() == name; }));
 }
 
 // Counts how often a window is shown.
 class ShowCounter final : public QObject
 {
 public:
-    explicit ShowCounter(QWidget* watched)
-        : m_watched(watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit ShowCounter(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
 
     int shown = 0;
 

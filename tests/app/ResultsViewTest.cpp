@@ -1,9 +1,10 @@
 // The results area of the main window after the start-up load: which rows the grid lists and
 // in what order, the captions, the columns' widths, and what the grid lets the user do.
 
+#include "app/ResultsView.h"
+
 #include "app/Application.h"
 #include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
 #include "app/Style.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
@@ -24,7 +25,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
-
 #include <algorithm>
 #include <memory>
 
@@ -36,11 +36,7 @@ namespace {
 class WorkingFolder final
 {
 public:
-    explicit WorkingFolder(const QString& dir)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(dir);
-    }
+    explicit WorkingFolder(const QString& dir) : m_previous(QDir::currentPath()) { QDir::setCurrent(dir); }
     ~WorkingFolder() { QDir::setCurrent(m_previous); }
     Q_DISABLE_COPY_MOVE(WorkingFolder)
 
@@ -158,7 +154,8 @@ void ResultsViewTest::substanceGroupsFollowTheRecordFlags_data()
     QTest::newRow("specific flag -1") << QStringList{flagsSql.arg(0).arg(-1)} << QList<int>{} << true;
     QTest::newRow("kind with specific rows only, not counted")
         << QStringList{flagsSql.arg(1).arg(0),
-                       QStringLiteral("update concentration set phonov = 2 where obj_id = (select obj_id from temp where id = 1)")}
+                       QStringLiteral(
+                           "update concentration set phonov = 2 where obj_id = (select obj_id from temp where id = 1)")}
         << QList<int>{} << true;
 }
 
@@ -211,10 +208,11 @@ void ResultsViewTest::rowsListGroupThenSubstanceWithTheirFields()
     QVERIFY(expected.size() > 2);
     QCOMPARE(fieldText(expected.at(0), QStringLiteral("subs_code")), QStringLiteral("002"));
 
-    const QStringList columns{QStringLiteral("subs_code"), QStringLiteral("name"), QStringLiteral("massa"),
-                              QStringLiteral("pds"), QStringLiteral("d_massa"), QStringLiteral("t_massa"),
-                              QStringLiteral("p_massa"), QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"),
-                              QStringLiteral("temp_conc_p")};
+    const QStringList columns{QStringLiteral("subs_code"),   QStringLiteral("name"),
+                              QStringLiteral("massa"),       QStringLiteral("pds"),
+                              QStringLiteral("d_massa"),     QStringLiteral("t_massa"),
+                              QStringLiteral("p_massa"),     QStringLiteral("temp_conc_d"),
+                              QStringLiteral("temp_conc_t"), QStringLiteral("temp_conc_p")};
     QCOMPARE(w.table()->model()->rowCount(), static_cast<int>(expected.size()));
     for (int row = 0; row < expected.size(); ++row) {
         for (int column = 0; column < columns.size(); ++column)
@@ -232,12 +230,12 @@ void ResultsViewTest::title_data()
                                             << QStringLiteral("Результаты расчета за 4 квартал 2012 года.");
     QTest::newRow("quarterly without a quarter") << QStringLiteral("Quarterly = 1, quarter = NULL, QYear = 2011")
                                                  << QStringLiteral("Результаты расчета за  квартал 2011 года.");
-    QTest::newRow("annual, quarter and year ignored") << QStringLiteral("Quarterly = 0, quarter = 2, QYear = 2011")
-                                                      << QStringLiteral("Результаты расчета.");
-    QTest::newRow("no flag reads as annual") << QStringLiteral("Quarterly = NULL, quarter = 2, QYear = 2011")
-                                             << QStringLiteral("Результаты расчета.");
-    QTest::newRow("flag 2 keeps the design text") << QStringLiteral("Quarterly = 2, quarter = 2, QYear = 2011")
-                                                  << QStringLiteral("Результаты");
+    QTest::newRow("annual, quarter and year ignored")
+        << QStringLiteral("Quarterly = 0, quarter = 2, QYear = 2011") << QStringLiteral("Результаты расчета.");
+    QTest::newRow("no flag reads as annual")
+        << QStringLiteral("Quarterly = NULL, quarter = 2, QYear = 2011") << QStringLiteral("Результаты расчета.");
+    QTest::newRow("flag 2 keeps the design text")
+        << QStringLiteral("Quarterly = 2, quarter = 2, QYear = 2011") << QStringLiteral("Результаты");
 }
 
 void ResultsViewTest::title()
@@ -256,11 +254,14 @@ void ResultsViewTest::territoryLine_data()
     QTest::addColumn<bool>("rows");
 
     QTest::newRow("delivered record")
-        << QString() << QStringLiteral("Промышленно-урбанизированные территории. Тип объекта: \"Машиностроительное предприятие\". ")
+        << QString()
+        << QStringLiteral("Промышленно-урбанизированные территории. Тип объекта: \"Машиностроительное предприятие\". ")
         << true;
     QTest::newRow("non-industrial")
-        << QStringLiteral("obj_type = 'Непромышленные', obj_name = 'Застроенные участки с высоким уровнем благоустройства'")
-        << QStringLiteral("Непромышленные территории. Тип объекта: \"Застроенные участки с высоким уровнем благоустройства\". ")
+        << QStringLiteral(
+               "obj_type = 'Непромышленные', obj_name = 'Застроенные участки с высоким уровнем благоустройства'")
+        << QStringLiteral(
+               "Непромышленные территории. Тип объекта: \"Застроенные участки с высоким уровнем благоустройства\". ")
         << true;
     // A calculation without a kind of enterprise stores its key as 0.
     QTest::newRow("empty names") << QStringLiteral("obj_type = '', obj_name = '', obj_id = 0")
@@ -275,7 +276,8 @@ void ResultsViewTest::territoryLine()
     QFETCH(QString, line);
     QFETCH(bool, rows);
 
-    StartedWindow w(values.isEmpty() ? QStringList{} : QStringList{QStringLiteral("update temp set %1 where id = 1").arg(values)});
+    StartedWindow w(values.isEmpty() ? QStringList{}
+                                     : QStringList{QStringLiteral("update temp set %1 where id = 1").arg(values)});
     QCOMPARE(w.view().territoryLine(), line);
     QCOMPARE(w.table()->model()->rowCount() > 0, rows);
 }

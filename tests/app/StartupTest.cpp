@@ -22,7 +22,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace drenolit;
@@ -34,11 +33,7 @@ namespace {
 class WorkingFolder final
 {
 public:
-    explicit WorkingFolder(const QString& dir)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(dir);
-    }
+    explicit WorkingFolder(const QString& dir) : m_previous(QDir::currentPath()) { QDir::setCurrent(dir); }
     ~WorkingFolder() { QDir::setCurrent(m_previous); }
     Q_DISABLE_COPY_MOVE(WorkingFolder)
 

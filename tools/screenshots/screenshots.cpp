@@ -98,7 +98,8 @@ int main(int argc, char* argv[])
     auto* menu = main.findChild<QMenu*>(QStringLiteral("PopupMenu3"));
     menu->popup(help->mapToGlobal(QPoint(0, help->height())));
     settle();
-    const QRect helpArea(help->mapToGlobal(QPoint(-10, -10)), QSize(menu->width() + 40, help->height() + menu->height() + 30));
+    const QRect helpArea(help->mapToGlobal(QPoint(-10, -10)),
+                         QSize(menu->width() + 40, help->height() + menu->height() + 30));
     saveScreenArea(helpArea, QStringLiteral("main-help-menu"));
     menu->hide();
 
