@@ -6,7 +6,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DRENOLIT_BUILD_DIR:-$root/build}"
 out="$root/screenshots"
 
-"$root/tools/build.sh" >/dev/null
+log="$(mktemp)"
+if ! "$root/tools/build.sh" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+fi
+rm -f "$log"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
