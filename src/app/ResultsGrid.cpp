@@ -49,6 +49,7 @@ namespace {
 
 constexpr int codeColumn = 0;
 constexpr int nameColumn = 1;
+constexpr int massColumn = 2;
 constexpr int rainConcentrationColumn = 7;
 constexpr int meltConcentrationColumn = 8;
 constexpr int rowHeight = 28;
@@ -197,7 +198,7 @@ protected:
             if (text.isEmpty())
                 continue;
             // The total mass is the one footer written in a small bold face.
-            p.setFont(column == 2 ? massFont : font());
+            p.setFont(column == massColumn ? massFont : font());
             p.setPen(palette().color(QPalette::WindowText));
             const QRect cell(x + 4, 1, w - 8, height() - 2);
             p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
@@ -479,7 +480,7 @@ void ResultsGrid::fitColumns(int pinned)
         widths[i] = static_cast<int>(std::floor(m_weights.at(i) * factor));
         rest -= widths[i];
     }
-    for (int k = 0; rest > 0 && !open.isEmpty(); k = (k + 1) % open.size(), --rest)
+    for (int k = 0; rest > 0 && !open.isEmpty(); k = (k + 1) % static_cast<int>(open.size()), --rest)
         ++widths[open.at(k)];
 
     if (pinned >= 0) {
