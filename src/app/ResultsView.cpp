@@ -52,7 +52,7 @@ ResultsView::ResultsView(QWidget* parent) : QWidget(parent)
     QFrame* volumes = panel(this, QStringLiteral("sPanel4"));
     volumes->setFixedHeight(volumePanelHeight);
     auto* heading = new QLabel(QStringLiteral("Объем стока, м3"), volumes);
-    heading->setObjectName(QStringLiteral("sLabel1"));
+    heading->setObjectName(QStringLiteral("sLabel6"));
     heading->setFont(style::headingFont(9));
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(6);
@@ -60,7 +60,8 @@ ResultsView::ResultsView(QWidget* parent) : QWidget(parent)
                                QStringLiteral("Поливомоечных вод:"), QStringLiteral("Общий объем:")};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(labels[i], volumes);
-        label->setObjectName(QStringLiteral("sLabel%1").arg(i + 2));
+        // sLabel5 and sLabel7 are the header's; the volume labels follow them.
+        label->setObjectName(QStringLiteral("sLabel%1").arg(i + 8));
         auto* box = new QLineEdit(volumes);
         box->setObjectName(QStringLiteral("sEdit%1").arg(i + 5));
         box->setReadOnly(true);

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void helpItemsShowTheirWindows_data();
     void helpItemsShowTheirWindows();
     void inputFormIsModalOverTheMainWindowOnly();
+    void controlNamesAreUniqueInEveryWindow();
     void exitAsksOnceAndNoLeavesEverything();
     // These end the message loop; they come last.
     void closingTheMainWindowEndsTheProgram_data();
@@ -121,6 +122,34 @@ private Q_SLOTS:
 private:
     ui::Recorder m_recorder;
 };
+
+// Tests and the other windows find controls by name: a name used twice in one window finds
+// whichever comes first.
+void MainWindowTest::controlNamesAreUniqueInEveryWindow()
+{
+    StartedProgram started;
+    const QList<QWidget*> windows{&started.main(), started.window(QStringLiteral("TForm2")),
+                                  started.window(QStringLiteral("TForm7")), started.window(QStringLiteral("TForm8")),
+                                  started.window(QStringLiteral("TForm10")), started.window(QStringLiteral("TForm14")),
+                                  started.window(QStringLiteral("TForm17"))};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        QStringList names;
+        const auto children = window->findChildren<QObject*>();
+        for (const QObject* child : children) {
+            // Nested windows are counted on their own.
+            if (auto* w = qobject_cast<const QWidget*>(child); w && w != window && w->isWindow())
+                continue;
+            if (auto* w = qobject_cast<const QWidget*>(child->parent()); w && w != window && w->isWindow())
+                continue;
+            if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
+                names << child->objectName();
+        }
+        const qsizetype all = names.size();
+        names.removeDuplicates();
+        QVERIFY2(names.size() == all, qPrintable(window->objectName()));
+    }
+}
 
 void MainWindowTest::helpMenuDropsFromAnywhereOnTheButton_data()
 {
