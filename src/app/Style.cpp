@@ -87,6 +87,11 @@ QFont headingFont(int pointSize)
     return f;
 }
 
+QColor labelTextColour()
+{
+    return labelText;
+}
+
 QString labelColour()
 {
     return labelText.name();

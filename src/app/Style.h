@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QColor;
 class QFont;
 class QIcon;
 class QString;
@@ -19,6 +20,9 @@ QFont headingFont(int pointSize = 8);
 
 // One of the twelve toolbar pictures by its index in the image list.
 QIcon toolbarIcon(int index);
+
+// Dark grey, the text colour of labels in every window.
+QColor labelTextColour();
 
 // A colour of the palette that the windows share, as "#rrggbb", for the few style sheets.
 QString labelColour();

@@ -1,6 +1,8 @@
 #include "app/TForm10.h"
 
+#include "app/Style.h"
 #include "app/Ui.h"
+#include "app/WindowPlacement.h"
 
 #include <QDir>
 #include <QIcon>
@@ -8,12 +10,6 @@
 #include <QPushButton>
 
 namespace drenolit {
-
-namespace {
-
-const QColor darkGrey(0x42, 0x48, 0x50);
-
-} // namespace
 
 TForm10::TForm10(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
@@ -23,7 +19,7 @@ TForm10::TForm10(QWidget* mainWindow)
     setFixedSize(344, 100);
 
     QPalette grey;
-    grey.setColor(QPalette::WindowText, darkGrey);
+    grey.setColor(QPalette::WindowText, style::labelTextColour());
     setPalette(grey);
 
     auto* image = new QLabel(this);
@@ -54,16 +50,7 @@ TForm10::TForm10(QWidget* mainWindow)
 
 void TForm10::showDialog()
 {
-    // An open dialog only comes to the front; the user may have moved it.
-    if (!isVisible() && m_mainWindow) {
-        winId(); // a platform window knows its frame, which the centring includes
-        QRect frame = frameGeometry();
-        frame.moveCenter(m_mainWindow->frameGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showModeless(this, m_mainWindow);
 }
 
 void TForm10::sBitBtn1Click()

@@ -2,6 +2,7 @@
 
 #include "app/Style.h"
 #include "app/Ui.h"
+#include "app/WindowPlacement.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,7 +15,6 @@ namespace drenolit {
 
 namespace {
 
-const QColor darkGrey(0x42, 0x48, 0x50);
 const QColor frameColour(0x6d, 0x8f, 0xbf);
 constexpr int frameWidth = 2;
 
@@ -42,7 +42,7 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
     setFixedSize(361 + 2 * frameWidth, 359 + 2 * frameWidth);
 
     QPalette grey;
-    grey.setColor(QPalette::WindowText, darkGrey);
+    grey.setColor(QPalette::WindowText, style::labelTextColour());
     setPalette(grey);
 
     auto label = [this](const char16_t* name, const QString& text) {
@@ -97,16 +97,7 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
 
 void TForm14::showDialog()
 {
-    // An open box only comes to the front.
-    if (!isVisible() && m_mainWindow) {
-        winId(); // a platform window knows its frame, which the centring includes
-        QRect frame = frameGeometry();
-        frame.moveCenter(m_mainWindow->frameGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showModeless(this, m_mainWindow);
 }
 
 bool TForm14::eventFilter(QObject* watched, QEvent* event)

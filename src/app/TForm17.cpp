@@ -1,16 +1,13 @@
 #include "app/TForm17.h"
 
+#include "app/Style.h"
+#include "app/WindowPlacement.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 namespace drenolit {
-
-namespace {
-
-const QColor darkGrey(0x42, 0x48, 0x50);
-
-} // namespace
 
 TForm17::TForm17(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
@@ -20,7 +17,7 @@ TForm17::TForm17(QWidget* mainWindow)
     setFixedSize(276, 101);
 
     QPalette grey;
-    grey.setColor(QPalette::WindowText, darkGrey);
+    grey.setColor(QPalette::WindowText, style::labelTextColour());
     setPalette(grey);
 
     auto* icon = new QLabel(this);
@@ -49,16 +46,7 @@ TForm17::TForm17(QWidget* mainWindow)
 
 void TForm17::showDialog()
 {
-    // An open dialog only comes to the front; the user may have moved it.
-    if (!isVisible() && m_mainWindow) {
-        winId(); // a platform window knows its frame, which the centring includes
-        QRect frame = frameGeometry();
-        frame.moveCenter(m_mainWindow->frameGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showModeless(this, m_mainWindow);
 }
 
 void TForm17::sBitBtn1Click()

@@ -1,5 +1,8 @@
 #include "app/TForm7.h"
 
+#include "app/Style.h"
+#include "app/WindowPlacement.h"
+
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,8 +10,6 @@
 namespace drenolit {
 
 namespace {
-
-const QColor darkGrey(0x42, 0x48, 0x50);
 
 QString licenceText()
 {
@@ -36,7 +37,7 @@ TForm7::TForm7(QWidget* mainWindow)
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette paper;
     paper.setColor(QPalette::Base, Qt::white);
-    paper.setColor(QPalette::Text, darkGrey);
+    paper.setColor(QPalette::Text, style::labelTextColour());
     memo->setPalette(paper);
     memo->setPlainText(licenceText());
 
@@ -49,16 +50,7 @@ TForm7::TForm7(QWidget* mainWindow)
 
 void TForm7::showDialog()
 {
-    // An open window only comes to the front; the user may have moved it.
-    if (!isVisible() && m_mainWindow) {
-        winId(); // a platform window knows its frame, which the centring includes
-        QRect frame = frameGeometry();
-        frame.moveCenter(m_mainWindow->frameGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showModeless(this, m_mainWindow);
 }
 
 } // namespace drenolit

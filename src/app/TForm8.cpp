@@ -1,5 +1,7 @@
 #include "app/TForm8.h"
 
+#include "app/Style.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -11,7 +13,6 @@ namespace drenolit {
 
 namespace {
 
-const QColor darkGrey(0x42, 0x48, 0x50);
 constexpr int textLeft = 62;
 constexpr int textWidth = 443 - textLeft - 14;
 
@@ -24,7 +25,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixe
     setFixedSize(443, 100);
 
     QPalette grey;
-    grey.setColor(QPalette::WindowText, darkGrey);
+    grey.setColor(QPalette::WindowText, style::labelTextColour());
     setPalette(grey);
 
     auto* icon = new QLabel(this);
