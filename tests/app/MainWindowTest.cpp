@@ -10,6 +10,7 @@
 #include "app/Ui.h"
 #include "input/TForm2.h"
 #include "support/TestDatabase.h"
+#include "support/WorkingFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,20 +26,10 @@
 #include <memory>
 
 using namespace drenolit;
+using drenolit::test::WorkingFolder;
 using namespace std::chrono_literals;
 
 namespace {
-
-class WorkingFolder final
-{
-public:
-    explicit WorkingFolder(const QString& dir) : m_previous(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~WorkingFolder() { QDir::setCurrent(m_previous); }
-    Q_DISABLE_COPY_MOVE(WorkingFolder)
-
-private:
-    QString m_previous;
-};
 
 class StartedProgram final
 {

@@ -12,6 +12,7 @@
 #include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
+#include "support/WorkingFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,20 +30,10 @@
 #include <memory>
 
 using namespace drenolit;
+using drenolit::test::WorkingFolder;
 using namespace std::chrono_literals;
 
 namespace {
-
-class WorkingFolder final
-{
-public:
-    explicit WorkingFolder(const QString& dir) : m_previous(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~WorkingFolder() { QDir::setCurrent(m_previous); }
-    Q_DISABLE_COPY_MOVE(WorkingFolder)
-
-private:
-    QString m_previous;
-};
 
 // The main window started on a private copy of BASE.FDB, after the fixture statements ran.
 class StartedWindow final
