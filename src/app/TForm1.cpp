@@ -8,11 +8,14 @@
 #include "app/TForm16.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
+#include "app/Ui.h"
 #include "input/TForm2.h"
 #include "store/Statement.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -294,7 +297,15 @@ void TForm1::sSpeedButton2Click() {}
 
 void TForm1::sSpeedButton8Click() {}
 
-void TForm1::sSpeedButton11Click() {}
+void TForm1::sSpeedButton11Click()
+{
+    const QString folder = reportsFolder();
+    // Only a plain file of that name stops the attempt; an existing folder is left as it is.
+    if (!QFileInfo(folder).isFile())
+        QDir().mkdir(folder);
+    if (!ui::openPath(folder))
+        ui::showMessage(QStringLiteral("Файл не найден"));
+}
 
 void TForm1::sSpeedButton12Click()
 {
@@ -302,7 +313,16 @@ void TForm1::sSpeedButton12Click()
         m_windows.exitConfirmation->showDialog();
 }
 
-void TForm1::N1Click() {}
+void TForm1::N1Click()
+{
+    if (!ui::openPath(QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"))))
+        ui::showMessage(QStringLiteral("Невозможно открыть файл"));
+}
+
+QString TForm1::reportsFolder()
+{
+    return QDir::current().filePath(QStringLiteral("Отчеты"));
+}
 
 void TForm1::N2Click()
 {

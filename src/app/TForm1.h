@@ -62,6 +62,9 @@ public:
     bool storedResultsShown() const { return m_storedResultsShown; }
     void setStoredResultsShown(bool shown) { m_storedResultsShown = shown; }
 
+    // The folder of reports and exports, "Отчеты" in the working directory.
+    static QString reportsFolder();
+
 private:
     void sSpeedButton1Click();
     void sSpeedButton2Click();

@@ -51,12 +51,13 @@ void showError(const QString& text, QWidget* parent)
 
 bool openPath(const QString& path)
 {
+    // A missing target fails as the shell would, recorded or not.
+    if (!QFileInfo::exists(path))
+        return false;
     if (currentRecorder) {
         currentRecorder->opened << path;
         return currentRecorder->shellSucceeds;
     }
-    if (!QFileInfo::exists(path))
-        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

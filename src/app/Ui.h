@@ -17,7 +17,8 @@ void showMessage(const QString& text, QWidget* parent = nullptr);
 // The default error display: the same box with the error icon.
 void showError(const QString& text, QWidget* parent = nullptr);
 
-// Opens a local file or folder with the program associated with it. False when that failed.
+// Opens a local file or folder with the program associated with it. False when that failed:
+// the target is missing or nothing could open it.
 bool openPath(const QString& path);
 
 // Opens a link in the default web browser. False when that failed.

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -105,6 +107,10 @@ private Q_SLOTS:
     void helpItemsShowTheirWindows();
     void inputFormIsModalOverTheMainWindowOnly();
     void controlNamesAreUniqueInEveryWindow();
+    void reportsFolderOpens_data();
+    void reportsFolderOpens();
+    void methodologyDocumentOpens_data();
+    void methodologyDocumentOpens();
     void exitAsksOnceAndNoLeavesEverything();
     // These end the message loop; they come last.
     void closingTheMainWindowEndsTheProgram_data();
@@ -119,9 +125,12 @@ private:
 void MainWindowTest::controlNamesAreUniqueInEveryWindow()
 {
     StartedProgram started;
-    const QList<QWidget*> windows{&started.main(), started.window(QStringLiteral("TForm2")),
-                                  started.window(QStringLiteral("TForm7")), started.window(QStringLiteral("TForm8")),
-                                  started.window(QStringLiteral("TForm10")), started.window(QStringLiteral("TForm14")),
+    const QList<QWidget*> windows{&started.main(),
+                                  started.window(QStringLiteral("TForm2")),
+                                  started.window(QStringLiteral("TForm7")),
+                                  started.window(QStringLiteral("TForm8")),
+                                  started.window(QStringLiteral("TForm10")),
+                                  started.window(QStringLiteral("TForm14")),
                                   started.window(QStringLiteral("TForm17"))};
     for (QWidget* window : windows) {
         QVERIFY(window);
@@ -197,6 +206,70 @@ void MainWindowTest::helpItemsShowTheirWindows()
     QTRY_VERIFY(shown->isVisible());
     QVERIFY(!shown->isModal());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void MainWindowTest::reportsFolderOpens_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("shellSucceeds");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("no folder yet: created and opened") << false << true << QStringList();
+    QTest::newRow("folder present: opened") << true << true << QStringList();
+    QTest::newRow("shell fails") << true << false << QStringList{QStringLiteral("Файл не найден")};
+}
+
+void MainWindowTest::reportsFolderOpens()
+{
+    QFETCH(bool, folderExists);
+    QFETCH(bool, shellSucceeds);
+    QFETCH(QStringList, messages);
+
+    StartedProgram p;
+    const QString folder = QDir::current().filePath(QStringLiteral("Отчеты"));
+    if (folderExists) {
+        QVERIFY(QDir().mkdir(folder));
+        QFile keep(QDir(folder).filePath(QStringLiteral("Отчет дренолит.rtf")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+    }
+    m_recorder.shellSucceeds = shellSucceeds;
+
+    QTest::mouseClick(p.button(QStringLiteral("sSpeedButton11")), Qt::LeftButton);
+
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(m_recorder.opened, QStringList{folder});
+    QCOMPARE(m_recorder.messages, messages);
+    QCOMPARE(QDir(folder).isEmpty(), !folderExists);
+}
+
+void MainWindowTest::methodologyDocumentOpens_data()
+{
+    QTest::addColumn<bool>("documentExists");
+    QTest::addColumn<bool>("shellSucceeds");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("present: opened") << true << true << QStringList();
+    QTest::newRow("missing") << false << true << QStringList{QStringLiteral("Невозможно открыть файл")};
+    QTest::newRow("no program for it") << true << false << QStringList{QStringLiteral("Невозможно открыть файл")};
+}
+
+void MainWindowTest::methodologyDocumentOpens()
+{
+    QFETCH(bool, documentExists);
+    QFETCH(bool, shellSucceeds);
+    QFETCH(QStringList, messages);
+
+    StartedProgram p;
+    const QString document = QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"));
+    if (documentExists) {
+        QFile pdf(document);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+    }
+    m_recorder.shellSucceeds = shellSucceeds;
+
+    p.main().findChild<QAction*>(QStringLiteral("N1"))->trigger();
+
+    QCOMPARE(m_recorder.messages, messages);
+    QCOMPARE(m_recorder.opened, documentExists ? QStringList{document} : QStringList());
+    QVERIFY(!QDir().exists(QStringLiteral("Отчеты")));
 }
 
 // The input form blocks the main window while it is open; the message box stays usable.
