@@ -1,0 +1,200 @@
+#include "calc/Masses.h"
+
+#include "store/NumberText.h"
+#include "store/Statement.h"
+
+namespace drenolit::calc {
+
+namespace {
+
+constexpr double gramsToTonnes = 1e-6;
+constexpr double roundingThreshold = 1e-11;
+
+double totalMass(const RunoffVolumes& v, double cd, double ct, double cp)
+{
+    return (v.Vd * cd + v.Vt * ct + v.Vp * cp) * gramsToTonnes;
+}
+
+void setPartMasses(const RunoffVolumes& v, MassPosition& p)
+{
+    p.massa = totalMass(v, p.Cd, p.Ct, p.Cp);
+    p.d_massa = v.Vd * p.Cd * gramsToTonnes;
+    p.t_massa = v.Vt * p.Ct * gramsToTonnes;
+    p.p_massa = v.Vp * p.Cp * gramsToTonnes;
+}
+
+void setRunoffConcentrations(const ConcentrationRow& row, MassPosition& p)
+{
+    p.Cd = row.d_conc;
+    p.Ct = row.t_conc;
+    p.Cp = row.p_conc;
+}
+
+double roundAboveThreshold(double value)
+{
+    return value > roundingThreshold ? number::roundTo(value, 10) : value;
+}
+
+void roundFiveAboveThreshold(MassPosition& p)
+{
+    p.massa = roundAboveThreshold(p.massa);
+    p.PDS = roundAboveThreshold(p.PDS);
+    p.d_massa = roundAboveThreshold(p.d_massa);
+    p.t_massa = roundAboveThreshold(p.t_massa);
+    p.p_massa = roundAboveThreshold(p.p_massa);
+}
+
+} // namespace
+
+MassPosition& MassStore::at(std::size_t k)
+{
+    if (k >= m_positions.size())
+        m_positions.resize(k + 1);
+    return m_positions[k];
+}
+
+MassPosition MassStore::value(std::size_t k) const
+{
+    return k < m_positions.size() ? m_positions[k] : MassPosition{};
+}
+
+RunoffVolumes runoffVolumes(const CalcState& state)
+{
+    return {state.Vd, state.Vt, state.Vp};
+}
+
+void computeConcentrationRow(const ConcentrationRow& row, ConcentrationChoice choice, bool background,
+                             const RunoffVolumes& volumes, MassPosition& position)
+{
+    // Without background substances every row counts as ordinary.
+    const int group = background ? row.phonov : 0;
+    const bool mean = choice == ConcentrationChoice::Mean;
+
+    setRunoffConcentrations(row, position);
+    // With minimum and maximum the permissible discharge is always at the per-runoff concentrations.
+    if (!mean)
+        position.PDS = totalMass(volumes, position.Cd, position.Ct, position.Cp);
+
+    if (group == 0 || group == 2) {
+        position.Cd = row.chosen;
+        position.Ct = row.chosen;
+        position.Cp = row.chosen;
+    } else if (group == 1) {
+        setRunoffConcentrations(row, position);
+    } else {
+        if (!mean)
+            position.PDS = number::roundTo(position.PDS, 10);
+        return;
+    }
+    setPartMasses(volumes, position);
+
+    switch (choice) {
+    case ConcentrationChoice::Minimum:
+        position.massa = number::roundTo(position.massa, 10);
+        position.PDS = number::roundTo(position.PDS, 10);
+        position.d_massa = number::roundTo(position.d_massa, 9);
+        position.t_massa = number::roundTo(position.t_massa, 9);
+        position.p_massa = number::roundTo(position.p_massa, 9);
+        break;
+    case ConcentrationChoice::Maximum:
+        position.massa = number::roundTo(position.massa, 10);
+        position.PDS = number::roundTo(position.PDS, 10);
+        position.d_massa = number::roundTo(position.d_massa, 10);
+        position.t_massa = number::roundTo(position.t_massa, 10);
+        position.p_massa = number::roundTo(position.p_massa, 10);
+        break;
+    case ConcentrationChoice::Mean:
+        // At the applied concentrations, so that it equals the total mass before rounding.
+        position.PDS = totalMass(volumes, position.Cd, position.Ct, position.Cp);
+        roundFiveAboveThreshold(position);
+        break;
+    }
+}
+
+void computeNonIndustrialRow(const ConcentrationRow& row, const RunoffVolumes& volumes, MassPosition& position)
+{
+    setRunoffConcentrations(row, position);
+    setPartMasses(volumes, position);
+    position.PDS = position.massa;
+    roundFiveAboveThreshold(position);
+}
+
+MassPlan planMasses(const MassInput& input)
+{
+    if (input.territoryType == u"Промышленно-урбанизированные" ||
+        input.territoryType == u"Сельскохозяйственные производственного назначения") {
+        switch (input.choice) {
+        case ConcentrationChoice::Minimum:
+            return {StatementId::ConcentrationsMin, input.kind};
+        case ConcentrationChoice::Maximum:
+            return {StatementId::ConcentrationsMax, input.kind};
+        case ConcentrationChoice::Mean:
+            return {StatementId::ConcentrationsMed, input.kind};
+        }
+    }
+    if (input.territoryType == u"Непромышленные" &&
+        input.kind == u"Застроенные участки с высоким уровнем благоустройства")
+        return {StatementId::ConcentrationsNonIndustrial, input.kind};
+    return {std::nullopt, QString()};
+}
+
+QString chosenConcentrationField(ConcentrationChoice choice)
+{
+    switch (choice) {
+    case ConcentrationChoice::Minimum:
+        return QStringLiteral("min_conc");
+    case ConcentrationChoice::Maximum:
+        return QStringLiteral("max_conc");
+    case ConcentrationChoice::Mean:
+        return QStringLiteral("med_conc");
+    }
+    return QString();
+}
+
+void walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
+                        const RunoffVolumes& volumes, MassStore& store)
+{
+    const QString chosenField = chosenConcentrationField(choice);
+    statement.close();
+    statement.setText(QStringLiteral("nam"), kind);
+    statement.open();
+    for (std::size_t k = 0; !statement.eof(); statement.next(), ++k) {
+        ConcentrationRow row;
+        row.chosen = statement.fieldFloat(chosenField);
+        row.phonov = statement.fieldInteger(QStringLiteral("phonov"));
+        row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
+        row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
+        row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
+        computeConcentrationRow(row, choice, background, volumes, store.at(k));
+    }
+}
+
+void walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store)
+{
+    statement.close();
+    statement.setText(QStringLiteral("nam"), kind);
+    statement.open();
+    for (std::size_t k = 0; !statement.eof(); statement.next(), ++k) {
+        ConcentrationRow row;
+        row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
+        row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
+        row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
+        computeNonIndustrialRow(row, volumes, store.at(k));
+    }
+}
+
+QString computeMasses(const MassInput& input, const CalcState& state, MassStore& store,
+                      const std::function<Statement&(StatementId)>& statementFor)
+{
+    const MassPlan plan = planMasses(input);
+    if (!plan.statement)
+        return plan.computedKind;
+    Statement& statement = statementFor(*plan.statement);
+    if (*plan.statement == StatementId::ConcentrationsNonIndustrial)
+        walkNonIndustrial(statement, input.kind, runoffVolumes(state), store);
+    else
+        walkConcentrations(statement, input.kind, input.choice, input.background, runoffVolumes(state), store);
+    return plan.computedKind;
+}
+
+} // namespace drenolit::calc

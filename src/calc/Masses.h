@@ -1,0 +1,114 @@
+#pragma once
+
+#include "calc/CalcState.h"
+#include "store/StatementCatalogue.h"
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace drenolit {
+class Statement;
+}
+
+namespace drenolit::calc {
+
+enum class ConcentrationChoice
+{
+    Minimum,
+    Maximum,
+    Mean
+}; // sRadioButton5, 6, 7
+
+// One pollutant's results: concentrations applied (mg/l) and masses (t).
+struct MassPosition final
+{
+    double Cd = 0;
+    double Ct = 0;
+    double Cp = 0;
+    double massa = 0;
+    double PDS = 0;
+    double d_massa = 0;
+    double t_massa = 0;
+    double p_massa = 0;
+};
+
+// The working store of masses, one position per concentration row in the order read. It lives
+// as long as the program and is never cleared: positions a calculation does not reach keep
+// their earlier values. It grows as needed; a position never written reads as zero.
+class MassStore final
+{
+public:
+    MassPosition& at(std::size_t k);
+    MassPosition value(std::size_t k) const;
+    std::size_t size() const { return m_positions.size(); }
+
+private:
+    std::vector<MassPosition> m_positions;
+};
+
+// The three runoff volumes (m3) the masses are computed from, unrounded.
+struct RunoffVolumes final
+{
+    double Vd = 0;
+    double Vt = 0;
+    double Vp = 0;
+};
+
+RunoffVolumes runoffVolumes(const CalcState& state);
+
+// One row of a concentration statement. `chosen` is min_conc, max_conc or med_conc; the
+// non-industrial walk uses only the three per-runoff concentrations.
+struct ConcentrationRow final
+{
+    double chosen = 0;
+    int phonov = 0; // 0 ordinary, 1 background, 2 specific
+    double d_conc = 0;
+    double t_conc = 0;
+    double p_conc = 0;
+};
+
+// Fills position from one row of the minimum, maximum or mean walk. A substance group other
+// than 0, 1 or 2 sets only the concentrations (and, for minimum and maximum, PDS); the masses
+// keep what the position held.
+void computeConcentrationRow(const ConcentrationRow& row, ConcentrationChoice choice, bool background,
+                             const RunoffVolumes& volumes, MassPosition& position);
+
+// Fills position from one row of the non-industrial walk: PDS equals the total mass.
+void computeNonIndustrialRow(const ConcentrationRow& row, const RunoffVolumes& volumes, MassPosition& position);
+
+// The input form's values that decide the case.
+struct MassInput final
+{
+    QString territoryType; // sComboBox8
+    QString kind;          // sComboBox9
+    ConcentrationChoice choice = ConcentrationChoice::Maximum;
+    bool background = false; // sCheckBox6 "Учет фоновых веществ"
+};
+
+// Which statement to walk (none when no case applies) and the computed kind name (empty then).
+struct MassPlan final
+{
+    std::optional<StatementId> statement;
+    QString computedKind;
+};
+
+MassPlan planMasses(const MassInput& input);
+
+// The chosen concentration's field name: min_conc, max_conc or med_conc.
+QString chosenConcentrationField(ConcentrationChoice choice);
+
+// Close the statement, set nam to the kind, open it and fill positions 0, 1, ... row by row.
+void walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
+                        const RunoffVolumes& volumes, MassStore& store);
+void walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store);
+
+// The whole step: plans the case, runs the walk on the statement that statementFor gives for
+// the planned id (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial) and returns the
+// computed kind name. Database errors throw drenolit::Error.
+QString computeMasses(const MassInput& input, const CalcState& state, MassStore& store,
+                      const std::function<Statement&(StatementId)>& statementFor);
+
+} // namespace drenolit::calc
