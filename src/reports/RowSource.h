@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace drenolit {
+class Statement;
+}
+
+namespace drenolit::reports {
+
+// Rows of named fields, read as text: what a report or an export prints.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+
+    virtual int rowCount() const = 0;
+    // The field's display text: a float in its general number text, an integer in digits, a
+    // text as stored, NULL as nothing. Field names are matched without regard to case; a field
+    // the rows do not have throws drenolit::Error.
+    virtual QString text(int row, const QString& field) const = 0;
+};
+
+// The snapshot of an open statement.
+class StatementRows final : public RowSource
+{
+public:
+    explicit StatementRows(const Statement& statement) : m_statement(statement) {}
+
+    int rowCount() const override;
+    QString text(int row, const QString& field) const override;
+
+private:
+    const Statement& m_statement;
+};
+
+} // namespace drenolit::reports
