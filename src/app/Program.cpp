@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Application.h"
 #include "app/TForm10.h"
 #include "app/TForm14.h"
 #include "app/TForm17.h"
@@ -15,7 +16,13 @@ namespace drenolit {
 Program::Program(StartupOptions options) : m_form1(std::make_unique<TForm1>(std::move(options)))
 {
     TForm1* main = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(main);
+    // A failed restore is shown and start-up goes on with the form as far as it got.
+    m_form2 = std::make_unique<TForm2>(main, TForm2::Creation::DesignOnly);
+    try {
+        m_form2->FormCreate();
+    } catch (...) {
+        Application::showException(std::current_exception());
+    }
     m_form7 = std::make_unique<TForm7>(main);
     m_form8 = std::make_unique<TForm8>(main);
     m_form10 = std::make_unique<TForm10>(main);

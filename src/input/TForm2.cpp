@@ -1,17 +1,807 @@
 #include "input/TForm2.h"
 
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
 #include "app/TForm1.h"
+#include "calc/CoefficientTables.h"
+#include "input/KeyPressFilter.h"
+#include "store/Error.h"
+#include "store/NumberText.h"
+#include "store/Statement.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace drenolit {
 
-TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
+namespace {
+
+constexpr int clientWidth = 508;
+constexpr int rowHeight = 21;
+constexpr int buttonBand = 40;
+constexpr auto firstOwnStatement = StatementId::EnterpriseKinds;
+constexpr auto lastOwnStatement = StatementId::InputRecordForReport;
+
+const QColor white(255, 255, 255);
+// The system window colour under which the coefficient edits are reset by a city pick.
+const QColor systemWindowColour(255, 255, 255);
+
+const QString nonIndustrial = QStringLiteral("Непромышленные");
+const QString wellKeptBuiltUp = QStringLiteral("Застроенные участки с высоким уровнем благоустройства");
+
+void setBase(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+QGroupBox* addGroup(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    // Opaque, so that a group covers whatever lies beneath it.
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+QFrame* addPanel(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(place);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// A static text; its buddy is the control it describes.
+QLabel* addLabel(QWidget* parent, const QString& text, int x, int y, QWidget* buddy = nullptr, int height = rowHeight)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    int width = 0;
+    for (const QString& line : text.split(u'\n'))
+        width = std::max(width, label->fontMetrics().horizontalAdvance(line));
+    label->setGeometry(x, y, width + 4, height);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, int x, int y, int width)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setGeometry(x, y, width, rowHeight);
+    setBase(edit, white);
+    return edit;
+}
+
+QComboBox* addList(QWidget* parent, const QString& name, const QStringList& items, int x, int y, int width)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    list->setGeometry(x, y, width, rowHeight);
+    QPalette p = list->palette();
+    p.setColor(QPalette::Button, QColor(239, 246, 255));
+    p.setColor(QPalette::Base, QColor(239, 246, 255));
+    list->setPalette(p);
+    return list;
+}
+
+QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    box->adjustSize();
+    box->move(x, y);
+    return box;
+}
+
+QRadioButton* addRadio(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    button->setChecked(checked);
+    button->adjustSize();
+    button->move(x, y);
+    return button;
+}
+
+// A pick made by the program: the item equal to the text, or nothing; no handler runs.
+void pick(QComboBox* list, const QString& text)
+{
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == text) {
+            found = i;
+            break;
+        }
+    }
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(found);
+}
+
+void pickFirst(QComboBox* list)
+{
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+}
+
+// Appends the first field of every row, in the order of the rows.
+void appendRows(QComboBox* list, Statement& statement, const QString& field)
+{
+    const QSignalBlocker quiet(list);
+    const int before = list->currentIndex();
+    for (; !statement.eof(); statement.next())
+        list->addItem(statement.fieldText(field));
+    // Adding to an empty list must not pick anything by itself.
+    list->setCurrentIndex(before);
+}
+
+void clearList(QComboBox* list)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+}
+
+} // namespace
+
+QString InputValues::conc() const
+{
+    if (concMin)
+        return QStringLiteral("min");
+    if (concMed)
+        return QStringLiteral("med");
+    return QStringLiteral("max");
+}
+
+TForm2::TForm2(TForm1* mainWindow, Creation creation) : QDialog(mainWindow), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Ввод исходных данных."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::WindowModal);
-    setFixedSize(508, 613);
+
+    for (int n = static_cast<int>(firstOwnStatement); n <= static_cast<int>(lastOwnStatement); ++n)
+        m_statements.push_back(std::make_unique<Statement>(mainWindow->database(), static_cast<StatementId>(n)));
+
+    buildControls();
+    setClientHeight(fullClientHeight);
+    connectHandlers();
+
+    if (creation == Creation::Restore)
+        FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::buildControls()
+{
+    QPalette labels = palette();
+    labels.setColor(QPalette::WindowText, style::labelTextColour());
+    setPalette(labels);
+
+    // Territory type and kind of enterprise.
+    m_sGroupBox1 = addGroup(this, QStringLiteral("sGroupBox1"), {3, 0, 500, 65});
+    QPalette pale = m_sGroupBox1->palette();
+    pale.setColor(QPalette::Window, QColor(237, 244, 252));
+    m_sGroupBox1->setPalette(pale);
+    m_sComboBox8 = addList(m_sGroupBox1, QStringLiteral("sComboBox8"),
+                           {QStringLiteral("Промышленно-урбанизированные"),
+                            QStringLiteral("Сельскохозяйственные производственного назначения"), nonIndustrial},
+                           126, 9, 366);
+    addLabel(m_sGroupBox1, QStringLiteral("Тип территории "), 8, 9, m_sComboBox8);
+    m_sComboBox9 = addList(m_sGroupBox1, QStringLiteral("sComboBox9"), {}, 126, 36, 366);
+    addLabel(m_sGroupBox1, QStringLiteral("Тип предприятия"), 8, 36, m_sComboBox9);
+
+    // Concentrations and substances.
+    m_sGroupBox8 = addGroup(this, QStringLiteral("sGroupBox8"), {3, 60, 350, 104});
+    auto* heading = addLabel(m_sGroupBox8, QStringLiteral("Использовать концентрации:"), 8, 6);
+    heading->setFont(style::headingFont());
+    heading->adjustSize();
+    const QString preferMax = QStringLiteral("Рекомендуется использовать максимальные концентрации ");
+    m_sRadioButton6 =
+        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton6"), QStringLiteral("максимальные"), 8, 26, true);
+    m_sRadioButton7 =
+        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton7"), QStringLiteral("средние"), 126, 26, false);
+    m_sRadioButton7->setToolTip(preferMax);
+    m_sRadioButton5 =
+        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton5"), QStringLiteral("минимальные"), 220, 26, false);
+    m_sRadioButton5->setToolTip(preferMax);
+    m_sCheckBox2 =
+        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox2"), QStringLiteral("Учет специфических веществ"), 8, 46, true);
+    m_sCheckBox2->setToolTip(QStringLiteral("Рекомендуется учитывать специфические вещ-ва"));
+    m_sCheckBox6 =
+        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox6"), QStringLiteral("Учет фоновых веществ"), 8, 64, true);
+    m_sCheckBox6->setToolTip(QStringLiteral("Рекомендуется учитывать фоновые вещества"));
+    m_sCheckBox4 =
+        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox4"), QStringLiteral("В пределах разрешения"), 8, 82, false);
+
+    // Quarterly calculation.
+    m_sGroupBox3 = addGroup(this, QStringLiteral("sGroupBox3"), {354, 60, 150, 104});
+    m_sCheckBox5 =
+        addCheck(m_sGroupBox3, QStringLiteral("sCheckBox5"), QStringLiteral("Квартальный расчет "), 8, 10, false);
+    m_sEdit15 = addEdit(m_sGroupBox3, QStringLiteral("sEdit15"), QStringLiteral("2011"), 78, 40, 65);
+    m_yearLabel = addLabel(m_sGroupBox3, QStringLiteral("Год:"), 8, 40, m_sEdit15);
+    m_sComboBox4 =
+        addList(m_sGroupBox3, QStringLiteral("sComboBox4"),
+                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 78, 70, 65);
+    m_quarterLabel = addLabel(m_sGroupBox3, QStringLiteral("Квартал:"), 8, 70, m_sComboBox4);
+    for (QWidget* w : {static_cast<QWidget*>(m_yearLabel), static_cast<QWidget*>(m_sEdit15),
+                       static_cast<QWidget*>(m_quarterLabel), static_cast<QWidget*>(m_sComboBox4)})
+        w->setEnabled(false);
+
+    m_sPanel2 = addPanel(this, QStringLiteral("sPanel2"), {3, 166, 501, 29});
+    m_sCheckBox1 =
+        addCheck(m_sPanel2, QStringLiteral("sCheckBox1"), QStringLiteral("Ручной ввод объемов стока"), 8, 5, false);
+
+    // The hand-typed volumes lie beneath the areas, which are created later and so cover them.
+    m_sGroupBox2 = addGroup(this, QStringLiteral("sGroupBox2"), {3, 193, 499, 106});
+    const auto volumeRow = [this](const QString& name, const QString& label, int y) {
+        QLineEdit* edit = addEdit(m_sGroupBox2, name, QString(), 260, y, 120);
+        addLabel(m_sGroupBox2, label, 8, y, edit);
+        addLabel(m_sGroupBox2, QStringLiteral("м3"), 386, y);
+        return edit;
+    };
+    m_sEdit8 = volumeRow(QStringLiteral("sEdit8"), QStringLiteral("Объем стока дождевый вод:"), 14);
+    m_sEdit12 = volumeRow(QStringLiteral("sEdit12"), QStringLiteral("Объем стока талых:"), 44);
+    m_sEdit13 = volumeRow(QStringLiteral("sEdit13"), QStringLiteral("Объем стока поливомоечных вод:"), 74);
+    // Designed pale blue; the show handler makes them white.
+    for (QLineEdit* e : {m_sEdit8, m_sEdit12, m_sEdit13})
+        setBase(e, QColor(237, 245, 255));
+
+    m_sGroupBox4 = addGroup(this, QStringLiteral("sGroupBox4"), {3, 190, 501, 133});
+    const auto areaRow = [this](const QString& name, const QString& label, const QString& text, int y) {
+        QLineEdit* edit = addEdit(m_sGroupBox4, name, text, 426, y, 65);
+        addLabel(m_sGroupBox4, label, 8, y, edit);
+        return edit;
+    };
+    m_sEdit5 =
+        areaRow(QStringLiteral("sEdit5"), QStringLiteral("Общая площадь территории, га"), QStringLiteral("1"), 8);
+    m_sEdit14 = areaRow(QStringLiteral("sEdit14"), QStringLiteral("Общая площадь водонепраницаемых покрытий, га"),
+                        QStringLiteral("1"), 32);
+    m_sEdit7 = areaRow(QStringLiteral("sEdit7"),
+                       QStringLiteral("Площадь водонепроницаемых покрытий, подвергающихся мокрой уборке, га"),
+                       QStringLiteral("1"), 56);
+    m_sEdit6 =
+        areaRow(QStringLiteral("sEdit6"), QStringLiteral("Отводится через канализацию, %"), QStringLiteral("0"), 80);
+    m_sEdit11 = areaRow(QStringLiteral("sEdit11"), QStringLiteral("Масса вывезенного с территории снега, т"),
+                        QStringLiteral("0"), 104);
+
+    // Watering.
+    m_sGroupBox6 = addGroup(this, QStringLiteral("sGroupBox6"), {3, 319, 500, 47});
+    m_sEdit9 = addEdit(m_sGroupBox6, QStringLiteral("sEdit9"), QStringLiteral("1,2"), 190, 14, 55);
+    addLabel(m_sGroupBox6, QStringLiteral("Расход воды на одну мойку, л/кв.м"), 8, 14, m_sEdit9);
+    m_sEdit10 = addEdit(m_sGroupBox6, QStringLiteral("sEdit10"), QStringLiteral("0"), 426, 14, 65);
+    addLabel(m_sGroupBox6, QStringLiteral("Количество моек в год, шт"), 264, 14, m_sEdit10);
+
+    // Region, city and climate coefficients.
+    m_sGroupBox9 = addGroup(this, QStringLiteral("sGroupBox9"), {2, 363, 500, 205});
+    auto* where = addLabel(m_sGroupBox9,
+                           QStringLiteral("Субъект РФ и город, в котором находится объект природопользования:"), 8, 6);
+    where->setFont(style::headingFont());
+    where->adjustSize();
+    m_sComboBox2 = addList(m_sGroupBox9, QStringLiteral("sComboBox2"),
+                           {QStringLiteral("Ленинградская область"), QStringLiteral("Московская область"),
+                            QStringLiteral("Нижегородская область"), QStringLiteral("Оренбургская область"),
+                            QStringLiteral("Республика Башкортостан"), QStringLiteral("Республика Татарстан"),
+                            QStringLiteral("Свердловская область"), QStringLiteral("Удмуртская Республика")},
+                           8, 28, 261);
+    m_sComboBox1 = addList(m_sGroupBox9, QStringLiteral("sComboBox1"), {}, 280, 28, 200);
+
+    QStringList q20Items;
+    for (const auto& entry : coefficients::kqByQ20)
+        q20Items << number::integerText(entry.q20);
+    QStringList zoneItems;
+    for (const auto& entry : coefficients::ktByZone)
+        zoneItems << number::integerText(entry.zone);
+
+    m_sComboBox6 = addList(m_sGroupBox9, QStringLiteral("sComboBox6"), q20Items, 342, 62, 71);
+    addLabel(
+        m_sGroupBox9,
+        QStringLiteral("Объем дождевого стока в зависимости от интенсивности\nдождя продолжительностью 20 мин (q20)"),
+        8, 56, m_sComboBox6, 32);
+    m_sEdit3 = addEdit(m_sGroupBox9, QStringLiteral("sEdit3"), QStringLiteral("0"), 438, 62, 55);
+    addLabel(m_sGroupBox9, QStringLiteral("Kq"), 419, 62, m_sEdit3);
+
+    m_sComboBox7 = addList(m_sGroupBox9, QStringLiteral("sComboBox7"), zoneItems, 342, 96, 71);
+    addLabel(m_sGroupBox9, QStringLiteral("Зона по условиям весеннего стока талых вод"), 8, 96, m_sComboBox7);
+    m_sEdit4 = addEdit(m_sGroupBox9, QStringLiteral("sEdit4"), QStringLiteral("0"), 438, 96, 55);
+    addLabel(m_sGroupBox9, QStringLiteral("Kt"), 419, 96, m_sEdit4);
+
+    m_sEdit1 = addEdit(m_sGroupBox9, QStringLiteral("sEdit1"), QStringLiteral("0"), 342, 126, 49);
+    addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за теплый период"), 8, 126, m_sEdit1);
+    addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 126);
+    m_sEdit2 = addEdit(m_sGroupBox9, QStringLiteral("sEdit2"), QStringLiteral("0"), 342, 152, 49);
+    addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за холодный период"), 8, 152, m_sEdit2);
+    addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 152);
+
+    m_sCheckBox3 = addCheck(m_sGroupBox9, QStringLiteral("sCheckBox3"), QStringLiteral("Автозаполение"), 0, 0, true);
+    m_sCheckBox3->move(500 - m_sCheckBox3->width() - 10, 180);
+
+    // The design state is auto-fill: q20, zone and the coefficients are disabled but not read-only.
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_sComboBox6), static_cast<QWidget*>(m_sComboBox7), static_cast<QWidget*>(m_sEdit3),
+          static_cast<QWidget*>(m_sEdit4), static_cast<QWidget*>(m_sEdit1), static_cast<QWidget*>(m_sEdit2)})
+        w->setEnabled(false);
+
+    m_sPanel1 = addPanel(this, QStringLiteral("sPanel1"), {0, fullClientHeight - buttonBand, clientWidth, buttonBand});
+    m_sBitBtn1 = new QPushButton(QStringLiteral("OK"), m_sPanel1);
+    m_sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    m_sBitBtn1->setGeometry(144, 6, 104, 28);
+    m_sButton2 = new QPushButton(QStringLiteral("Закрыть"), m_sPanel1);
+    m_sButton2->setObjectName(QStringLiteral("sButton2"));
+    m_sButton2->setGeometry(256, 6, 107, 28);
+    // Enter in an edit belongs to the edit's key handler, never to a button.
+    for (QPushButton* b : {m_sBitBtn1, m_sButton2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void TForm2::connectHandlers()
+{
+    connect(m_sEdit5, &QLineEdit::textChanged, this, &TForm2::sEdit5Change);
+    connect(m_sEdit7, &QLineEdit::textChanged, this, &TForm2::sEdit7Change);
+    connect(m_sEdit14, &QLineEdit::textChanged, this, &TForm2::sEdit14Change);
+    connect(m_sEdit15, &QLineEdit::textChanged, this, &TForm2::sEdit15Change);
+
+    // A check box set from the program to a different state fires its click handler too.
+    connect(m_sCheckBox1, &QCheckBox::toggled, this, &TForm2::sCheckBox1Click);
+    connect(m_sCheckBox5, &QCheckBox::toggled, this, &TForm2::sCheckBox5Click);
+    connect(m_sCheckBox6, &QCheckBox::toggled, this, &TForm2::sCheckBox6Click);
+    connect(m_sCheckBox3, &QCheckBox::toggled, this, &TForm2::sCheckBox3Click);
+
+    // Only the user's picks fire the list handlers; the program picks with signals blocked.
+    connect(m_sComboBox8, &QComboBox::activated, this, &TForm2::sComboBox8Select);
+    connect(m_sComboBox2, &QComboBox::activated, this, &TForm2::sComboBox2Select);
+    connect(m_sComboBox2, &QComboBox::currentTextChanged, this, &TForm2::sComboBox2TextChanged);
+    connect(m_sComboBox1, &QComboBox::activated, this, &TForm2::sComboBox1Select);
+    connect(m_sComboBox6, &QComboBox::activated, this, &TForm2::sComboBox6Change);
+    connect(m_sComboBox7, &QComboBox::activated, this, &TForm2::sComboBox7Change);
+
+    for (QLineEdit* e : {m_sEdit5, m_sEdit14, m_sEdit7, m_sEdit6, m_sEdit11, m_sEdit9, m_sEdit10, m_sEdit1, m_sEdit2,
+                         m_sEdit8, m_sEdit12, m_sEdit13})
+        new KeyPressFilter(e, &numericFilter);
+    new KeyPressFilter(m_sEdit3, [this](QChar& key) { sEdit3KeyPress(key); });
+    new KeyPressFilter(m_sEdit4, [this](QChar& key) { sEdit4KeyPress(key); });
+    new KeyPressFilter(m_sEdit15, [this](QChar& key) { sEdit15KeyPress(key); });
+
+    connect(m_sBitBtn1, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
+    connect(m_sButton2, &QPushButton::clicked, this, &TForm2::sButton2Click);
+}
+
+Statement& TForm2::statement(StatementId id) const
+{
+    const int index = static_cast<int>(id) - static_cast<int>(firstOwnStatement);
+    if (index < 0 || index >= static_cast<int>(m_statements.size()))
+        throw Error(QStringLiteral("TForm2: нет оператора №%1").arg(static_cast<int>(id)));
+    return *m_statements[static_cast<std::size_t>(index)];
+}
+
+InputValues TForm2::values() const
+{
+    InputValues v;
+    v.territoryType = m_sComboBox8->currentText();
+    v.enterpriseKind = m_sComboBox9->currentText();
+    v.concMax = m_sRadioButton6->isChecked();
+    v.concMed = m_sRadioButton7->isChecked();
+    v.concMin = m_sRadioButton5->isChecked();
+    v.specific = m_sCheckBox2->isChecked();
+    v.background = m_sCheckBox6->isChecked();
+    v.withinLimits = m_sCheckBox4->isChecked();
+    v.quarterly = m_sCheckBox5->isChecked();
+    v.year = m_sEdit15->text();
+    v.quarter = m_sComboBox4->currentText();
+    v.manualVolumes = m_sCheckBox1->isChecked();
+    v.S = m_sEdit5->text();
+    v.Spall = m_sEdit14->text();
+    v.Sp = m_sEdit7->text();
+    v.vozvrat = m_sEdit6->text();
+    v.mtv = m_sEdit11->text();
+    v.Vd = m_sEdit8->text();
+    v.Vt = m_sEdit12->text();
+    v.Vp = m_sEdit13->text();
+    v.q = m_sEdit9->text();
+    v.Np = m_sEdit10->text();
+    v.region = m_sComboBox2->currentText();
+    v.city = m_sComboBox1->currentText();
+    v.q20 = m_sComboBox6->currentText();
+    v.zone = m_sComboBox7->currentText();
+    v.Kq = m_sEdit3->text();
+    v.Kt = m_sEdit4->text();
+    v.Hd = m_sEdit1->text();
+    v.Ht = m_sEdit2->text();
+    v.autoFill = m_sCheckBox3->isChecked();
+    return v;
+}
+
+QLineEdit* TForm2::editNamed(const QString& name) const
+{
+    auto* edit = findChild<QLineEdit*>(name);
+    if (!edit)
+        throw Error(QStringLiteral("TForm2: поле «%1» не найдено").arg(name));
+    return edit;
+}
+
+void TForm2::setEditColour(const QString& editName, const QColor& colour)
+{
+    setBase(editNamed(editName), colour);
+}
+
+QColor TForm2::editColour(const QString& editName) const
+{
+    return editNamed(editName)->palette().color(QPalette::Active, QPalette::Base);
+}
+
+void TForm2::highlight(const QString& editName)
+{
+    setEditColour(editName, highlightColour());
+}
+
+void TForm2::closeForm()
+{
+    hide();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        // Centred over the main window at every opening.
+        QRect frame = frameGeometry();
+        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        move(frame.topLeft());
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // The close box only hides the form, like "Закрыть".
+    sButton2Click();
+    event->accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // The form has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_sPanel1->setGeometry(0, height() - buttonBand, width(), buttonBand);
+}
+
+void TForm2::setClientHeight(int height)
+{
+    setFixedSize(clientWidth, height);
+    m_sPanel1->setGeometry(0, height - buttonBand, clientWidth, buttonBand);
+}
+
+// --- layout, enabling and highlight rules ---
+
+void TForm2::FormShow()
+{
+    for (QLineEdit* e : {m_sEdit7, m_sEdit5, m_sEdit6, m_sEdit11, m_sEdit10, m_sEdit9, m_sEdit3, m_sEdit4, m_sEdit1,
+                         m_sEdit2, m_sEdit14, m_sEdit8, m_sEdit12, m_sEdit13})
+        setBase(e, white);
+}
+
+void TForm2::sEdit5Change()
+{
+    setBase(m_sEdit5, white);
+}
+
+void TForm2::sEdit7Change()
+{
+    setBase(m_sEdit7, white);
+}
+
+void TForm2::sEdit14Change()
+{
+    setBase(m_sEdit14, white);
+}
+
+void TForm2::sCheckBox1Click()
+{
+    const bool manual = m_sCheckBox1->isChecked();
+    m_sGroupBox9->setVisible(!manual);
+    m_sGroupBox6->setVisible(!manual);
+    m_sGroupBox4->setVisible(!manual);
+    setClientHeight(manual ? manualClientHeight : fullClientHeight);
+}
+
+void TForm2::sCheckBox5Click()
+{
+    const bool quarterly = m_sCheckBox5->isChecked();
+    m_yearLabel->setEnabled(quarterly);
+    m_sEdit15->setEnabled(quarterly);
+    m_quarterLabel->setEnabled(quarterly);
+    m_sComboBox4->setEnabled(quarterly);
+}
+
+void TForm2::sCheckBox6Click()
+{
+    ResultsGrid& grid = m_mainWindow->results().grid();
+    if (m_sCheckBox6->isChecked()) {
+        // The title of the third column is left as it is.
+        grid.setConcentrationColumnsVisible(true);
+        return;
+    }
+    if (m_sComboBox8->currentText() != nonIndustrial && m_sComboBox9->currentText() != wellKeptBuiltUp) {
+        grid.setConcentrationColumnsVisible(false);
+        grid.setColumnTitle(QStringLiteral("TEMP_CONC_P"), QStringLiteral("Концентрация в поверхностном стоке, мг/л"));
+    }
+}
+
+void TForm2::sCheckBox3Click()
+{
+    const bool autoFill = m_sCheckBox3->isChecked();
+    const std::initializer_list<QLineEdit*> coefficientEdits{m_sEdit3, m_sEdit4, m_sEdit1, m_sEdit2};
+    if (autoFill) {
+        m_sComboBox2->setEnabled(true);
+        m_sComboBox1->setEnabled(true);
+        sComboBox1Select();
+        m_sComboBox6->setEnabled(false);
+        m_sComboBox7->setEnabled(false);
+        for (QLineEdit* e : coefficientEdits) {
+            e->setEnabled(false);
+            e->setReadOnly(true);
+        }
+    } else {
+        m_sComboBox2->setEnabled(false);
+        m_sComboBox1->setEnabled(false);
+        m_sComboBox6->setEnabled(true);
+        m_sComboBox7->setEnabled(true);
+        for (QLineEdit* e : coefficientEdits) {
+            e->setEnabled(true);
+            e->setReadOnly(false);
+        }
+    }
+}
+
+void TForm2::sButton2Click()
+{
+    closeForm();
+}
+
+void TForm2::sBitBtn1Click() {}
+
+// --- region, city and climate coefficients ---
+
+void TForm2::fillCities()
+{
+    clearList(m_sComboBox1);
+    Statement& cities = statement(StatementId::Cities);
+    cities.close();
+    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
+    cities.open();
+    appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
+    pickFirst(m_sComboBox1);
+}
+
+void TForm2::sComboBox2Select()
+{
+    m_regionChangePending = false;
+    fillCities();
+    sComboBox1Select();
+}
+
+// The list reports a new text before it reports a pick; the change handler waits to see
+// whether a pick follows, so that a pick runs the full select steps once.
+void TForm2::sComboBox2TextChanged()
+{
+    m_regionChangePending = true;
+    QMetaObject::invokeMethod(this, &TForm2::sComboBox2Change, Qt::QueuedConnection);
+}
+
+void TForm2::sComboBox2Change()
+{
+    if (!m_regionChangePending)
+        return;
+    m_regionChangePending = false;
+    fillCities();
+}
+
+QString TForm2::cityCoefficient(StatementId id, double& number)
+{
+    Statement& query = statement(id);
+    query.close();
+    query.setText(QStringLiteral("nam"), m_sComboBox1->currentText());
+    query.open();
+    const QString field = query.fieldNames().value(0);
+    number = query.fieldFloat(field);
+    return query.fieldText(field);
+}
+
+void TForm2::sComboBox1Select()
+{
+    for (QLineEdit* e : {m_sEdit3, m_sEdit2, m_sEdit1, m_sEdit4}) {
+        setBase(e, systemWindowColour);
+        e->setEnabled(true);
+    }
+    m_sEdit3->setText(cityCoefficient(StatementId::CityKq, m_state.Kq));
+    m_sEdit4->setText(cityCoefficient(StatementId::CityKt, m_state.Kt));
+    m_sEdit2->setText(cityCoefficient(StatementId::CityHt, m_state.Ht));
+    m_sEdit1->setText(cityCoefficient(StatementId::CityHd, m_state.Hd));
+    q20FollowsKq(m_sEdit3->text());
+    zoneFollowsKt(m_sEdit4->text());
+}
+
+void TForm2::q20FollowsKq(const QString& kqText)
+{
+    for (const auto& entry : coefficients::kqByQ20) {
+        if (kqText == number::generalText(entry.kq))
+            pick(m_sComboBox6, number::integerText(entry.q20));
+    }
+}
+
+void TForm2::zoneFollowsKt(const QString& ktText)
+{
+    for (const auto& entry : coefficients::ktByZone) {
+        if (ktText == number::generalText(entry.kt))
+            pick(m_sComboBox7, number::integerText(entry.zone));
+    }
+}
+
+void TForm2::sComboBox6Change()
+{
+    for (const auto& entry : coefficients::kqByQ20) {
+        if (m_sComboBox6->currentText() == number::integerText(entry.q20)) {
+            m_sEdit3->setText(number::generalText(entry.kq));
+            m_state.q20 = entry.q20;
+        }
+    }
+}
+
+void TForm2::sComboBox7Change()
+{
+    for (const auto& entry : coefficients::ktByZone) {
+        if (m_sComboBox7->currentText() == number::integerText(entry.zone))
+            m_sEdit4->setText(number::generalText(entry.kt));
+    }
+}
+
+void TForm2::sEdit3KeyPress(QChar& key)
+{
+    numericFilter(key);
+    // The text before the key: the list follows one keystroke late.
+    q20FollowsKq(m_sEdit3->text());
+}
+
+void TForm2::sEdit4KeyPress(QChar& key)
+{
+    numericFilter(key);
+    zoneFollowsKt(m_sEdit4->text());
+}
+
+// --- territory type and kind of enterprise ---
+
+void TForm2::sComboBox8Select()
+{
+    clearList(m_sComboBox9);
+    Statement& kinds = statement(StatementId::EnterpriseKinds);
+    kinds.close();
+    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
+    kinds.open();
+    appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
+    pickFirst(m_sComboBox9);
+}
+
+// --- the year ---
+
+void TForm2::sEdit15KeyPress(QChar& key)
+{
+    if (m_sEdit15->text().isEmpty())
+        m_sEdit15->setText(QStringLiteral("2005"));
+    yearCharacterFilter(key);
+}
+
+void TForm2::sEdit15Change()
+{
+    setBase(m_sEdit15, white);
+    if (m_sEdit15->text().isEmpty())
+        m_sEdit15->setText(QStringLiteral("2005"));
+    if (number::toInteger(m_sEdit15->text()) >= 2050)
+        m_sEdit15->setText(QStringLiteral("2050"));
+}
+
+// --- restoring from the calculation record ---
+
+void TForm2::FormCreate()
+{
+    Statement& record = statement(StatementId::LoadRecord);
+    const auto text = [&record](const char16_t* field) { return record.fieldText(QString::fromUtf16(field)); };
+    const auto integer = [&record](const char16_t* field) { return record.fieldInteger(QString::fromUtf16(field)); };
+
+    record.close();
+    record.open();
+
+    pick(m_sComboBox8, text(u"obj_type"));
+    Statement& kinds = statement(StatementId::EnterpriseKinds);
+    kinds.close();
+    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
+    kinds.open();
+    appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
+    pick(m_sComboBox9, text(u"obj_name"));
+
+    pick(m_sComboBox2, text(u"subj"));
+    Statement& cities = statement(StatementId::Cities);
+    cities.close();
+    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
+    cities.open();
+    appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
+    pick(m_sComboBox1, text(u"subj_name"));
+
+    m_sEdit1->setText(text(u"Hd"));
+    m_sEdit2->setText(text(u"Ht"));
+    m_sEdit4->setText(text(u"Kt"));
+    m_sEdit3->setText(text(u"Kq"));
+    m_sEdit5->setText(text(u"S"));
+    m_sEdit7->setText(text(u"Sp"));
+    m_sEdit14->setText(text(u"Spall"));
+    m_sEdit11->setText(text(u"mtv"));
+    m_sEdit6->setText(text(u"vozvrat"));
+    m_sEdit9->setText(text(u"q"));
+    m_sEdit10->setText(text(u"Np"));
+
+    const QString conc = text(u"conc");
+    if (conc == QStringLiteral("max"))
+        m_sRadioButton6->setChecked(true);
+    if (conc == QStringLiteral("min"))
+        m_sRadioButton5->setChecked(true);
+    if (conc == QStringLiteral("med"))
+        m_sRadioButton7->setChecked(true);
+
+    m_sCheckBox2->setChecked(integer(u"spec_uchet") == 1);
+    m_sCheckBox6->setChecked(integer(u"phonov_uchet") == 1);
+    m_sCheckBox4->setChecked(integer(u"within_limits") == 1);
+    m_sCheckBox1->setChecked(integer(u"ruch") == 1);
+    if (m_sCheckBox1->isChecked()) {
+        m_sEdit8->setText(text(u"Vd"));
+        m_sEdit12->setText(text(u"Vt"));
+        m_sEdit13->setText(text(u"Vp"));
+    }
+    m_sCheckBox5->setChecked(integer(u"Quarterly") == 1);
+    m_sEdit15->setText(number::integerText(integer(u"QYear")));
+    pick(m_sComboBox4, number::integerText(integer(u"quarter")));
+
+    q20FollowsKq(m_sEdit3->text());
+    zoneFollowsKt(m_sEdit4->text());
+
+    ResultsView& results = m_mainWindow->results();
+    results.setVolumeText(ResultsView::Volume::Rain, text(u"Vd"));
+    results.setVolumeText(ResultsView::Volume::Melt, text(u"Vt"));
+    results.setVolumeText(ResultsView::Volume::Washing, text(u"Vp"));
+    results.setVolumeText(ResultsView::Volume::Total, text(u"V"));
 }
 
 } // namespace drenolit

@@ -1,23 +1,219 @@
 #pragma once
 
+#include "calc/CalcState.h"
+#include "store/StatementCatalogue.h"
+
+#include <QColor>
 #include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace drenolit {
 
+class Statement;
 class TForm1;
 
-// The input form: the source data of one calculation. Created hidden right after the main
-// window and shown window-modal over it.
+// What the input form holds at one moment, as the calculation and the saving read it: the texts
+// of the edits and lists (a list with nothing picked gives an empty text) and the states of the
+// check boxes and radio buttons.
+struct InputValues final
+{
+    QString territoryType;      // sComboBox8
+    QString enterpriseKind;     // sComboBox9
+    bool concMax = false;       // sRadioButton6 "максимальные"
+    bool concMed = false;       // sRadioButton7 "средние"
+    bool concMin = false;       // sRadioButton5 "минимальные"
+    bool specific = false;      // sCheckBox2 "Учет специфических веществ"
+    bool background = false;    // sCheckBox6 "Учет фоновых веществ"
+    bool withinLimits = false;  // sCheckBox4 "В пределах разрешения"
+    bool quarterly = false;     // sCheckBox5 "Квартальный расчет "
+    QString year;               // sEdit15
+    QString quarter;            // sComboBox4
+    bool manualVolumes = false; // sCheckBox1 "Ручной ввод объемов стока"
+    QString S;                  // sEdit5
+    QString Spall;              // sEdit14
+    QString Sp;                 // sEdit7
+    QString vozvrat;            // sEdit6
+    QString mtv;                // sEdit11
+    QString Vd;                 // sEdit8
+    QString Vt;                 // sEdit12
+    QString Vp;                 // sEdit13
+    QString q;                  // sEdit9
+    QString Np;                 // sEdit10
+    QString region;             // sComboBox2
+    QString city;               // sComboBox1
+    QString q20;                // sComboBox6
+    QString zone;               // sComboBox7
+    QString Kq;                 // sEdit3
+    QString Kt;                 // sEdit4
+    QString Hd;                 // sEdit1
+    QString Ht;                 // sEdit2
+    bool autoFill = false;      // sCheckBox3 "Автозаполение"
+
+    // The concentration choice as the calculation record stores it: "max", "med" or "min".
+    QString conc() const;
+};
+
+// The input form: the source data of one calculation. Created hidden right after the main window,
+// restored from the calculation record, and shown window-modal over the main window; closing only
+// hides it. It owns the program's calculation state and the statements of the input form.
+//
+// Heights: the form is designed with an outer height of 641 (all groups) or 380 (manual volume
+// entry) for a 28-pixel caption; Qt sizes the client area, so these are client heights 613 and 352.
 class TForm2 final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm2(TForm1* mainWindow);
+    // Restore: the program's way, the constructor runs FormCreate and lets its errors out.
+    // DesignOnly: the controls in their design state; the creator runs FormCreate when it can
+    // show an error without losing the form.
+    enum class Creation
+    {
+        Restore,
+        DesignOnly
+    };
+
+    static constexpr int fullClientHeight = 613;
+    static constexpr int manualClientHeight = 352;
+
+    explicit TForm2(TForm1* mainWindow, Creation creation = Creation::Restore);
+    ~TForm2() override;
     Q_DISABLE_COPY_MOVE(TForm2)
 
+    // Restores the controls and the main window's volume boxes from the calculation record.
+    // Database errors are not caught here.
+    void FormCreate();
+
+    TForm1& mainWindow() const { return *m_mainWindow; }
+    CalcState& state() { return m_state; }
+    const CalcState& state() const { return m_state; }
+
+    // One of the twenty-one statements of the input form (catalogue numbers 4 to 24).
+    Statement& statement(StatementId id) const;
+
+    InputValues values() const;
+
+    // Background of an edit found by its name (sEdit1 ... sEdit15).
+    void setEditColour(const QString& editName, const QColor& colour);
+    QColor editColour(const QString& editName) const;
+    // The validation's mark on a faulty edit.
+    void highlight(const QString& editName);
+    static QColor highlightColour() { return {255, 226, 125}; }
+
+    // Hides the form with all its contents, as "Закрыть" does.
+    void closeForm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+    void sBitBtn1Click();
+
 private:
+    void buildControls();
+    void connectHandlers();
+    QLineEdit* editNamed(const QString& name) const;
+
+    void FormShow();
+    void sEdit5Change();
+    void sEdit7Change();
+    void sEdit14Change();
+    void sCheckBox1Click();
+    void sCheckBox5Click();
+    void sCheckBox6Click();
+    void sCheckBox3Click();
+    void sButton2Click();
+
+    void sComboBox2Select();
+    void sComboBox2Change();
+    void sComboBox2TextChanged();
+    void sComboBox1Select();
+    void sComboBox6Change();
+    void sComboBox7Change();
+    void sComboBox8Select();
+
+    void sEdit3KeyPress(QChar& key);
+    void sEdit4KeyPress(QChar& key);
+    void sEdit15KeyPress(QChar& key);
+    void sEdit15Change();
+
+    void fillCities();
+    void q20FollowsKq(const QString& kqText);
+    void zoneFollowsKt(const QString& ktText);
+    QString cityCoefficient(StatementId id, double& number);
+    void setClientHeight(int height);
+
     TForm1* m_mainWindow;
+    CalcState m_state;
+    std::vector<std::unique_ptr<Statement>> m_statements;
+    bool m_regionChangePending = false;
+
+    QGroupBox* m_sGroupBox1 = nullptr;
+    QComboBox* m_sComboBox8 = nullptr;
+    QComboBox* m_sComboBox9 = nullptr;
+
+    QGroupBox* m_sGroupBox8 = nullptr;
+    QRadioButton* m_sRadioButton6 = nullptr;
+    QRadioButton* m_sRadioButton7 = nullptr;
+    QRadioButton* m_sRadioButton5 = nullptr;
+    QCheckBox* m_sCheckBox2 = nullptr;
+    QCheckBox* m_sCheckBox6 = nullptr;
+    QCheckBox* m_sCheckBox4 = nullptr;
+
+    QGroupBox* m_sGroupBox3 = nullptr;
+    QCheckBox* m_sCheckBox5 = nullptr;
+    QLabel* m_yearLabel = nullptr;
+    QLineEdit* m_sEdit15 = nullptr;
+    QLabel* m_quarterLabel = nullptr;
+    QComboBox* m_sComboBox4 = nullptr;
+
+    QFrame* m_sPanel2 = nullptr;
+    QCheckBox* m_sCheckBox1 = nullptr;
+
+    QGroupBox* m_sGroupBox2 = nullptr;
+    QLineEdit* m_sEdit8 = nullptr;
+    QLineEdit* m_sEdit12 = nullptr;
+    QLineEdit* m_sEdit13 = nullptr;
+
+    QGroupBox* m_sGroupBox4 = nullptr;
+    QLineEdit* m_sEdit5 = nullptr;
+    QLineEdit* m_sEdit14 = nullptr;
+    QLineEdit* m_sEdit7 = nullptr;
+    QLineEdit* m_sEdit6 = nullptr;
+    QLineEdit* m_sEdit11 = nullptr;
+
+    QGroupBox* m_sGroupBox6 = nullptr;
+    QLineEdit* m_sEdit9 = nullptr;
+    QLineEdit* m_sEdit10 = nullptr;
+
+    QGroupBox* m_sGroupBox9 = nullptr;
+    QComboBox* m_sComboBox2 = nullptr;
+    QComboBox* m_sComboBox1 = nullptr;
+    QComboBox* m_sComboBox6 = nullptr;
+    QLineEdit* m_sEdit3 = nullptr;
+    QComboBox* m_sComboBox7 = nullptr;
+    QLineEdit* m_sEdit4 = nullptr;
+    QLineEdit* m_sEdit1 = nullptr;
+    QLineEdit* m_sEdit2 = nullptr;
+    QCheckBox* m_sCheckBox3 = nullptr;
+
+    QFrame* m_sPanel1 = nullptr;
+    QPushButton* m_sBitBtn1 = nullptr;
+    QPushButton* m_sButton2 = nullptr;
 };
 
 } // namespace drenolit

@@ -137,10 +137,11 @@ void MainWindowTest::controlNamesAreUniqueInEveryWindow()
         QStringList names;
         const auto children = window->findChildren<QObject*>();
         for (const QObject* child : children) {
-            // Nested windows are counted on their own.
-            if (auto* w = qobject_cast<const QWidget*>(child); w && w != window && w->isWindow())
-                continue;
-            if (auto* w = qobject_cast<const QWidget*>(child->parent()); w && w != window && w->isWindow())
+            // Nested windows are counted on their own, with every control inside them.
+            const QObject* owner = child;
+            while (owner && !owner->isWidgetType())
+                owner = owner->parent();
+            if (owner && static_cast<const QWidget*>(owner)->window() != window)
                 continue;
             if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
                 names << child->objectName();

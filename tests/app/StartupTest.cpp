@@ -170,8 +170,9 @@ void StartupTest::windowsExistHiddenAfterStartup()
     QCOMPARE(program.mainWindow().windowTitle(), QStringLiteral("Silvanter. Модуль Дренолит"));
 }
 
-// Without the database: one message with the engine's text and no password, design captions,
-// an empty grid, and a window that still answers.
+// Without the database: one message with the engine's text and no password for the start-up load
+// and one for the input form's restore, design captions, an empty grid, and a window that still
+// answers.
 void StartupTest::missingDatabaseShowsOneErrorAndStartsEmpty()
 {
     QTemporaryDir dir;
@@ -185,9 +186,11 @@ void StartupTest::missingDatabaseShowsOneErrorAndStartsEmpty()
     Program program(StartupOptions{1ms, {}});
     TForm1& main = program.mainWindow();
 
-    QCOMPARE(m_recorder.errors.size(), 1);
-    QVERIFY(m_recorder.errors.first().contains(QStringLiteral("MISSING.FDB")));
-    QVERIFY(!m_recorder.errors.first().contains(QStringLiteral("quillfern-secret")));
+    QCOMPARE(m_recorder.errors.size(), 2);
+    for (const QString& error : std::as_const(m_recorder.errors)) {
+        QVERIFY(error.contains(QStringLiteral("MISSING.FDB")));
+        QVERIFY(!error.contains(QStringLiteral("quillfern-secret")));
+    }
 
     QVERIFY(!splashWindow());
     QVERIFY(main.isVisible());
@@ -200,7 +203,7 @@ void StartupTest::missingDatabaseShowsOneErrorAndStartsEmpty()
     QTest::mouseClick(exit, Qt::LeftButton);
     auto* confirmation = main.findChild<QDialog*>(QStringLiteral("TForm17"));
     QTRY_VERIFY(confirmation->isVisible());
-    QCOMPARE(m_recorder.errors.size(), 1);
+    QCOMPARE(m_recorder.errors.size(), 2);
 }
 
 int main(int argc, char* argv[])

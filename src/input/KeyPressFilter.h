@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace drenolit {
+
+// Gives an edit a key handler in the desktop style: the handler sees the character of each key
+// press before the edit applies it and may replace it, or drop it by setting the null character.
+// Keys that type no character (arrows, Home, Delete, Tab, function keys) pass untouched; Ctrl with a
+// letter arrives as its control character (Ctrl+V as 22), so clipboard and undo shortcuts reach
+// the handler like any other character.
+class KeyPressFilter final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(QChar& key)>;
+
+    KeyPressFilter(QLineEdit* edit, Handler handler);
+    Q_DISABLE_COPY_MOVE(KeyPressFilter)
+
+    // The character a key press types, the null character when it types none.
+    static QChar typedCharacter(const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_edit;
+    Handler m_handler;
+    bool m_replaying = false;
+};
+
+// The numeric filter: ASCII digits, the comma and Backspace pass, a point becomes a comma,
+// anything else is dropped.
+void numericFilter(QChar& key);
+
+// The year filter's character rule: ASCII digits and Backspace pass, anything else is dropped.
+void yearCharacterFilter(QChar& key);
+
+} // namespace drenolit
