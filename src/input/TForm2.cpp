@@ -5,6 +5,7 @@
 #include "app/Style.h"
 #include "app/TForm1.h"
 #include "calc/CoefficientTables.h"
+#include "input/CalculationRun.h"
 #include "input/KeyPressFilter.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
@@ -593,7 +594,11 @@ void TForm2::sButton2Click()
     closeForm();
 }
 
-void TForm2::sBitBtn1Click() {}
+void TForm2::sBitBtn1Click()
+{
+    Q_ASSERT(m_messageBox);
+    runCalculation(*this, *m_messageBox);
+}
 
 // --- region, city and climate coefficients ---
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalcState.h"
+#include "calc/Masses.h"
 #include "store/StatementCatalogue.h"
 
 #include <QColor>
@@ -22,6 +23,7 @@ namespace drenolit {
 
 class Statement;
 class TForm1;
+class TForm8;
 
 // What the input form holds at one moment, as the calculation and the saving read it: the texts
 // of the edits and lists (a list with nothing picked gives an empty text) and the states of the
@@ -97,6 +99,10 @@ public:
 
     TForm1& mainWindow() const { return *m_mainWindow; }
     CalcState& state() { return m_state; }
+    // The working store of masses, kept for the life of the program like the state.
+    calc::MassStore& masses() { return m_masses; }
+    // The message box the validation reports through; set once the box exists.
+    void setMessageBox(TForm8* messageBox) { m_messageBox = messageBox; }
     const CalcState& state() const { return m_state; }
 
     // One of the twenty-one statements of the input form (catalogue numbers 4 to 24).
@@ -159,6 +165,8 @@ private:
 
     TForm1* m_mainWindow;
     CalcState m_state;
+    calc::MassStore m_masses;
+    TForm8* m_messageBox = nullptr;
     std::vector<std::unique_ptr<Statement>> m_statements;
     bool m_regionChangePending = false;
 

@@ -95,7 +95,8 @@ void StartupTest::splashCoversTheLoad_data()
     QTest::addColumn<int>("intervalMs");
     QTest::addColumn<int>("loadMs");
     QTest::newRow("load quicker than the splash timer") << 600 << 0;
-    QTest::newRow("load slower than the splash timer") << 20 << 300;
+    // The interval leaves room for painting the splash on a busy machine before the load starts.
+    QTest::newRow("load slower than the splash timer") << 300 << 900;
 }
 
 // The main window stays hidden until the splash timer has fired, and never before the load is
