@@ -304,6 +304,29 @@ TEST_F(DatabaseReport, LookAlikeLettersAreAsPrinted)
     }
 }
 
+// The layout gives every object cells of its own: objects of a band must not overlap, and must
+// stay inside their band.
+TEST(ReportTemplates, ObjectsOfABandNeitherOverlapNorLeaveIt)
+{
+    for (const TemplateKind kind : {TemplateKind::Full, TemplateKind::ManualVolumes}) {
+        const ReportTemplate& report = reportTemplate(kind);
+        for (const Band& band : report.bands) {
+            for (qsizetype i = 0; i < band.objects.size(); ++i) {
+                const Geometry& a = band.objects.at(i).geometry;
+                SCOPED_TRACE(report.name.toStdString() + ": " + band.objects.at(i).content.toStdString());
+                EXPECT_GE(a.y, 0);
+                EXPECT_LE(a.y + a.h, band.height + 1e-9);
+                for (qsizetype j = i + 1; j < band.objects.size(); ++j) {
+                    const Geometry& b = band.objects.at(j).geometry;
+                    const bool apart = a.x + a.w <= b.x + 1e-9 || b.x + b.w <= a.x + 1e-9 || a.y + a.h <= b.y + 1e-9 ||
+                                       b.y + b.h <= a.y + 1e-9;
+                    EXPECT_TRUE(apart) << "overlaps " << band.objects.at(j).content.toStdString();
+                }
+            }
+        }
+    }
+}
+
 // The period objects are addressed per template: the same names stand for other objects in the
 // other template, which stay.
 TEST(ReportPeriod, HidingLeavesTheOtherTemplatesNamesakesInPlace)
