@@ -35,9 +35,7 @@ public:
 
     QByteArray render()
     {
-        const QList<Band>& bands = m_report.bands;
-        for (qsizetype i = 0; i < bands.size(); ++i) {
-            const Band& band = bands.at(i);
+        for (const Band& band : m_report.bands) {
             switch (band.role) {
             case BandRole::Title:
             case BandRole::PageHeader:
