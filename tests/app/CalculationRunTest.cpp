@@ -1,0 +1,388 @@
+// "OK" of the input form end to end: the whole program on a private copy of BASE.FDB, the form
+// filled as a user would, the results checked in the main window and in the database.
+
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/Style.h"
+#include "app/TForm1.h"
+#include "app/TForm8.h"
+#include "app/Ui.h"
+#include "input/TForm2.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/TestDatabase.h"
+#include "support/WorkingFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+using namespace drenolit;
+using drenolit::test::WorkingFolder;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString industrial = QStringLiteral("Промышленно-урбанизированные");
+const QString machineBuilding = QStringLiteral("Машиностроительное предприятие");
+
+class StartedProgram final
+{
+public:
+    StartedProgram() : m_folder(m_file.dir()) { start(); }
+    Q_DISABLE_COPY_MOVE(StartedProgram)
+
+    void start() { m_program = std::make_unique<Program>(StartupOptions{1ms, {}}); }
+    void restart()
+    {
+        m_program.reset();
+        start();
+    }
+
+    TForm1& main() const { return m_program->mainWindow(); }
+    TForm2& form() const { return m_program->inputForm(); }
+    TForm8& messageBox() const { return m_program->messageBox(); }
+    ResultsView& results() const { return main().results(); }
+    QTableView* table() const { return results().grid().table(); }
+
+    QLineEdit* edit(const QString& name) const { return form().findChild<QLineEdit*>(name); }
+    QComboBox* list(const QString& name) const { return form().findChild<QComboBox*>(name); }
+    QCheckBox* check(const QString& name) const { return form().findChild<QCheckBox*>(name); }
+
+    // A pick as the user makes it: the select handler runs.
+    void pick(const QString& listName, const QString& text) const
+    {
+        QComboBox* l = list(listName);
+        const int row = l->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY2(row >= 0, qPrintable(text));
+        l->setCurrentIndex(row);
+        Q_EMIT l->activated(row);
+    }
+
+    void type(const QString& editName, const QString& text) const
+    {
+        QLineEdit* e = edit(editName);
+        QVERIFY2(e, qPrintable(editName));
+        e->setText(text);
+    }
+
+    // The worked example of the volume step on the machine-building kind, coefficients by hand.
+    void fillWorkedExample(const QString& vozvrat = QStringLiteral("0"),
+                           const QString& snow = QStringLiteral("1000")) const
+    {
+        pick(QStringLiteral("sComboBox8"), industrial);
+        pick(QStringLiteral("sComboBox9"), machineBuilding);
+        check(QStringLiteral("sCheckBox1"))->setChecked(false);
+        check(QStringLiteral("sCheckBox5"))->setChecked(false);
+        check(QStringLiteral("sCheckBox3"))->setChecked(false);
+        type(QStringLiteral("sEdit5"), QStringLiteral("10"));
+        type(QStringLiteral("sEdit14"), QStringLiteral("5"));
+        type(QStringLiteral("sEdit7"), QStringLiteral("2"));
+        type(QStringLiteral("sEdit6"), vozvrat);
+        type(QStringLiteral("sEdit11"), snow);
+        type(QStringLiteral("sEdit9"), QStringLiteral("1,2"));
+        type(QStringLiteral("sEdit10"), QStringLiteral("100"));
+        type(QStringLiteral("sEdit3"), QStringLiteral("0,82"));
+        type(QStringLiteral("sEdit4"), QStringLiteral("0,56"));
+        type(QStringLiteral("sEdit1"), QStringLiteral("400"));
+        type(QStringLiteral("sEdit2"), QStringLiteral("150"));
+    }
+
+    void pressOk() const
+    {
+        form().open();
+        QTRY_VERIFY(form().isVisible());
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    }
+
+    QStringList column(const QString& field) const
+    {
+        const int c = ResultsGrid::columnOf(field);
+        QStringList cells;
+        for (int r = 0; r < table()->model()->rowCount(); ++r)
+            cells << table()->model()->index(r, c).data().toString();
+        return cells;
+    }
+
+    // A field of the calculation record as the program reads it now.
+    QString record(const QString& field) const
+    {
+        StatementDef def{StatementId::LoadRecord,
+                         QStringLiteral("test"),
+                         QStringLiteral("record"),
+                         true,
+                         QStringLiteral("select * from temp where id=1"),
+                         {}};
+        Statement load(main().database(), def);
+        load.open();
+        return load.fieldText(field);
+    }
+
+    // Substance groups of the kind's rows, in the order the grid lists them.
+    QList<int> groupsOf(const QString& kind, const QList<int>& groups) const
+    {
+        StatementDef def{
+            StatementId::KindPollutants,
+            QStringLiteral("test"),
+            QStringLiteral("groups"),
+            true,
+            QStringLiteral("select c.phonov from Concentration c join objects o on o.obj_id = c.obj_id "
+                           "join substance s on s.subs_id = c.subs_id join DirWater d on d.code1 = s.subs_code "
+                           "where o.obj_name = :nam order by c.phonov, c.subs_id"),
+            {{QStringLiteral("nam"), ParamType::Text}}};
+        Statement s(main().database(), def);
+        s.setText(QStringLiteral("nam"), kind);
+        s.open();
+        QList<int> found;
+        for (; !s.eof(); s.next()) {
+            const int g = s.fieldInteger(QStringLiteral("phonov"));
+            if (groups.contains(g))
+                found << g;
+        }
+        return found;
+    }
+
+private:
+    test::TestDatabase m_file;
+    WorkingFolder m_folder;
+    std::unique_ptr<Program> m_program;
+};
+
+} // namespace
+
+class CalculationRunTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ui::setRecorder(&m_recorder); }
+    void cleanup()
+    {
+        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+        ui::setRecorder(nullptr);
+        m_recorder = {};
+    }
+
+    void computedVolumesReachTheBoxesAndTheRecord_data();
+    void computedVolumesReachTheBoxesAndTheRecord();
+    void substanceFlagsChooseTheRowsShown_data();
+    void substanceFlagsChooseTheRowsShown();
+    void withinLimitsShowsThePermitEqualToTheMass();
+    void quarterlyCalculationTitle();
+    void otherNonIndustrialKindComputesNothingButSaves();
+    void failedValidationChangesNothing();
+    void manualVolumes();
+    void nextStartShowsTheNewCalculation();
+
+private:
+    ui::Recorder m_recorder;
+};
+
+void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord_data()
+{
+    QTest::addColumn<QString>("vozvrat");
+    QTest::addColumn<QString>("snow");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("nothing returned") << QStringLiteral("0") << QStringLiteral("1000")
+                                      << QStringList{QStringLiteral("9840"), QStringLiteral("7400"),
+                                                     QStringLiteral("1200"), QStringLiteral("18440")}
+                                      << QString();
+    QTest::newRow("20 % returned") << QStringLiteral("20") << QStringLiteral("1000")
+                                   << QStringList{QStringLiteral("7872"), QStringLiteral("5920"), QStringLiteral("960"),
+                                                  QStringLiteral("14752")}
+                                   << QString();
+    QTest::newRow("snow fully removed") << QStringLiteral("0") << QStringLiteral("9000")
+                                        << QStringList{QStringLiteral("9840"), QStringLiteral("0"),
+                                                       QStringLiteral("1200"), QStringLiteral("11040")}
+                                        << QStringLiteral("Снег полностью вывезен");
+}
+
+void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord()
+{
+    QFETCH(QString, vozvrat);
+    QFETCH(QString, snow);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, footer);
+
+    StartedProgram p;
+    p.fillWorkedExample(vozvrat, snow);
+    p.pressOk();
+
+    QTRY_VERIFY(!p.form().isVisible());
+    const QStringList shown{
+        p.results().volumeText(ResultsView::Volume::Rain), p.results().volumeText(ResultsView::Volume::Melt),
+        p.results().volumeText(ResultsView::Volume::Washing), p.results().volumeText(ResultsView::Volume::Total)};
+    QCOMPARE(shown, boxes);
+    QCOMPARE(p.results().grid().footerText(QStringLiteral("T_MASSA")), footer);
+    QCOMPARE(p.results().grid().columnWidth(QStringLiteral("T_MASSA")) == 120, !footer.isEmpty());
+    QVERIFY(!p.main().storedResultsShown());
+
+    QCOMPARE(p.record(QStringLiteral("Vd")), boxes[0]);
+    QCOMPARE(p.record(QStringLiteral("V")), boxes[3]);
+    QCOMPARE(p.record(QStringLiteral("q20")), QStringLiteral("50"));
+    QCOMPARE(p.record(QStringLiteral("obj_name")), machineBuilding);
+    QCOMPARE(p.record(QStringLiteral("ruch")), QStringLiteral("0"));
+    QCOMPARE(p.results().title(), QStringLiteral("Результаты расчета."));
+    QCOMPARE(
+        p.results().territoryLine(),
+        QStringLiteral("Промышленно-урбанизированные территории. Тип объекта: \"Машиностроительное предприятие\". "));
+    QVERIFY(p.table()->model()->rowCount() >= 12);
+}
+
+void CalculationRunTest::substanceFlagsChooseTheRowsShown_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("specific");
+    QTest::addColumn<QList<int>>("groups");
+    QTest::newRow("ordinary only") << false << false << QList<int>{0};
+    QTest::newRow("with background") << true << false << QList<int>{0, 1};
+    QTest::newRow("with specific") << false << true << QList<int>{0, 2};
+    QTest::newRow("all three groups") << true << true << QList<int>{0, 1, 2};
+}
+
+void CalculationRunTest::substanceFlagsChooseTheRowsShown()
+{
+    QFETCH(bool, background);
+    QFETCH(bool, specific);
+    QFETCH(QList<int>, groups);
+
+    StartedProgram p;
+    p.fillWorkedExample();
+    p.check(QStringLiteral("sCheckBox6"))->setChecked(background);
+    p.check(QStringLiteral("sCheckBox2"))->setChecked(specific);
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+
+    const QList<int> expected = p.groupsOf(machineBuilding, groups);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(p.table()->model()->rowCount(), expected.size());
+    QCOMPARE(p.record(QStringLiteral("phonov_uchet")), background ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(p.record(QStringLiteral("spec_uchet")), specific ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void CalculationRunTest::withinLimitsShowsThePermitEqualToTheMass()
+{
+    StartedProgram p;
+    p.fillWorkedExample();
+    p.check(QStringLiteral("sCheckBox4"))->setChecked(true);
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+    QVERIFY(p.table()->model()->rowCount() > 0);
+    QCOMPARE(p.column(QStringLiteral("PDS")), p.column(QStringLiteral("MASSA")));
+}
+
+void CalculationRunTest::quarterlyCalculationTitle()
+{
+    StartedProgram p;
+    p.fillWorkedExample();
+    p.check(QStringLiteral("sCheckBox5"))->setChecked(true);
+    p.type(QStringLiteral("sEdit15"), QStringLiteral("2011"));
+    p.list(QStringLiteral("sComboBox4"))->setCurrentText(QStringLiteral("2"));
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+
+    QCOMPARE(p.results().title(), QStringLiteral("Результаты расчета за 2 квартал 2011 года"));
+    QCOMPARE(p.record(QStringLiteral("Quarterly")), QStringLiteral("1"));
+    QCOMPARE(p.record(QStringLiteral("quarter")), QStringLiteral("2"));
+    // Volumes are annual whatever the period.
+    QCOMPARE(p.results().volumeText(ResultsView::Volume::Total), QStringLiteral("18440"));
+}
+
+void CalculationRunTest::otherNonIndustrialKindComputesNothingButSaves()
+{
+    StartedProgram p;
+    p.fillWorkedExample();
+    p.pick(QStringLiteral("sComboBox8"), QStringLiteral("Непромышленные"));
+    p.pick(QStringLiteral("sComboBox9"), QStringLiteral("Парки и скверы"));
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+
+    QCOMPARE(p.table()->model()->rowCount(), 0);
+    QCOMPARE(p.results().territoryLine(),
+             QStringLiteral("Непромышленные территории. Тип объекта: \"Парки и скверы\". "));
+    QCOMPARE(p.record(QStringLiteral("obj_name")), QStringLiteral("Парки и скверы"));
+}
+
+void CalculationRunTest::failedValidationChangesNothing()
+{
+    StartedProgram p;
+    const QString title = p.results().title();
+    const int rows = p.table()->model()->rowCount();
+    const QString recordBefore = p.record(QStringLiteral("obj_name"));
+
+    p.fillWorkedExample();
+    p.type(QStringLiteral("sEdit15"), QStringLiteral("2004"));
+    p.pressOk();
+
+    QTRY_VERIFY(p.messageBox().isVisible());
+    QCOMPARE(p.messageBox().headline(), QStringLiteral("Необходимо ввести корректные данные для расчета."));
+    QCOMPARE(p.messageBox().detail(), QStringLiteral("Диапазон значение от 2005 г. до 2050 г."));
+    QCOMPARE(p.form().editColour(QStringLiteral("sEdit15")), TForm2::highlightColour());
+    QVERIFY(p.form().isVisible());
+    QVERIFY(p.main().storedResultsShown());
+    QCOMPARE(p.results().title(), title);
+    QCOMPARE(p.table()->model()->rowCount(), rows);
+    QCOMPARE(p.record(QStringLiteral("obj_name")), recordBefore);
+}
+
+void CalculationRunTest::manualVolumes()
+{
+    StartedProgram p;
+    p.pick(QStringLiteral("sComboBox8"), industrial);
+    p.pick(QStringLiteral("sComboBox9"), machineBuilding);
+    p.check(QStringLiteral("sCheckBox1"))->setChecked(true);
+    p.check(QStringLiteral("sCheckBox3"))->setChecked(false);
+    p.type(QStringLiteral("sEdit3"), QStringLiteral("0,82"));
+    p.type(QStringLiteral("sEdit4"), QStringLiteral("0,56"));
+    p.type(QStringLiteral("sEdit1"), QStringLiteral("400"));
+    p.type(QStringLiteral("sEdit2"), QStringLiteral("150"));
+    p.type(QStringLiteral("sEdit8"), QStringLiteral("100"));
+    p.type(QStringLiteral("sEdit12"), QString());
+    p.type(QStringLiteral("sEdit13"), QStringLiteral("2,5"));
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+
+    QCOMPARE(p.results().volumeText(ResultsView::Volume::Total), QStringLiteral("102,5"));
+    QCOMPARE(p.record(QStringLiteral("ruch")), QStringLiteral("1"));
+    QCOMPARE(p.record(QStringLiteral("Vp")), QStringLiteral("2,5"));
+    // The areas were never computed since the program started.
+    QCOMPARE(p.record(QStringLiteral("S")), QStringLiteral("0"));
+}
+
+void CalculationRunTest::nextStartShowsTheNewCalculation()
+{
+    StartedProgram p;
+    p.fillWorkedExample();
+    p.pick(QStringLiteral("sComboBox9"), QStringLiteral("Нефтебаза"));
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+    const QStringList codes = p.column(QStringLiteral("SUBS_CODE"));
+    const QStringList masses = p.column(QStringLiteral("MASSA"));
+
+    p.restart();
+    QVERIFY(p.main().storedResultsShown());
+    QCOMPARE(p.results().title(), QStringLiteral("Результаты расчета."));
+    QCOMPARE(p.results().territoryLine(),
+             QStringLiteral("Промышленно-урбанизированные территории. Тип объекта: \"Нефтебаза\". "));
+    QCOMPARE(p.column(QStringLiteral("SUBS_CODE")), codes);
+    QCOMPARE(p.column(QStringLiteral("MASSA")), masses);
+    QCOMPARE(p.results().volumeText(ResultsView::Volume::Total), QStringLiteral("18440"));
+}
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    style::apply(app);
+    CalculationRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CalculationRunTest.moc"
