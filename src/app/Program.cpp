@@ -29,7 +29,7 @@ Program::Program(StartupOptions options) : m_form1(std::make_unique<TForm1>(std:
     m_form14 = std::make_unique<TForm14>(main, QUrl(AppSettings::load().supportSite));
     m_form17 = std::make_unique<TForm17>(main);
     m_form2->setMessageBox(m_form8.get());
-    main->setWindows({m_form2.get(), m_form7.get(), m_form14.get(), m_form17.get()});
+    main->setWindows({m_form2.get(), m_form7.get(), m_form14.get(), m_form17.get(), m_form10.get()});
 }
 
 Program::~Program() = default;

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/Application.h"
+#include "app/Exports.h"
 #include "app/ResultsGrid.h"
 #include "app/ResultsView.h"
 #include "app/Style.h"
@@ -293,9 +294,17 @@ void TForm1::sSpeedButton1Click()
         m_windows.input->open();
 }
 
-void TForm1::sSpeedButton2Click() {}
+void TForm1::sSpeedButton2Click()
+{
+    if (m_windows.input && m_windows.exported)
+        exportResultsXml(*this, *m_windows.input, *m_windows.exported);
+}
 
-void TForm1::sSpeedButton8Click() {}
+void TForm1::sSpeedButton8Click()
+{
+    if (m_windows.input && m_windows.exported)
+        writeCalculationReport(*this, *m_windows.input, *m_windows.exported);
+}
 
 void TForm1::sSpeedButton11Click()
 {

@@ -17,6 +17,7 @@ class ResultsView;
 class Statement;
 class TForm2;
 class TForm7;
+class TForm10;
 class TForm14;
 class TForm17;
 
@@ -43,6 +44,7 @@ public:
         TForm7* licence = nullptr;
         TForm14* about = nullptr;
         TForm17* exitConfirmation = nullptr;
+        TForm10* exported = nullptr;
     };
 
     explicit TForm1(StartupOptions options = {});

@@ -183,19 +183,9 @@ void writeBytes(QIODevice* device, const QByteArray& bytes)
     }
 }
 
-bool periodShown(int storedQuarterly, bool quarterlyBoxTicked)
+TemplateKind templateFor(bool manualVolumes)
 {
-    return storedQuarterly == 1 || quarterlyBoxTicked;
-}
-
-QList<TemplateKind> templatesToWrite(bool manualBoxTicked, int storedRuch)
-{
-    QList<TemplateKind> kinds;
-    if (!manualBoxTicked || storedRuch == 0)
-        kinds.append(TemplateKind::Full);
-    if (manualBoxTicked || storedRuch == 1)
-        kinds.append(TemplateKind::ManualVolumes);
-    return kinds;
+    return manualVolumes ? TemplateKind::ManualVolumes : TemplateKind::Full;
 }
 
 QString reportsFolderName()

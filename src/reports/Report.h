@@ -23,14 +23,9 @@ QByteArray renderReport(const ReportTemplate& report, const RowSource& record, c
 void writeReport(QIODevice* device, const ReportTemplate& report, const RowSource& record, const RowSource& results,
                  bool periodShown);
 
-// Whether the period objects show: the stored record's Quarterly is 1 or the input form's
-// quarterly box is ticked.
-bool periodShown(int storedQuarterly, bool quarterlyBoxTicked);
-
-// The templates to write, in order, into the same file: the full one unless the volumes were
-// entered by hand, the manual one if they were. When the input form's box and the stored `ruch`
-// disagree, both are written and the manual report is the one that stays.
-QList<TemplateKind> templatesToWrite(bool manualBoxTicked, int storedRuch);
+// The template that prints a calculation: the manual-volumes one when its volumes were entered
+// by hand, the full one otherwise.
+TemplateKind templateFor(bool manualVolumes);
 
 // The reports folder "Отчеты" in the current working directory.
 QString reportsFolderName();

@@ -473,20 +473,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportFileNames,
                                                   QStringLiteral("Дренолит 3кв. 2012г.xml")}),
                          [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
-TEST(ReportChoice, TemplatesFollowTheManualBoxAndTheStoredFlag)
+TEST(ReportChoice, HandTypedVolumesTakeTheManualTemplate)
 {
-    using Kinds = QList<TemplateKind>;
-    const auto full = TemplateKind::Full;
-    const auto manual = TemplateKind::ManualVolumes;
-    EXPECT_EQ(templatesToWrite(false, 0), Kinds({full}));
-    EXPECT_EQ(templatesToWrite(true, 1), Kinds({manual}));
-    // Disagreeing sources write both; the manual report, written last, stays.
-    EXPECT_EQ(templatesToWrite(true, 0), Kinds({full, manual}));
-    EXPECT_EQ(templatesToWrite(false, 1), Kinds({full, manual}));
-
-    EXPECT_FALSE(periodShown(0, false));
-    EXPECT_TRUE(periodShown(1, false));
-    EXPECT_TRUE(periodShown(0, true));
+    EXPECT_EQ(templateFor(false), TemplateKind::Full);
+    EXPECT_EQ(templateFor(true), TemplateKind::ManualVolumes);
 }
 
 TEST(ReportFiles, TheFolderIsMadeAndFilesAreReplaced)

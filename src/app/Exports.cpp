@@ -1,0 +1,95 @@
+#include "app/Exports.h"
+
+#include "app/ResultsGrid.h"
+#include "app/ResultsView.h"
+#include "app/TForm1.h"
+#include "app/TForm10.h"
+#include "app/Ui.h"
+#include "input/TForm2.h"
+#include "reports/Report.h"
+#include "reports/ReportTemplate.h"
+#include "reports/RowSource.h"
+#include "reports/XmlExport.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+
+#include <QFileInfo>
+
+namespace drenolit {
+
+namespace {
+
+// Where the printed calculation comes from. While the stored results are shown: the main
+// window's statements, as read at start-up. After a calculation: the grid's selection, the input
+// form's re-read record and its controls.
+struct Printed final
+{
+    Statement* results = nullptr;
+    Statement* record = nullptr;
+    QString suffix; // period part of the file names
+    bool quarterly = false;
+    bool manualVolumes = false;
+};
+
+Printed printed(TForm1& main, const TForm2& input)
+{
+    Printed p;
+    if (main.storedResultsShown()) {
+        p.results = &main.ADOQuery1();
+        p.record = &main.ADOQueryForReport();
+        const Statement& ld = main.ADOQueryLd();
+        p.suffix =
+            reports::periodSuffix(ld.fieldInteger(QStringLiteral("Quarterly")) == 1,
+                                  ld.fieldText(QStringLiteral("quarter")), ld.fieldText(QStringLiteral("QYear")));
+        p.quarterly = p.record->fieldInteger(QStringLiteral("Quarterly")) == 1;
+        p.manualVolumes = p.record->fieldInteger(QStringLiteral("ruch")) == 1;
+    } else {
+        p.results = main.results().grid().statement();
+        p.record = &input.statement(StatementId::InputRecordForReport);
+        const InputValues v = input.values();
+        p.suffix = reports::periodSuffix(v.quarterly, v.quarter, v.year);
+        p.quarterly = v.quarterly;
+        p.manualVolumes = v.manualVolumes;
+    }
+    if (!p.results)
+        throw Error(QStringLiteral("Нет результатов расчета"));
+    return p;
+}
+
+} // namespace
+
+void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
+{
+    const Printed p = printed(main, input);
+    reports::makeReportsFolder();
+    const QString path = reports::reportsFilePath(reports::reportFileName(p.suffix));
+
+    // Success is the write itself: a file left from an earlier report does not count.
+    try {
+        const reports::StatementRows record(*p.record);
+        const reports::StatementRows results(*p.results);
+        reports::writeFile(path, reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)),
+                                                       record, results, p.quarterly));
+    } catch (const Error&) {
+        ui::showMessage(QStringLiteral("Не удалось создать файл отчета"));
+        return;
+    }
+    done.showDialog();
+}
+
+void exportResultsXml(TForm1& main, const TForm2& input, TForm10& done)
+{
+    const Printed p = printed(main, input);
+    // A fresh snapshot with the parameters it has; the grid shows it too.
+    p.results->close();
+    p.results->open();
+    const QByteArray xml = reports::exportXml(reports::StatementRows(*p.results));
+
+    reports::makeReportsFolder();
+    const QString path = reports::reportsFilePath(reports::xmlFileName(p.suffix));
+    reports::writeFile(path, xml);
+    if (QFileInfo::exists(path))
+        done.showDialog();
+}
+
+} // namespace drenolit
