@@ -180,6 +180,7 @@ private Q_SLOTS:
     void failedValidationChangesNothing();
     void manualVolumes();
     void nextStartShowsTheNewCalculation();
+    void recalculatingTheDeliveredRecordReproducesIt();
 
 private:
     ui::Recorder m_recorder;
@@ -375,6 +376,28 @@ void CalculationRunTest::nextStartShowsTheNewCalculation()
     QCOMPARE(p.column(QStringLiteral("SUBS_CODE")), codes);
     QCOMPARE(p.column(QStringLiteral("MASSA")), masses);
     QCOMPARE(p.results().volumeText(ResultsView::Volume::Total), QStringLiteral("18440"));
+}
+
+// The delivered database holds a finished calculation: pressing "OK" on the restored form must
+// give back the same volumes and, row by row, the same results.
+void CalculationRunTest::recalculatingTheDeliveredRecordReproducesIt()
+{
+    StartedProgram p;
+    const QStringList fields{QStringLiteral("SUBS_CODE"),  QStringLiteral("MASSA"),   QStringLiteral("PDS"),
+                             QStringLiteral("D_MASSA"),    QStringLiteral("T_MASSA"), QStringLiteral("P_MASSA"),
+                             QStringLiteral("TEMP_CONC_D")};
+    QList<QStringList> before;
+    for (const QString& f : fields)
+        before << p.column(f);
+    const QString total = p.results().volumeText(ResultsView::Volume::Total);
+    QVERIFY(p.table()->model()->rowCount() >= 12);
+
+    p.pressOk();
+    QTRY_VERIFY(!p.form().isVisible());
+
+    QCOMPARE(p.results().volumeText(ResultsView::Volume::Total), total);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        QCOMPARE(p.column(fields[i]), before[i]);
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 // built-in tables must find by exact comparison, joins of the results query, and a calculation
 // record whose stored numbers are the ones a run would have written.
 
+#include "store/NumberText.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlDatabase>
@@ -51,10 +52,10 @@ bool isTableKt(double kt)
 }
 
 // Halves away from zero, the way the program rounds volumes and masses.
+// The program's own rounding: a tie at the last place must come out as the program makes it.
 double roundTo(double x, int places)
 {
-    const double u = std::pow(10.0, -places);
-    return x >= 0 ? std::trunc(x / u + 0.5) * u : std::trunc(x / u - 0.5) * u;
+    return drenolit::number::roundTo(x, places);
 }
 
 bool sameDouble(double actual, double expected)
