@@ -12,6 +12,7 @@
 #include "app/TForm7.h"
 #include "app/TForm8.h"
 #include "app/Ui.h"
+#include "input/TForm2.h"
 #include "store/Statement.h"
 
 #include <QDeadlineTimer>
@@ -84,15 +85,11 @@ int main(int argc, char* argv[])
 
     Program program(StartupOptions{10ms, {}});
     TForm1& main = program.mainWindow();
-    // The stored volumes, as the input form puts them into the boxes when it is restored.
-    Statement& record = main.ADOQueryForReport();
-    if (record.isOpen() && !record.eof()) {
-        main.results().setVolumeText(ResultsView::Volume::Rain, record.fieldText(QStringLiteral("Vd")));
-        main.results().setVolumeText(ResultsView::Volume::Melt, record.fieldText(QStringLiteral("Vt")));
-        main.results().setVolumeText(ResultsView::Volume::Washing, record.fieldText(QStringLiteral("Vp")));
-        main.results().setVolumeText(ResultsView::Volume::Total, record.fieldText(QStringLiteral("V")));
-    }
     save(main, QStringLiteral("main"));
+
+    program.inputForm().open();
+    save(program.inputForm(), QStringLiteral("TForm2"));
+    program.inputForm().hide();
 
     auto* help = main.findChild<QToolButton*>(QStringLiteral("sSpeedButton7"));
     auto* menu = main.findChild<QMenu*>(QStringLiteral("PopupMenu3"));
