@@ -23,3 +23,13 @@ mkdir -p "$out"
 cd "$work"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tools/screenshots/drenolit_screenshots" "$out"
+
+# The sample report as pictures, where LibreOffice is installed.
+if command -v soffice >/dev/null && command -v pdftoppm >/dev/null; then
+    for rtf in "$out"/*.rtf; do
+        [ -e "$rtf" ] || continue
+        soffice -env:UserInstallation=file://"$work"/lo --headless --convert-to pdf --outdir "$out" "$rtf" >/dev/null 2>&1 || continue
+        pdf="${rtf%.rtf}.pdf"
+        pdftoppm -r 40 -png -singlefile "$pdf" "${rtf%.rtf}" && echo "${rtf%.rtf}.png"
+    done
+fi

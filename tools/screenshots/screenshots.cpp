@@ -17,6 +17,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QScreen>
 #include <QTextStream>
@@ -122,6 +123,18 @@ int main(int argc, char* argv[])
     program.exitConfirmation().showDialog();
     save(program.exitConfirmation(), QStringLiteral("TForm17"));
     program.exitConfirmation().hide();
+
+    // The report and the export of the stored results, as samples to look at.
+    main.findChild<QToolButton*>(QStringLiteral("sSpeedButton8"))->click();
+    main.findChild<QToolButton*>(QStringLiteral("sSpeedButton2"))->click();
+    program.exported().hide();
+    const QDir reports(QDir::current().filePath(QStringLiteral("Отчеты")));
+    for (const QString& name : reports.entryList(QDir::Files)) {
+        const QString target = output.filePath(name);
+        QFile::remove(target);
+        if (QFile::copy(reports.filePath(name), target))
+            QTextStream(stdout) << target << '\n';
+    }
 
     for (const QString& e : recorder.errors)
         QTextStream(stderr) << "error shown: " << e << '\n';
