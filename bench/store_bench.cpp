@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
@@ -16,8 +15,8 @@ struct BenchDatabase
 {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("BASE.FDB"));
-    bool ok = QFile::copy(QStringLiteral(DRENOLIT_BUILT_DATABASE), path)
-              && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    bool ok = QFile::copy(QStringLiteral(DRENOLIT_BUILT_DATABASE), path) &&
+              QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
     ConnectionSettings settings() const
     {
