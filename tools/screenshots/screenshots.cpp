@@ -125,8 +125,13 @@ int main(int argc, char* argv[])
     program.exitConfirmation().hide();
 
     // The report and the export of the stored results, as samples to look at.
-    main.findChild<QToolButton*>(QStringLiteral("sSpeedButton8"))->click();
-    main.findChild<QToolButton*>(QStringLiteral("sSpeedButton2"))->click();
+    for (const QString& button : {QStringLiteral("sSpeedButton8"), QStringLiteral("sSpeedButton2")}) {
+        try {
+            main.findChild<QToolButton*>(button)->click();
+        } catch (...) {
+            Application::showException(std::current_exception());
+        }
+    }
     program.exported().hide();
     const QDir reports(QDir::current().filePath(QStringLiteral("Отчеты")));
     for (const QString& name : reports.entryList(QDir::Files)) {
