@@ -1,34 +1,26 @@
 #include "app/Application.h"
-#include "app/Ui.h"
 #include "store/Error.h"
+#include "support/UiRecordingTest.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <stdexcept>
 
 using namespace drenolit;
 
 // Whatever escapes a handler is shown once by the application and the event loop goes on.
-class ErrorDisplayTest final : public QObject
+class ErrorDisplayTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    ErrorDisplayTest() : UiRecordingTest(ShownErrors::AreChecked) {}
 
+private Q_SLOTS:
     void escapingErrorIsShownWithItsText_data();
     void escapingErrorIsShownWithItsText();
     void loopGoesOnAfterAnError();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 void ErrorDisplayTest::escapingErrorIsShownWithItsText_data()

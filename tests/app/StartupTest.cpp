@@ -7,27 +7,20 @@
 #include "app/ResultsView.h"
 #include "app/Style.h"
 #include "app/TForm16.h"
-#include "app/Ui.h"
 #include "store/Statement.h"
-#include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -69,25 +62,18 @@ protected:
 
 } // namespace
 
-class StartupTest final : public QObject
+class StartupTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    StartupTest() : UiRecordingTest(ShownErrors::AreChecked) {}
 
+private Q_SLOTS:
     void splashCoversTheLoad_data();
     void splashCoversTheLoad();
     void windowsExistHiddenAfterStartup();
     void missingDatabaseShowsOneErrorAndStartsEmpty();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 void StartupTest::splashCoversTheLoad_data()
@@ -105,10 +91,6 @@ void StartupTest::splashCoversTheLoad()
 {
     QFETCH(int, intervalMs);
     QFETCH(int, loadMs);
-
-    test::TestDatabase file;
-    QVERIFY(file.isValid());
-    WorkingFolder folder(file.dir());
 
     bool splashUpDuringLoad = false;
     bool timerRunningDuringLoad = false;
@@ -135,7 +117,7 @@ void StartupTest::splashCoversTheLoad()
 
     ShowWatcher watcher;
     qApp->installEventFilter(&watcher);
-    Program program(options);
+    test::AppFixture app({}, test::AppFixture::Windows::Program, options);
     qApp->removeEventFilter(&watcher);
 
     QVERIFY(splashUpDuringLoad);
@@ -148,27 +130,24 @@ void StartupTest::splashCoversTheLoad()
     QVERIFY(watcher.splashUp);
     QVERIFY(watcher.rowsLoaded > 0);
 
-    QVERIFY(program.mainWindow().isVisible());
+    QVERIFY(app.main().isVisible());
     QVERIFY(!splashWindow());
-    QVERIFY(program.mainWindow().storedResultsShown());
+    QVERIFY(app.main().storedResultsShown());
     QVERIFY(m_recorder.errors.isEmpty());
 }
 
 void StartupTest::windowsExistHiddenAfterStartup()
 {
-    test::TestDatabase file;
-    QVERIFY(file.isValid());
-    WorkingFolder folder(file.dir());
-    Program program(StartupOptions{1ms, {}});
+    test::AppFixture app;
 
     for (const QString& name : {QStringLiteral("TForm2"), QStringLiteral("TForm7"), QStringLiteral("TForm8"),
                                 QStringLiteral("TForm10"), QStringLiteral("TForm14"), QStringLiteral("TForm17")}) {
-        auto* window = program.mainWindow().findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
+        auto* window = app.main().findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
         QVERIFY2(window, qPrintable(name));
         QVERIFY2(!window->isVisible(), qPrintable(name));
     }
-    QVERIFY(program.mainWindow().isVisible());
-    QCOMPARE(program.mainWindow().windowTitle(), QStringLiteral("Silvanter. Модуль Дренолит"));
+    QVERIFY(app.main().isVisible());
+    QCOMPARE(app.main().windowTitle(), QStringLiteral("Silvanter. Модуль Дренолит"));
 }
 
 // Without the database: one message with the engine's text and no password for the start-up load
@@ -176,15 +155,8 @@ void StartupTest::windowsExistHiddenAfterStartup()
 // answers.
 void StartupTest::missingDatabaseShowsOneErrorAndStartsEmpty()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile ini(dir.filePath(QStringLiteral("drenolit.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Database]\nDatabase=MISSING.FDB\nUser=SYSDBA\nPassword=quillfern-secret\n");
-    ini.close();
-    WorkingFolder folder(dir.path());
-
-    Program program(StartupOptions{1ms, {}});
+    test::MissingDatabaseFolder folder(QByteArrayLiteral("quillfern-secret"));
+    Program program(test::quickStart());
     TForm1& main = program.mainWindow();
 
     QCOMPARE(m_recorder.errors.size(), 2);
