@@ -9,10 +9,9 @@
 #include "app/Style.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
-#include "app/Ui.h"
 #include "input/TForm2.h"
-#include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +22,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,21 +32,12 @@ const QString fullTemplateOnly = QStringLiteral("Общая площадь те�
 class StartedProgram final
 {
 public:
-    explicit StartedProgram(const QStringList& fixture = {})
-    {
-        for (const QString& sql : fixture) {
-            const QString failure = m_file.exec(sql);
-            if (!failure.isEmpty())
-                qFatal("fixture failed: %s", qPrintable(failure));
-        }
-        m_folder = std::make_unique<WorkingFolder>(m_file.dir());
-        m_program = std::make_unique<Program>(StartupOptions{1ms, {}});
-    }
+    explicit StartedProgram(const QStringList& fixture = {}) : m_app(fixture) {}
     Q_DISABLE_COPY_MOVE(StartedProgram)
 
-    TForm1& main() const { return m_program->mainWindow(); }
-    TForm2& form() const { return m_program->inputForm(); }
-    TForm10& done() const { return m_program->exported(); }
+    TForm1& main() const { return m_app.main(); }
+    TForm2& form() const { return m_app.program().inputForm(); }
+    TForm10& done() const { return m_app.program().exported(); }
 
     void click(const QString& button) const
     {
@@ -83,25 +70,19 @@ public:
     }
 
 private:
-    test::TestDatabase m_file;
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<Program> m_program;
+    test::AppFixture m_app;
 };
 
 } // namespace
 
-class ExportsTest final : public QObject
+class ExportsTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    ExportsTest() : UiRecordingTest(ShownErrors::AreChecked) {}
 
+private Q_SLOTS:
     void storedResultsReport_data();
     void storedResultsReport();
     void reportOfANewCalculation();
@@ -110,9 +91,6 @@ private Q_SLOTS:
     void failedReportIsNotSuccess();
     void xmlOfStoredAndNewResults();
     void xmlWriteFailureIsShown();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 void ExportsTest::storedResultsReport_data()

@@ -7,10 +7,9 @@
 #include "app/ResultsView.h"
 #include "app/Style.h"
 #include "app/TForm8.h"
-#include "app/Ui.h"
 #include "input/TForm2.h"
-#include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
 using namespace std::chrono_literals;
 
 namespace {
@@ -36,19 +33,17 @@ namespace {
 class StartedProgram final
 {
 public:
-    StartedProgram() : m_folder(m_file.dir()), m_program(StartupOptions{1ms, {}}) {}
+    StartedProgram() = default;
     Q_DISABLE_COPY_MOVE(StartedProgram)
 
-    Program& program() { return m_program; }
-    TForm1& main() { return m_program.mainWindow(); }
+    Program& program() { return m_app.program(); }
+    TForm1& main() { return m_app.main(); }
 
     QToolButton* button(const QString& name) { return main().findChild<QToolButton*>(name); }
     QDialog* window(const QString& name) { return main().findChild<QDialog*>(name); }
 
 private:
-    test::TestDatabase m_file;
-    WorkingFolder m_folder;
-    Program m_program;
+    test::AppFixture m_app;
 };
 
 // A click as the platform delivers it, through the widget's window, so that a window blocked by a
@@ -88,19 +83,14 @@ private:
 
 } // namespace
 
-class MainWindowTest final : public QObject
+class MainWindowTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    MainWindowTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
 
+private Q_SLOTS:
     void helpMenuDropsFromAnywhereOnTheButton_data();
     void helpMenuDropsFromAnywhereOnTheButton();
     void helpItemsShowTheirWindows_data();
@@ -115,9 +105,6 @@ private Q_SLOTS:
     // These end the message loop; they come last.
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 // Tests and the other windows find controls by name: a name used twice in one window finds
