@@ -8,12 +8,11 @@
 #include "app/Style.h"
 #include "app/TForm1.h"
 #include "app/TForm8.h"
-#include "app/Ui.h"
 #include "input/TForm2.h"
 #include "store/Database.h"
 #include "store/Statement.h"
-#include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +21,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,19 +32,14 @@ const QString machineBuilding = QStringLiteral("Машиностроительн
 class StartedProgram final
 {
 public:
-    StartedProgram() : m_folder(m_file.dir()) { start(); }
+    StartedProgram() = default;
     Q_DISABLE_COPY_MOVE(StartedProgram)
 
-    void start() { m_program = std::make_unique<Program>(StartupOptions{1ms, {}}); }
-    void restart()
-    {
-        m_program.reset();
-        start();
-    }
+    void restart() { m_app.restart(); }
 
-    TForm1& main() const { return m_program->mainWindow(); }
-    TForm2& form() const { return m_program->inputForm(); }
-    TForm8& messageBox() const { return m_program->messageBox(); }
+    TForm1& main() const { return m_app.main(); }
+    TForm2& form() const { return m_app.program().inputForm(); }
+    TForm8& messageBox() const { return m_app.program().messageBox(); }
     ResultsView& results() const { return main().results(); }
     QTableView* table() const { return results().grid().table(); }
 
@@ -150,26 +141,19 @@ public:
     }
 
 private:
-    test::TestDatabase m_file;
-    WorkingFolder m_folder;
-    std::unique_ptr<Program> m_program;
+    test::AppFixture m_app;
 };
 
 } // namespace
 
-class CalculationRunTest final : public QObject
+class CalculationRunTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    CalculationRunTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
 
+private Q_SLOTS:
     void computedVolumesReachTheBoxesAndTheRecord_data();
     void computedVolumesReachTheBoxesAndTheRecord();
     void substanceFlagsChooseTheRowsShown_data();
@@ -181,9 +165,6 @@ private Q_SLOTS:
     void manualVolumes();
     void nextStartShowsTheNewCalculation();
     void recalculatingTheDeliveredRecordReproducesIt();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord_data()

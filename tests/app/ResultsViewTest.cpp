@@ -7,12 +7,12 @@
 #include "app/ResultsGrid.h"
 #include "app/Style.h"
 #include "app/TForm1.h"
-#include "app/Ui.h"
 #include "store/Database.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
+#include "support/AppFixture.h"
 #include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/UiRecordingTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,11 +27,8 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
-#include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -39,30 +36,19 @@ namespace {
 class StartedWindow final
 {
 public:
-    explicit StartedWindow(const QStringList& fixture = {})
-    {
-        for (const QString& sql : fixture) {
-            const QString failure = m_file.exec(sql);
-            if (!failure.isEmpty())
-                qFatal("fixture failed: %s", qPrintable(failure));
-        }
-        m_folder = std::make_unique<WorkingFolder>(m_file.dir());
-        m_window = std::make_unique<TForm1>(StartupOptions{1ms, {}});
-    }
+    explicit StartedWindow(const QStringList& fixture = {}) : m_app(fixture, test::AppFixture::Windows::MainWindow) {}
     Q_DISABLE_COPY_MOVE(StartedWindow)
 
-    TForm1& window() const { return *m_window; }
-    ResultsView& view() const { return m_window->results(); }
-    ResultsGrid& grid() const { return m_window->results().grid(); }
+    TForm1& window() const { return m_app.main(); }
+    ResultsView& view() const { return window().results(); }
+    ResultsGrid& grid() const { return window().results().grid(); }
     QTableView* table() const { return grid().table(); }
-    const test::TestDatabase& file() const { return m_file; }
+    const test::TestDatabase& file() const { return m_app.database(); }
 
     QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
 
 private:
-    test::TestDatabase m_file;
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<TForm1> m_window;
+    test::AppFixture m_app;
 };
 
 // Rows read straight from the tables, apart from the program's statements.
@@ -101,19 +87,14 @@ const QString flagsSql = QStringLiteral("update temp set phonov_uchet = %1, spec
 
 } // namespace
 
-class ResultsViewTest final : public QObject
+class ResultsViewTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    ResultsViewTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
 
+private Q_SLOTS:
     void substanceGroupsFollowTheRecordFlags_data();
     void substanceGroupsFollowTheRecordFlags();
     void rowsListGroupThenSubstanceWithTheirFields();
@@ -125,9 +106,6 @@ private Q_SLOTS:
     void columnsShareTheWidth();
     void copySelectAllAndFind();
     void gridAndVolumeBoxesTakeNoInput();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 void ResultsViewTest::substanceGroupsFollowTheRecordFlags_data()
