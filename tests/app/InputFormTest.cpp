@@ -8,31 +8,26 @@
 #include "app/ResultsView.h"
 #include "app/Style.h"
 #include "app/TForm1.h"
-#include "app/Ui.h"
 #include "input/TForm2.h"
 #include "store/Error.h"
-#include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 
 using namespace drenolit;
-using drenolit::test::WorkingFolder;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,27 +49,14 @@ class OpenForm final
 {
 public:
     explicit OpenForm(const QStringList& fixture = {}, TForm2::Creation creation = TForm2::Creation::Restore)
-    {
-        for (const QString& sql : fixture) {
-            const QString failure = m_file.exec(sql);
-            if (!failure.isEmpty())
-                qFatal("fixture failed: %s", qPrintable(failure));
-        }
-        m_folder = std::make_unique<WorkingFolder>(m_file.dir());
-        m_main = std::make_unique<TForm1>(StartupOptions{1ms, {}});
-        m_form = std::make_unique<TForm2>(m_main.get(), creation);
-    }
+        : m_app(fixture, test::AppFixture::Windows::MainWindow),
+          m_form(std::make_unique<TForm2>(&m_app.main(), creation))
+    {}
     Q_DISABLE_COPY_MOVE(OpenForm)
 
-    ~OpenForm()
-    {
-        m_form.reset();
-        m_main.reset();
-    }
-
-    TForm1& main() const { return *m_main; }
+    TForm1& main() const { return m_app.main(); }
     TForm2& form() const { return *m_form; }
-    ResultsGrid& grid() const { return m_main->results().grid(); }
+    ResultsGrid& grid() const { return main().results().grid(); }
 
     QLineEdit* edit(const QString& name) const { return m_form->findChild<QLineEdit*>(name); }
     QComboBox* list(const QString& name) const { return m_form->findChild<QComboBox*>(name); }
@@ -83,9 +65,8 @@ public:
     QWidget* widget(const QString& name) const { return m_form->findChild<QWidget*>(name); }
 
 private:
-    test::TestDatabase m_file;
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<TForm1> m_main;
+    test::AppFixture m_app;
+    // A child of the main window: it goes first.
     std::unique_ptr<TForm2> m_form;
 };
 
@@ -163,19 +144,14 @@ QString shown(const QComboBox* list)
 
 } // namespace
 
-class InputFormTest final : public QObject
+class InputFormTest final : public test::UiRecordingTest
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { ui::setRecorder(&m_recorder); }
-    void cleanup()
-    {
-        QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
-        ui::setRecorder(nullptr);
-        m_recorder = {};
-    }
+public:
+    InputFormTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
 
+private Q_SLOTS:
     void windowAndContainers();
     void designEdits_data();
     void designEdits();
@@ -216,9 +192,6 @@ private Q_SLOTS:
     void restore();
     void startupFillsVolumeBoxesAndLeavesTheStateAtZero();
     void missingDatabaseShowsBothErrorsAndTheProgramGoesOn();
-
-private:
-    ui::Recorder m_recorder;
 };
 
 // --- design state -----------------------------------------------------------------------------
@@ -1096,17 +1069,14 @@ void InputFormTest::restore()
 
 void InputFormTest::startupFillsVolumeBoxesAndLeavesTheStateAtZero()
 {
-    test::TestDatabase file;
-    QVERIFY(file.isValid());
-    WorkingFolder folder(file.dir());
-    Program program(StartupOptions{1ms, {}});
-    const ResultsView& results = program.mainWindow().results();
+    test::AppFixture app;
+    const ResultsView& results = app.main().results();
     QCOMPARE(results.volumeText(ResultsView::Volume::Rain), QStringLiteral("13874,2875"));
     QCOMPARE(results.volumeText(ResultsView::Volume::Melt), QStringLiteral("10350"));
     QCOMPARE(results.volumeText(ResultsView::Volume::Washing), QStringLiteral("2592"));
     QCOMPARE(results.volumeText(ResultsView::Volume::Total), QStringLiteral("26816,2875"));
 
-    TForm2& form = program.inputForm();
+    TForm2& form = app.program().inputForm();
     QVERIFY(!form.isVisible());
     const CalcState& s = form.state();
     for (const double v :
@@ -1119,15 +1089,8 @@ void InputFormTest::startupFillsVolumeBoxesAndLeavesTheStateAtZero()
 
 void InputFormTest::missingDatabaseShowsBothErrorsAndTheProgramGoesOn()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile ini(dir.filePath(QStringLiteral("drenolit.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Database]\nDatabase=MISSING.FDB\nUser=SYSDBA\nPassword=quillfern\n");
-    ini.close();
-    WorkingFolder folder(dir.path());
-
-    Program program(StartupOptions{1ms, {}});
+    test::MissingDatabaseFolder folder(QByteArrayLiteral("quillfern"));
+    Program program(test::quickStart());
     QCOMPARE(m_recorder.errors.size(), 2);
     QVERIFY(m_recorder.errors.at(1).contains(QStringLiteral("MISSING.FDB")));
     m_recorder.errors.clear();
