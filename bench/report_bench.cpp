@@ -5,10 +5,9 @@
 #include "reports/XmlExport.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
@@ -18,13 +17,10 @@ namespace {
 // The stored calculation of the built database, opened as the main window opens it.
 struct StoredCalculation
 {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("BASE.FDB"));
-    bool copied = QFile::copy(QStringLiteral(DRENOLIT_BUILT_DATABASE), path) &&
-                  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    test::TestDatabase file;
     Database db{[this] {
         ConnectionSettings s;
-        s.database = path;
+        s.database = file.path();
         return s;
     }()};
     Statement record{db, StatementId::MainRecordForReport};

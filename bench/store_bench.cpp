@@ -1,30 +1,20 @@
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
 
 namespace {
 
-// A private copy of the built database: the benchmarks write to it.
-struct BenchDatabase
+ConnectionSettings settingsFor(const test::TestDatabase& file)
 {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("BASE.FDB"));
-    bool ok = QFile::copy(QStringLiteral(DRENOLIT_BUILT_DATABASE), path) &&
-              QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-
-    ConnectionSettings settings() const
-    {
-        ConnectionSettings s;
-        s.database = path;
-        return s;
-    }
-};
+    ConnectionSettings s;
+    s.database = file.path();
+    return s;
+}
 
 QString recordKind(Database& db)
 {
@@ -35,8 +25,9 @@ QString recordKind(Database& db)
 
 void BM_OpenResultsQuery(benchmark::State& state)
 {
-    BenchDatabase file;
-    Database db(file.settings());
+    // A private copy: the benchmarks write to it.
+    test::TestDatabase file;
+    Database db(settingsFor(file));
     Statement results(db, StatementId::MainResults);
     results.setText(QStringLiteral("nam"), recordKind(db));
     results.setInteger(QStringLiteral("ph"), 0);
@@ -53,8 +44,9 @@ BENCHMARK(BM_OpenResultsQuery)->Unit(benchmark::kMicrosecond);
 // One pollutant's write-back: four updates, each committed on its own.
 void BM_FourUpdates(benchmark::State& state)
 {
-    BenchDatabase file;
-    Database db(file.settings());
+    // A private copy: the benchmarks write to it.
+    test::TestDatabase file;
+    Database db(settingsFor(file));
     Statement totals(db, StatementId::WriteTotals);
     Statement rain(db, StatementId::WriteRainMass);
     Statement melt(db, StatementId::WriteMeltMass);
