@@ -7,7 +7,6 @@
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
@@ -76,12 +75,3 @@ void BM_MassesOfHundredPollutants(benchmark::State& state)
 BENCHMARK(BM_MassesOfHundredPollutants)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
@@ -67,12 +66,3 @@ void BM_FourUpdates(benchmark::State& state)
 BENCHMARK(BM_FourUpdates)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -90,19 +90,16 @@ void computeConcentrationRow(const ConcentrationRow& row, ConcentrationChoice ch
 
     switch (choice) {
     case ConcentrationChoice::Minimum:
+    case ConcentrationChoice::Maximum: {
+        // With minimum concentrations the runoff masses keep one place less.
+        const int runoffPlaces = choice == ConcentrationChoice::Minimum ? 9 : 10;
         position.massa = number::roundTo(position.massa, 10);
         position.PDS = number::roundTo(position.PDS, 10);
-        position.d_massa = number::roundTo(position.d_massa, 9);
-        position.t_massa = number::roundTo(position.t_massa, 9);
-        position.p_massa = number::roundTo(position.p_massa, 9);
+        position.d_massa = number::roundTo(position.d_massa, runoffPlaces);
+        position.t_massa = number::roundTo(position.t_massa, runoffPlaces);
+        position.p_massa = number::roundTo(position.p_massa, runoffPlaces);
         break;
-    case ConcentrationChoice::Maximum:
-        position.massa = number::roundTo(position.massa, 10);
-        position.PDS = number::roundTo(position.PDS, 10);
-        position.d_massa = number::roundTo(position.d_massa, 10);
-        position.t_massa = number::roundTo(position.t_massa, 10);
-        position.p_massa = number::roundTo(position.p_massa, 10);
-        break;
+    }
     case ConcentrationChoice::Mean:
         // At the applied concentrations, so that it equals the total mass before rounding.
         position.PDS = totalMass(volumes, position.Cd, position.Ct, position.Cp);
