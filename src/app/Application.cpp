@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Ui.h"
+#include "widgets/Ui.h"
 #include "store/Error.h"
 
 namespace drenolit {
@@ -15,7 +15,7 @@ Application::Application(int& argc, char** argv)
 
 QString Application::title()
 {
-    return QStringLiteral("Дренолит");
+    return ui::applicationTitle();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,10 +1,10 @@
 #include "app/Exports.h"
 
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
-#include "app/Ui.h"
+#include "widgets/Ui.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
 #include "reports/ReportTemplate.h"

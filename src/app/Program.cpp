@@ -5,7 +5,7 @@
 #include "app/TForm14.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "app/TForm8.h"
+#include "widgets/TForm8.h"
 #include "input/TForm2.h"
 #include "store/ConnectionSettings.h"
 
@@ -17,7 +17,7 @@ Program::Program(StartupOptions options) : m_form1(std::make_unique<TForm1>(std:
 {
     TForm1* main = m_form1.get();
     // A failed restore is shown and start-up goes on with the form as far as it got.
-    m_form2 = std::make_unique<TForm2>(main, TForm2::Creation::DesignOnly);
+    m_form2 = std::make_unique<TForm2>(main->database(), main->results(), main, TForm2::Creation::DesignOnly);
     try {
         m_form2->FormCreate();
     } catch (...) {

@@ -2,14 +2,14 @@
 
 #include "app/Application.h"
 #include "app/Exports.h"
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
-#include "app/Style.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 #include "app/TForm14.h"
 #include "app/TForm16.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "app/Ui.h"
+#include "widgets/Ui.h"
 #include "input/TForm2.h"
 #include "store/Statement.h"
 
@@ -173,7 +173,7 @@ void TForm1::buildToolbar()
     layout->setSpacing(2);
     setMenuWidget(toolbar);
 
-    const auto button = [toolbar, layout](const QString& name, const QString& caption, int icon) {
+    const auto button = [toolbar, layout](const QString& name, const QString& caption, style::Icon icon) {
         auto* b = new SpeedButton(toolbar);
         b->setObjectName(name);
         b->setText(caption);
@@ -187,16 +187,16 @@ void TForm1::buildToolbar()
     };
     const auto grip = [toolbar, layout] { layout->addWidget(new ToolbarGrip(toolbar)); };
 
-    auto* input = button(QStringLiteral("sSpeedButton1"), QStringLiteral("Ввод данных"), 7);
+    auto* input = button(QStringLiteral("sSpeedButton1"), QStringLiteral("Ввод данных"), style::Icon::Input);
     connect(input, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
     grip();
-    auto* exportXml = button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), 3);
+    auto* exportXml = button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), style::Icon::Export);
     connect(exportXml, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     grip();
-    auto* report = button(QStringLiteral("sSpeedButton8"), QStringLiteral("Сформировать\nотчет "), 0);
+    auto* report = button(QStringLiteral("sSpeedButton8"), QStringLiteral("Сформировать\nотчет "), style::Icon::Report);
     connect(report, &QToolButton::clicked, this, &TForm1::sSpeedButton8Click);
     grip();
-    auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), 10);
+    auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), style::Icon::Folder);
     connect(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
     grip();
 
@@ -213,12 +213,12 @@ void TForm1::buildToolbar()
     connect(n4, &QAction::triggered, this, &TForm1::N4Click);
 
     // The help button has no action of its own: pressing it anywhere drops the menu down.
-    auto* help = button(QStringLiteral("sSpeedButton7"), QStringLiteral("Справка"), 11);
+    auto* help = button(QStringLiteral("sSpeedButton7"), QStringLiteral("Справка"), style::Icon::Help);
     help->setMenu(m_PopupMenu3);
     help->setPopupMode(QToolButton::InstantPopup);
     grip();
 
-    auto* exit = button(QStringLiteral("sSpeedButton12"), QStringLiteral("Выход"), 5);
+    auto* exit = button(QStringLiteral("sSpeedButton12"), QStringLiteral("Выход"), style::Icon::Exit);
     connect(exit, &QToolButton::clicked, this, &TForm1::sSpeedButton12Click);
     layout->addStretch(1);
 }
@@ -226,6 +226,8 @@ void TForm1::buildToolbar()
 void TForm1::setWindows(const Windows& windows)
 {
     m_windows = windows;
+    if (windows.input)
+        connect(windows.input, &TForm2::calculationShown, this, [this] { setStoredResultsShown(false); });
 }
 
 void TForm1::FormCreate(const StartupOptions& options)

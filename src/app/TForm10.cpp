@@ -1,8 +1,8 @@
 #include "app/TForm10.h"
 
-#include "app/Style.h"
-#include "app/Ui.h"
-#include "app/WindowPlacement.h"
+#include "widgets/Style.h"
+#include "widgets/Ui.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QIcon>

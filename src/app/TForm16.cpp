@@ -1,6 +1,6 @@
 #include "app/TForm16.h"
 
-#include "app/Style.h"
+#include "widgets/Style.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/TForm7.h"
 
-#include "app/Style.h"
-#include "app/WindowPlacement.h"
+#include "widgets/Style.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/Program.h"
-#include "app/Style.h"
+#include "widgets/Style.h"
 
 #include <memory>
 

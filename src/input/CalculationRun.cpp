@@ -1,9 +1,8 @@
 #include "input/CalculationRun.h"
 
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
-#include "app/TForm1.h"
-#include "app/TForm8.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/TForm8.h"
 #include "calc/Masses.h"
 #include "calc/RecordSave.h"
 #include "calc/Validation.h"
@@ -48,7 +47,7 @@ void computeVolumes(TForm2& form, const InputValues& v)
     const calc::VolumeInput input{v.manualVolumes, v.S, v.Sp, v.Spall, v.Kq, v.Kt, v.Hd, v.Ht, v.Vd, v.Vt, v.Vp};
     const calc::VolumeResult volumes = calc::computeVolumes(input, form.state());
 
-    ResultsView& results = form.mainWindow().results();
+    ResultsView& results = form.results();
     results.setVolumeText(ResultsView::Volume::Rain, volumes.rain);
     if (volumes.snowFullyRemoved) {
         // Stays on the melt column until the program ends.
@@ -74,13 +73,13 @@ void showResults(TForm2& form, const InputValues& v, const QString& computedKind
     Statement& shown = form.statement(selection.statement);
     shown.setInteger(QStringLiteral("ph"), selection.ph);
     shown.open();
-    form.mainWindow().results().grid().bind(&shown);
+    form.results().grid().bind(&shown);
 }
 
 // Step 7: the record is saved from the state, the controls and the main window's volume boxes.
 void saveRecord(TForm2& form, const InputValues& v)
 {
-    const ResultsView& results = form.mainWindow().results();
+    const ResultsView& results = form.results();
     calc::RecordInput input;
     input.kind = v.enterpriseKind;
     input.territoryType = v.territoryType;
@@ -123,7 +122,7 @@ void runCalculation(TForm2& form, TForm8& messageBox)
 
     showResults(form, v, computedKind);
 
-    ResultsView& results = form.mainWindow().results();
+    ResultsView& results = form.results();
     results.setTitle(calc::calculationTitle(v.quarterly, v.quarter, v.year));
     results.setTerritoryLine(results::territoryLine(v.territoryType, v.enterpriseKind));
 
@@ -134,7 +133,7 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     record.close();
     record.open();
 
-    form.mainWindow().setStoredResultsShown(false);
+    Q_EMIT form.calculationShown();
     form.closeForm();
 }
 

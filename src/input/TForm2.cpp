@@ -1,9 +1,8 @@
 #include "input/TForm2.h"
 
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
-#include "app/Style.h"
-#include "app/TForm1.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 #include "calc/CoefficientTables.h"
 #include "input/CalculationRun.h"
 #include "input/KeyPressFilter.h"
@@ -176,7 +175,8 @@ QString InputValues::conc() const
     return QStringLiteral("max");
 }
 
-TForm2::TForm2(TForm1* mainWindow, Creation creation) : QDialog(mainWindow), m_mainWindow(mainWindow)
+TForm2::TForm2(Database& database, ResultsView& results, QWidget* parent, Creation creation)
+    : QDialog(parent), m_results(&results)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Ввод исходных данных."));
@@ -185,7 +185,7 @@ TForm2::TForm2(TForm1* mainWindow, Creation creation) : QDialog(mainWindow), m_m
     setWindowModality(Qt::WindowModal);
 
     for (int n = static_cast<int>(firstOwnStatement); n <= static_cast<int>(lastOwnStatement); ++n)
-        m_statements.push_back(std::make_unique<Statement>(mainWindow->database(), static_cast<StatementId>(n)));
+        m_statements.push_back(std::make_unique<Statement>(database, static_cast<StatementId>(n)));
 
     buildControls();
     setClientHeight(fullClientHeight);
@@ -471,7 +471,8 @@ void TForm2::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         // Centred over the main window at every opening.
         QRect frame = frameGeometry();
-        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        if (parentWidget())
+            frame.moveCenter(parentWidget()->frameGeometry().center());
         move(frame.topLeft());
         FormShow();
     }
@@ -551,7 +552,7 @@ void TForm2::sCheckBox5Click()
 
 void TForm2::sCheckBox6Click()
 {
-    ResultsGrid& grid = m_mainWindow->results().grid();
+    ResultsGrid& grid = m_results->grid();
     if (m_sCheckBox6->isChecked()) {
         // The title of the third column is left as it is.
         grid.setConcentrationColumnsVisible(true);
@@ -802,7 +803,7 @@ void TForm2::FormCreate()
     q20FollowsKq(m_sEdit3->text());
     zoneFollowsKt(m_sEdit4->text());
 
-    ResultsView& results = m_mainWindow->results();
+    ResultsView& results = *m_results;
     results.setVolumeText(ResultsView::Volume::Rain, text(u"Vd"));
     results.setVolumeText(ResultsView::Volume::Melt, text(u"Vt"));
     results.setVolumeText(ResultsView::Volume::Washing, text(u"Vp"));

@@ -22,7 +22,8 @@ class QRadioButton;
 namespace drenolit {
 
 class Statement;
-class TForm1;
+class Database;
+class ResultsView;
 class TForm8;
 
 // What the input form holds at one moment, as the calculation and the saving read it: the texts
@@ -89,7 +90,9 @@ public:
     static constexpr int fullClientHeight = 613;
     static constexpr int manualClientHeight = 352;
 
-    explicit TForm2(TForm1* mainWindow, Creation creation = Creation::Restore);
+    // The form works on the program's database and shows its calculation in the results view;
+    // it is placed over its parent window.
+    TForm2(Database& database, ResultsView& results, QWidget* parent, Creation creation = Creation::Restore);
     ~TForm2() override;
     Q_DISABLE_COPY_MOVE(TForm2)
 
@@ -97,7 +100,7 @@ public:
     // Database errors are not caught here.
     void FormCreate();
 
-    TForm1& mainWindow() const { return *m_mainWindow; }
+    ResultsView& results() const { return *m_results; }
     CalcState& state() { return m_state; }
     // The working store of masses, kept for the life of the program like the state.
     calc::MassStore& masses() { return m_masses; }
@@ -125,6 +128,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+Q_SIGNALS:
+    // A calculation has run and its results are shown instead of the stored ones.
+    void calculationShown();
 
 private Q_SLOTS:
     void sBitBtn1Click();
@@ -163,7 +170,7 @@ private:
     QString cityCoefficient(StatementId id, double& number);
     void setClientHeight(int height);
 
-    TForm1* m_mainWindow;
+    ResultsView* m_results;
     CalcState m_state;
     calc::MassStore m_masses;
     TForm8* m_messageBox = nullptr;

@@ -1,10 +1,10 @@
-#include "app/Style.h"
+#include "widgets/Style.h"
 #include "app/TForm10.h"
 #include "app/TForm14.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "app/TForm8.h"
-#include "app/Ui.h"
+#include "widgets/TForm8.h"
+#include "widgets/Ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,9 +4,9 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
-#include "app/Style.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 #include "app/TForm1.h"
 #include "input/TForm2.h"
 #include "store/Error.h"
@@ -50,7 +50,7 @@ class OpenForm final
 public:
     explicit OpenForm(const QStringList& fixture = {}, TForm2::Creation creation = TForm2::Creation::Restore)
         : m_app(fixture, test::AppFixture::Windows::MainWindow),
-          m_form(std::make_unique<TForm2>(&m_app.main(), creation))
+          m_form(std::make_unique<TForm2>(m_app.main().database(), m_app.main().results(), &m_app.main(), creation))
     {}
     Q_DISABLE_COPY_MOVE(OpenForm)
 

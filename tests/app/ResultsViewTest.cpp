@@ -1,11 +1,11 @@
 // The results area of the main window after the start-up load: which rows the grid lists and
 // in what order, the captions, the columns' widths, and what the grid lets the user do.
 
-#include "app/ResultsView.h"
+#include "widgets/ResultsView.h"
 
 #include "app/Application.h"
-#include "app/ResultsGrid.h"
-#include "app/Style.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/Style.h"
 #include "app/TForm1.h"
 #include "store/Database.h"
 #include "store/NumberText.h"

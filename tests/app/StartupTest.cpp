@@ -3,9 +3,9 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
-#include "app/ResultsGrid.h"
-#include "app/ResultsView.h"
-#include "app/Style.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 #include "app/TForm16.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"

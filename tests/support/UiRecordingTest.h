@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Ui.h"
+#include "widgets/Ui.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "app/TForm8.h"
+#include "widgets/TForm8.h"
 
-#include "app/Style.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "app/Style.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 #include <QFont>
@@ -92,21 +92,16 @@ QColor labelTextColour()
     return labelText;
 }
 
-QString labelColour()
-{
-    return labelText.name();
-}
-
 void apply(QApplication& app)
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setPalette(officePalette());
     QApplication::setFont(baseFont());
-    app.setWindowIcon(toolbarIcon(4));
+    app.setWindowIcon(toolbarIcon(Icon::Drop));
 }
 
-QIcon toolbarIcon(int index)
+QIcon toolbarIcon(Icon icon)
 {
     static const QStringList names{
         QStringLiteral("00-report"),   QStringLiteral("01-print"),  QStringLiteral("02-save"),
@@ -114,9 +109,7 @@ QIcon toolbarIcon(int index)
         QStringLiteral("06-settings"), QStringLiteral("07-input"),  QStringLiteral("08-table"),
         QStringLiteral("09-chart"),    QStringLiteral("10-folder"), QStringLiteral("11-help"),
     };
-    if (index < 0 || index >= names.size())
-        return {};
-    return QIcon(QStringLiteral(":/icons/") + names.at(index) + QStringLiteral(".svg"));
+    return QIcon(QStringLiteral(":/icons/") + names.at(static_cast<int>(icon)) + QStringLiteral(".svg"));
 }
 
 } // namespace drenolit::style

@@ -1,6 +1,6 @@
-#include "app/ResultsGrid.h"
+#include "widgets/ResultsGrid.h"
 
-#include "app/Style.h"
+#include "widgets/Style.h"
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "store/StatementModel.h"

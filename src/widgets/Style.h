@@ -18,13 +18,26 @@ QFont baseFont();
 // The same family at the given size in points, bold.
 QFont headingFont(int pointSize = 8);
 
-// One of the twelve toolbar pictures by its index in the image list.
-QIcon toolbarIcon(int index);
+// The twelve toolbar pictures, in the order of the image list.
+enum class Icon
+{
+    Report,
+    Print,
+    Save,
+    Export,
+    Drop,
+    Exit,
+    Settings,
+    Input,
+    Table,
+    Chart,
+    Folder,
+    Help,
+};
+
+QIcon toolbarIcon(Icon icon);
 
 // Dark grey, the text colour of labels in every window.
 QColor labelTextColour();
-
-// A colour of the palette that the windows share, as "#rrggbb", for the few style sheets.
-QString labelColour();
 
 } // namespace drenolit::style

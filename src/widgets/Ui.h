@@ -11,6 +11,9 @@ class QWidget;
 // the calls instead, so that no modal box ever blocks a test and no program is started.
 namespace drenolit::ui {
 
+// The program's name as the title of its message boxes and the application display name.
+QString applicationTitle();
+
 // The platform's simple modal message box: application title as caption, one OK button.
 void showMessage(const QString& text, QWidget* parent = nullptr);
 

@@ -1,6 +1,4 @@
-#include "app/Ui.h"
-
-#include "app/Application.h"
+#include "widgets/Ui.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -14,12 +12,17 @@ Recorder* currentRecorder = nullptr;
 
 void box(QMessageBox::Icon icon, const QString& text, QWidget* parent)
 {
-    QMessageBox mb(icon, Application::title(), text, QMessageBox::Ok, parent);
+    QMessageBox mb(icon, applicationTitle(), text, QMessageBox::Ok, parent);
     mb.setObjectName(QStringLiteral("MessageBox"));
     mb.exec();
 }
 
 } // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Дренолит");
+}
 
 void setRecorder(Recorder* recorder)
 {

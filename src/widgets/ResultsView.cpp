@@ -1,7 +1,7 @@
-#include "app/ResultsView.h"
+#include "widgets/ResultsView.h"
 
-#include "app/ResultsGrid.h"
-#include "app/Style.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/Style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
