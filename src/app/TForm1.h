@@ -92,4 +92,7 @@ private:
     Windows m_windows;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using MainWindow = TForm1;
+
 } // namespace drenolit

@@ -23,4 +23,7 @@ private:
     QWidget* m_mainWindow;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using ExportDoneDialog = TForm10;
+
 } // namespace drenolit

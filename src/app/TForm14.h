@@ -30,4 +30,7 @@ private:
     QLabel* m_link = nullptr; // sWebLabel1
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using AboutBox = TForm14;
+
 } // namespace drenolit

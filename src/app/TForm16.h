@@ -32,4 +32,7 @@ private:
     QSvgRenderer* m_picture = nullptr;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using SplashWindow = TForm16;
+
 } // namespace drenolit

@@ -28,4 +28,7 @@ private:
     QPushButton* m_no = nullptr;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using ExitConfirmation = TForm17;
+
 } // namespace drenolit

@@ -19,4 +19,7 @@ private:
     QWidget* m_mainWindow;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using LicenceWindow = TForm7;
+
 } // namespace drenolit

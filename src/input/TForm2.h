@@ -231,4 +231,7 @@ private:
     QPushButton* m_sButton2 = nullptr;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using InputForm = TForm2;
+
 } // namespace drenolit

@@ -32,4 +32,7 @@ private:
     QString m_detailText;
 };
 
+// The name code outside the window uses; the window keeps its form name.
+using MessageBox = TForm8;
+
 } // namespace drenolit
