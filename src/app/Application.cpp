@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
 #include "widgets/Ui.h"
-#include "store/Error.h"
 
 namespace drenolit {
 
@@ -31,17 +30,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::showException(const std::exception_ptr& error)
 {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        text = e.text();
-    } catch (const std::exception& e) {
-        text = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        // Something that is not an error object: shown as an error with an empty text.
-    }
-    ui::showError(text);
+    ui::showException(error);
 }
 
 } // namespace drenolit

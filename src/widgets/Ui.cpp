@@ -1,5 +1,7 @@
 #include "widgets/Ui.h"
 
+#include "store/Error.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -71,6 +73,21 @@ bool openUrl(const QUrl& url)
         return currentRecorder->shellSucceeds;
     }
     return QDesktopServices::openUrl(url);
+}
+
+void showException(const std::exception_ptr& error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        text = e.text();
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        // Something that is not an error object: shown as an error with an empty text.
+    }
+    showError(text);
 }
 
 } // namespace drenolit::ui

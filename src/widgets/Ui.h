@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <exception>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ void showMessage(const QString& text, QWidget* parent = nullptr);
 
 // The default error display: the same box with the error icon.
 void showError(const QString& text, QWidget* parent = nullptr);
+
+// The error display for anything thrown: the text of a drenolit::Error or a standard exception.
+void showException(const std::exception_ptr& error);
 
 // Opens a local file or folder with the program associated with it. False when that failed:
 // the target is missing or nothing could open it.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/Ui.h"
+
+#include <QObject>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+// The boundary of every handler: what a handler throws is caught where it was connected and
+// shown by the one error display, so that no exception unwinds through Qt's event delivery.
+namespace drenolit::ui {
+
+// A slot that runs `handler` and shows what it throws.
+template <typename Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)](auto&&... args) {
+        try {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        } catch (...) {
+            showException(std::current_exception());
+        }
+    };
+}
+
+// A member handler of `receiver` connected to `signal` of `sender` behind the boundary.
+template <typename Sender, typename Signal, typename Receiver, typename Result, typename... Args>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* receiver,
+                                       Result (Receiver::*handler)(Args...))
+{
+    return QObject::connect(sender, signal, receiver, guarded([receiver, handler](Args... args) {
+                                (receiver->*handler)(std::forward<Args>(args)...);
+                            }));
+}
+
+} // namespace drenolit::ui
