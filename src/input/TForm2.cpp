@@ -271,6 +271,8 @@ void TForm2::buildControls()
     // Designed pale blue; the show handler makes them white.
     for (QLineEdit* e : {m_sEdit8, m_sEdit12, m_sEdit13})
         setBase(e, QColor(237, 245, 255));
+    // Covered is not hidden: Tab and typing would still reach the volumes.
+    m_sGroupBox2->setVisible(false);
 
     m_sGroupBox4 = addGroup(this, QStringLiteral("sGroupBox4"), {3, 190, 501, 133});
     const auto areaRow = [this](const QString& name, const QString& label, const QString& text, int y) {
@@ -538,6 +540,7 @@ void TForm2::sCheckBox1Click()
     m_sGroupBox9->setVisible(!manual);
     m_sGroupBox6->setVisible(!manual);
     m_sGroupBox4->setVisible(!manual);
+    m_sGroupBox2->setVisible(manual);
     setClientHeight(manual ? manualClientHeight : fullClientHeight);
 }
 
