@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QChar>
+#include <QClipboard>
 #include <QObject>
 #include <functional>
 
+class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -14,6 +18,11 @@ namespace drenolit {
 // Keys that type no character (arrows, Home, Delete, Tab, function keys) pass untouched; Ctrl with a
 // letter arrives as its control character (Ctrl+V as 22), so clipboard and undo shortcuts reach
 // the handler like any other character.
+//
+// Text that arrives by other ways (the paste keys that type no character, the context menu's
+// paste, the X11 selection, a drop, an input method's commit, a key press typing several
+// characters) goes through the same handler one character at a time, as if typed: what the
+// handler drops never reaches the edit. Text the program sets is not filtered.
 class KeyPressFilter final : public QObject
 {
     Q_OBJECT
@@ -31,6 +40,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool keyPress(QKeyEvent& event);
+    bool inputMethod(QInputMethodEvent& event);
+    bool drop(QDropEvent& event);
+    void contextMenu(QContextMenuEvent& event);
+    void paste(QClipboard::Mode mode);
+    // Types the text character by character through the handler.
+    void enter(const QString& text);
+
     QLineEdit* m_edit;
     Handler m_handler;
     bool m_replaying = false;

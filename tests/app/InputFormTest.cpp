@@ -18,13 +18,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace drenolit;
@@ -137,6 +143,79 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
+// The ways text reaches an edit besides typed keys.
+enum class Entry
+{
+    ContextMenuPaste,
+    ShiftInsert,
+    CtrlVTypingNoCharacter,
+    Drop,
+    InputMethodCommit,
+    KeyTypingSeveralCharacters
+};
+
+const QList<std::pair<Entry, const char*>> entries{
+    {Entry::ContextMenuPaste, "context menu paste"},
+    {Entry::ShiftInsert, "Shift+Insert"},
+    {Entry::CtrlVTypingNoCharacter, "Ctrl+V typing no character"},
+    {Entry::Drop, "drop"},
+    {Entry::InputMethodCommit, "input method commit"},
+    {Entry::KeyTypingSeveralCharacters, "key typing several characters"}};
+
+// Puts the text into the edit at its cursor the given way, as the user would.
+void enterText(Entry entry, QLineEdit* edit, const QString& text)
+{
+    switch (entry) {
+    case Entry::ContextMenuPaste: {
+        QApplication::clipboard()->setText(text);
+        const QPoint at(2, edit->height() / 2);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit, &request);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().startsWith(QLineEdit::tr("&Paste"));
+        });
+        QVERIFY(paste != actions.end());
+        QVERIFY((*paste)->isEnabled());
+        menu->setActiveAction(*paste);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        break;
+    }
+    case Entry::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Entry::CtrlVTypingNoCharacter:
+        // Some keyboard layouts give Ctrl+V no text.
+        QApplication::clipboard()->setText(text);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, QString(), Qt::ControlModifier);
+        break;
+    case Entry::Drop: {
+        // At the right end: the edits align their text to the right, so this is after the text.
+        QMimeData dragged;
+        dragged.setText(text);
+        QDropEvent drop(QPointF(edit->width() - 3, edit->height() / 2.0), Qt::CopyAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+        QDragEnterEvent enter(drop.position().toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        QCoreApplication::sendEvent(edit, &drop);
+        break;
+    }
+    case Entry::InputMethodCommit: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+        break;
+    }
+    case Entry::KeyTypingSeveralCharacters:
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+        break;
+    }
+}
+
 QString shown(const QComboBox* list)
 {
     return list->currentIndex() < 0 ? QStringLiteral("<none>") : list->currentText();
@@ -161,6 +240,7 @@ private Q_SLOTS:
     void designLists();
 
     void manualVolumeEntrySwapsTheGroupsAndKeepsValues();
+    void tabPassesOverTheVolumesUnlessTheyAreEntered();
     void quarterlyEnablesYearAndQuarterAndKeepsThem();
     void backgroundSubstancesRuleTheGridColumns_data();
     void backgroundSubstancesRuleTheGridColumns();
@@ -175,7 +255,11 @@ private Q_SLOTS:
     void shortcutsDoNothingInFilteredEdits();
     void yearFilterAndBounds_data();
     void yearFilterAndBounds();
-    void pastedYearThatIsNoNumberIsAnError();
+    void textEnteredOtherwiseIsFilteredAsTyped_data();
+    void textEnteredOtherwiseIsFilteredAsTyped();
+    void nothingEntersAReadOnlyCoefficient_data();
+    void nothingEntersAReadOnlyCoefficient();
+    void textsSetByTheProgramAreNotFiltered();
 
     void regionPickFillsCitiesAndCoefficients_data();
     void regionPickFillsCitiesAndCoefficients();
@@ -407,6 +491,7 @@ void InputFormTest::manualVolumeEntrySwapsTheGroupsAndKeepsValues()
     QWidget* volumes = f.widget(QStringLiteral("sGroupBox2"));
     const QPoint insideVolumes = volumes->geometry().center();
     QVERIFY(areas->isAncestorOf(form.childAt(insideVolumes)) || form.childAt(insideVolumes) == areas);
+    QVERIFY(!volumes->isVisible());
 
     userClick(f.check(QStringLiteral("sCheckBox1")));
     QCOMPARE(form.height(), TForm2::manualClientHeight);
@@ -424,10 +509,51 @@ void InputFormTest::manualVolumeEntrySwapsTheGroupsAndKeepsValues()
     QCOMPARE(form.height(), TForm2::fullClientHeight);
     for (const char16_t* back : {u"sGroupBox4", u"sGroupBox6", u"sGroupBox9"})
         QVERIFY(f.widget(QString::fromUtf16(back))->isVisible());
+    QVERIFY(!volumes->isVisible());
     QCOMPARE(f.widget(QStringLiteral("sPanel1"))->geometry(), QRect(0, 573, 508, 40));
     QCOMPARE(f.edit(QStringLiteral("sEdit5"))->text(), QStringLiteral("12,5"));
     QCOMPARE(f.edit(QStringLiteral("sEdit8"))->text(), QStringLiteral("100,5"));
     QCOMPARE(form.values().Vd, QStringLiteral("100,5"));
+    form.closeForm();
+}
+
+// The volumes lie under the areas; while they are not in use they must be out of the Tab order too.
+void InputFormTest::tabPassesOverTheVolumesUnlessTheyAreEntered()
+{
+    OpenForm f({}, TForm2::Creation::DesignOnly);
+    TForm2& form = f.form();
+    form.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QStringList volumes{QStringLiteral("sEdit8"), QStringLiteral("sEdit12"), QStringLiteral("sEdit13")};
+    const auto tabRound = [&form] {
+        QStringList reached;
+        const qsizetype stops = form.findChildren<QWidget*>().size();
+        for (qsizetype i = 0; i < stops; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at)
+                break;
+            QTest::keyClick(at, Qt::Key_Tab);
+            if (QApplication::focusWidget())
+                reached << QApplication::focusWidget()->objectName();
+        }
+        return reached;
+    };
+
+    f.edit(QStringLiteral("sEdit5"))->setFocus();
+    QTRY_VERIFY(f.edit(QStringLiteral("sEdit5"))->hasFocus());
+    QStringList reached = tabRound();
+    QVERIFY(reached.contains(QStringLiteral("sEdit11")));
+    for (const QString& volume : volumes)
+        QVERIFY2(!reached.contains(volume), qPrintable(reached.join(u' ')));
+
+    userClick(f.check(QStringLiteral("sCheckBox1")));
+    f.check(QStringLiteral("sCheckBox1"))->setFocus();
+    QTRY_VERIFY(f.check(QStringLiteral("sCheckBox1"))->hasFocus());
+    reached = tabRound();
+    for (const QString& volume : volumes)
+        QVERIFY2(reached.contains(volume), qPrintable(reached.join(u' ')));
     form.closeForm();
 }
 
@@ -701,22 +827,102 @@ void InputFormTest::yearFilterAndBounds()
         QCOMPARE(f.form().editColour(QStringLiteral("sEdit15")), QColor(Qt::white));
 }
 
-// The context menu's paste passes no key filter; the bounds then fail on the conversion, the
-// application shows the error and the pasted text stays.
-void InputFormTest::pastedYearThatIsNoNumberIsAnError()
+void InputFormTest::textEnteredOtherwiseIsFilteredAsTyped_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+
+    struct Case final
+    {
+        const char* what;
+        const char* name;
+        const char* typedFirst;
+        const char* entered;
+        const char* shown;
+    };
+    const Case cases[]{
+        {"total area", "sEdit5", "1", ".5 га-", "1,5"},
+        {"washings", "sEdit10", "", "12 шт", "12"},
+        {"Kq", "sEdit3", "0", ",6x", "0,6"},
+        {"melt volume", "sEdit12", "", "1e3.5\n", "13,5"},
+        {"year with a letter", "sEdit15", "20", "x1", "201"},
+        {"year with a comma and a point", "sEdit15", "20", ",1.", "201"},
+        {"year of eleven digits", "sEdit15", "1", "9999999999", "2050"},
+    };
+    for (const auto& [entry, way] : entries) {
+        for (const Case& c : cases) {
+            QTest::addRow("%s, %s", way, c.what)
+                << static_cast<int>(entry) << QString::fromUtf8(c.name) << QString::fromUtf8(c.typedFirst)
+                << QString::fromUtf8(c.entered) << QString::fromUtf8(c.shown);
+        }
+    }
+}
+
+// Whatever way text comes in, only what typed keys would let through reaches the edit, and the
+// year keeps its bounds after every character, so a pasted text never makes the year fail.
+void InputFormTest::textEnteredOtherwiseIsFilteredAsTyped()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+
+    OpenForm f({}, TForm2::Creation::DesignOnly);
+    userClick(f.check(QStringLiteral("sCheckBox3")));
+    userClick(f.check(QStringLiteral("sCheckBox5")));
+    if (name == u"sEdit12")
+        userClick(f.check(QStringLiteral("sCheckBox1")));
+    QLineEdit* e = f.edit(name);
+    retype(e, typedFirst);
+    QCOMPARE(e->text(), typedFirst);
+    QCOMPARE(e->cursorPosition(), typedFirst.size());
+
+    enterText(static_cast<Entry>(entry), e, entered);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(e->text(), shown);
+}
+
+void InputFormTest::nothingEntersAReadOnlyCoefficient_data()
+{
+    QTest::addColumn<int>("entry");
+    for (const auto& [entry, way] : entries) {
+        if (entry != Entry::ContextMenuPaste)
+            QTest::newRow(way) << static_cast<int>(entry);
+    }
+}
+
+// Auto-fill makes the coefficient edits read-only; a filtered entry must not write into them.
+void InputFormTest::nothingEntersAReadOnlyCoefficient()
+{
+    QFETCH(int, entry);
+
+    OpenForm f({}, TForm2::Creation::DesignOnly);
+    userClick(f.check(QStringLiteral("sCheckBox3")));
+    userClick(f.check(QStringLiteral("sCheckBox3")));
+    QLineEdit* kq = f.edit(QStringLiteral("sEdit3"));
+    QVERIFY(kq->isReadOnly());
+    kq->setEnabled(true); // as a city pick leaves it
+    const QString before = kq->text();
+    enterText(static_cast<Entry>(entry), kq, QStringLiteral("12"));
+    QCOMPARE(kq->text(), before);
+}
+
+// Restoring the form sets texts from the program; they pass no filter, and a year that is no
+// number still fails its bounds.
+void InputFormTest::textsSetByTheProgramAreNotFiltered()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox5")));
+    QLineEdit* area = f.edit(QStringLiteral("sEdit5"));
+    area->setText(QStringLiteral("-1.5E3"));
+    QCOMPARE(area->text(), QStringLiteral("-1.5E3"));
     QLineEdit* year = f.edit(QStringLiteral("sEdit15"));
-    QTest::keyClick(year, Qt::Key_End);
-    QTest::keyClick(year, Qt::Key_Home, Qt::ShiftModifier);
-    QApplication::clipboard()->setText(QStringLiteral("20,5"));
-    QMetaObject::invokeMethod(year, &QLineEdit::paste, Qt::QueuedConnection);
-    QTRY_COMPARE(m_recorder.errors.size(), 1);
-    QVERIFY(m_recorder.errors.first().contains(QStringLiteral("20,5")));
-    QCOMPARE(year->text(), QStringLiteral("20,5"));
-    m_recorder.errors.clear();
-
+    year->setText(QStringLiteral("1990"));
+    QCOMPARE(year->text(), QStringLiteral("1990"));
     QVERIFY_THROWS_EXCEPTION(Error, year->setText(QStringLiteral("12a")));
 }
 
