@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace drenolit {
 
@@ -110,9 +111,7 @@ bool KeyPressFilter::keyPress(QKeyEvent& key)
     // A replaced character reaches the edit as a key press of its own.
     QKeyEvent replaced(QEvent::KeyPress, decided.unicode() < 0x80 ? decided.toUpper().unicode() : 0,
                        key.modifiers() & ~Qt::ControlModifier, QString(decided));
-    m_replaying = true;
-    QCoreApplication::sendEvent(m_edit, &replaced);
-    m_replaying = false;
+    pass(replaced);
     return true;
 }
 
@@ -128,15 +127,11 @@ bool KeyPressFilter::inputMethod(QInputMethodEvent& event)
     // The edit takes the replacement, then the committed text as typed, then the new preedit.
     QInputMethodEvent replacement;
     replacement.setCommitString(QString(), event.replacementStart(), event.replacementLength());
-    m_replaying = true;
-    QCoreApplication::sendEvent(m_edit, &replacement);
-    m_replaying = false;
+    pass(replacement);
     enter(event.commitString());
     if (!event.preeditString().isEmpty() || !event.attributes().isEmpty()) {
         QInputMethodEvent preedit(event.preeditString(), event.attributes());
-        m_replaying = true;
-        QCoreApplication::sendEvent(m_edit, &preedit);
-        m_replaying = false;
+        pass(preedit);
     }
     event.accept();
     return true;
@@ -149,9 +144,7 @@ bool KeyPressFilter::drop(QDropEvent& event)
     if (text.isNull() || m_edit->isReadOnly() || event.source() == m_edit)
         return false;
     QDragLeaveEvent leave; // takes the drop cursor away
-    m_replaying = true;
-    QCoreApplication::sendEvent(m_edit, &leave);
-    m_replaying = false;
+    pass(leave);
     m_edit->deselect();
     m_edit->setCursorPosition(m_edit->cursorPositionAt(event.position().toPoint()));
     event.acceptProposedAction();
@@ -170,6 +163,13 @@ void KeyPressFilter::contextMenu(QContextMenuEvent& event)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event.globalPos());
+}
+
+void KeyPressFilter::pass(QEvent& event)
+{
+    // A handler may throw; the filter must still work afterwards.
+    const QScopedValueRollback replaying(m_replaying, true);
+    QCoreApplication::sendEvent(m_edit, &event);
 }
 
 void KeyPressFilter::paste(QClipboard::Mode mode)

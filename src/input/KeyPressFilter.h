@@ -44,6 +44,8 @@ private:
     bool inputMethod(QInputMethodEvent& event);
     bool drop(QDropEvent& event);
     void contextMenu(QContextMenuEvent& event);
+    // Hands an event to the edit past this filter.
+    void pass(QEvent& event);
     void paste(QClipboard::Mode mode);
     // Types the text character by character through the handler.
     void enter(const QString& text);
