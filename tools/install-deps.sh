@@ -10,6 +10,7 @@ packages=(
     firebird3.0-server-core firebird3.0-utils libfbclient2
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    libxml2-utils
     fonts-dejavu-core fonts-liberation2
 )
 

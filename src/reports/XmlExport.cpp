@@ -10,20 +10,40 @@ namespace drenolit::reports {
 
 namespace {
 
-// An unescaped quote would end the attribute early and corrupt the file.
+// XML 1.0 has no way to carry these, not even as a character reference.
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// An unescaped quote would end the attribute early and corrupt the file. A tab, line feed or
+// carriage return written as is would reach the reader as a blank (and break the CRLF lines), so
+// they go as references; a character windows-1251 lacks goes as its numeric reference (also
+// U+0098, whose byte 0x98 is unassigned in the code page and refused by some readers), and one
+// XML cannot hold at all (a control character, half a surrogate pair) as U+FFFD.
 QString attributeValue(const QString& value)
 {
     QString out;
     out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == u'"')
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, value.at(++i));
+        else if (c.isSurrogate() || !allowedInXml(code))
+            code = QChar::ReplacementCharacter;
+
+        if (code == u'"')
             out += QStringLiteral("&quot;");
-        else if (c == u'&')
+        else if (code == u'&')
             out += QStringLiteral("&amp;");
-        else if (c == u'<')
+        else if (code == u'<')
             out += QStringLiteral("&lt;");
+        else if (code >= 0x20 && (code < 0x80 || (code <= 0xFFFF && code != 0x98 && cp1251::byteOf(char16_t(code)))))
+            out += QChar(char16_t(code));
         else
-            out += c;
+            out += QStringLiteral("&#") + QString::number(quint32(code)) + u';';
     }
     return out;
 }

@@ -1,5 +1,5 @@
-// The XML export: exact bytes of the exchange file, value texts, escaping, code page and write
-// failures.
+// The XML export: exact bytes of the exchange file, value texts, escaping, code page, any name
+// through a real XML reader, and write failures.
 
 #include "reports/XmlExport.h"
 
@@ -10,7 +10,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace drenolit;
@@ -107,16 +109,79 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("<F code=\"7\" name=\"Медь\" massa=\"1,5\" PDS=\" x \"/>")}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.label); });
 
-TEST(XmlExport, ReservedCharactersBecomeEntitiesAndForeignOnesQuestionMarks)
+TEST(XmlExport, ReservedAndForeignCharactersBecomeReferences)
 {
     const TableRows rows(resultFields,
-                         {{QStringLiteral("A&B"), QStringLiteral("\"Ёж\" <№> 中 \U0001F600 €"), 1.0, 2.0}});
+                         {{QStringLiteral("A&B"), QStringLiteral("\"Ёж\" <№> 中 \U0001F600 €\tx\ny"), 1.0, 2.0}});
     const QList<QByteArray> out = lines(reports::exportXml(rows));
     ASSERT_EQ(out.size(), 10);
     EXPECT_EQ(fromCp1251(out.at(5)),
-              QStringLiteral("<F code=\"A&amp;B\" name=\"&quot;Ёж&quot; &lt;№> ? ? €\" massa=\"1\" PDS=\"2\"/>\r")
+              QStringLiteral("<F code=\"A&amp;B\" name=\"&quot;Ёж&quot; &lt;№> &#20013; &#128512; €&#9;x&#10;y\" "
+                             "massa=\"1\" PDS=\"2\"/>\r")
                   .toStdString());
 }
+
+struct NameCase
+{
+    const char* label;
+    QString name;
+    QString parsed; // what an XML reader gets back
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class XmlNames : public testing::TestWithParam<NameCase>
+{
+};
+
+// Whatever a name holds, the file stays well-formed XML of ten CRLF lines, and a reader gets the
+// name back; a character XML cannot carry at all arrives as U+FFFD.
+TEST_P(XmlNames, ReachAnXmlReader)
+{
+    const NameCase& c = GetParam();
+    const TableRows rows(resultFields, {{101, c.name, 1.0, 2.0}});
+    const QByteArray bytes = reports::exportXml(rows);
+
+    const QList<QByteArray> out = lines(bytes);
+    ASSERT_EQ(out.size(), 10);
+    for (const QByteArray& line : out)
+        EXPECT_TRUE(line.endsWith('\r') && !line.chopped(1).contains('\r')) << line.constData();
+
+    QXmlStreamReader reader(bytes);
+    QStringList names;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.attributes().hasAttribute(QStringLiteral("name")))
+            names.append(reader.attributes().value(QStringLiteral("name")).toString());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(names, QStringList{c.parsed});
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint (Debian package libxml2-utils) is needed";
+    xmllint.write(bytes);
+    xmllint.closeWriteChannel();
+    ASSERT_TRUE(xmllint.waitForFinished());
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlNames,
+    testing::Values(
+        NameCase{"cyrillic", QStringLiteral("Взвешенные вещества"), QStringLiteral("Взвешенные вещества")},
+        NameCase{"reserved", QStringLiteral("\"A\" & <B> 'C'"), QStringLiteral("\"A\" & <B> 'C'")},
+        NameCase{"outsideTheCodePage", QStringLiteral("中 \U0001F600 ½ ê"), QStringLiteral("中 \U0001F600 ½ ê")},
+        NameCase{"unassignedByte", QString(QChar(0x98)), QString(QChar(0x98))},
+        NameCase{"lineBreaksAndTab", QStringLiteral("a\nb\r\nc\td"), QStringLiteral("a\nb\r\nc\td")},
+        NameCase{"controlCharacter", QStringLiteral("a\u0001b\u001Fc"), QStringLiteral("a\uFFFDb\uFFFDc")},
+        NameCase{"nul", QString(QStringLiteral("a")) + QChar(0) + u'b', QStringLiteral("a\uFFFDb")},
+        NameCase{"loneSurrogate", QString(QStringLiteral("a")) + QChar(0xD800) + u'b', QStringLiteral("a\uFFFDb")},
+        NameCase{"nonCharacter", QString(QStringLiteral("a")) + QChar(0xFFFE) + u'b', QStringLiteral("a\uFFFDb")}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 TEST(XmlExport, AFailedWriteIsReported)
 {
