@@ -7,6 +7,7 @@
 #include "widgets/Ui.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
@@ -21,7 +22,8 @@ namespace {
 
 // Where the printed calculation comes from. While the stored results are shown: the main
 // window's statements, as read at start-up. After a calculation: the grid's selection, the input
-// form's re-read record and its controls.
+// form's record re-read by that calculation, and the values it ran with (the form's controls may
+// have changed since without a new calculation).
 struct Printed final
 {
     Statement* results = nullptr;
@@ -46,10 +48,10 @@ Printed printed(TForm1& main, const TForm2& input)
     } else {
         p.results = main.results().grid().statement();
         p.record = &input.statement(StatementId::InputRecordForReport);
-        const InputValues v = input.values();
-        p.suffix = reports::periodSuffix(v.quarterly, v.quarter, v.year);
-        p.quarterly = v.quarterly;
-        p.manualVolumes = v.manualVolumes;
+        const reports::CalculationShown& shown = main.calculationShown();
+        p.suffix = reports::periodSuffix(shown.quarterly, shown.quarter, shown.year);
+        p.quarterly = shown.quarterly;
+        p.manualVolumes = shown.manualVolumes;
     }
     if (!p.results)
         throw Error(QStringLiteral("Нет результатов расчета"));
@@ -61,17 +63,21 @@ Printed printed(TForm1& main, const TForm2& input)
 void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
 {
     const Printed p = printed(main, input);
-    reports::makeReportsFolder();
+    // The folder comes first, as before the report is prepared; why it is missing is told below.
+    reports::tryMakeReportsFolder();
     const QString path = reports::reportsFilePath(reports::reportFileName(p.suffix));
 
-    // Success is the write itself: a file left from an earlier report does not count.
+    // A fault of the template or the data is no failure to create the file: it goes to the error
+    // display. Success is the write itself: a file left from an earlier report does not count.
+    const reports::StatementRows record(*p.record);
+    const reports::StatementRows results(*p.results);
+    const QByteArray rtf = reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)), record,
+                                                 results, p.quarterly);
     try {
-        const reports::StatementRows record(*p.record);
-        const reports::StatementRows results(*p.results);
-        reports::writeFile(path, reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)),
-                                                       record, results, p.quarterly));
-    } catch (const Error&) {
-        ui::showMessage(QStringLiteral("Не удалось создать файл отчета"));
+        reports::makeReportsFolder();
+        reports::writeFile(path, rtf);
+    } catch (const Error& e) {
+        ui::showMessage(QStringLiteral("Не удалось создать файл отчета") + u'\n' + e.text());
         return;
     }
     done.showDialog();

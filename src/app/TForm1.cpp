@@ -11,12 +11,12 @@
 #include "app/TForm7.h"
 #include "widgets/Ui.h"
 #include "input/TForm2.h"
+#include "reports/ReportFiles.h"
 #include "store/Statement.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -227,7 +227,10 @@ void TForm1::setWindows(const Windows& windows)
 {
     m_windows = windows;
     if (windows.input)
-        connect(windows.input, &TForm2::calculationShown, this, [this] { setStoredResultsShown(false); });
+        connect(windows.input, &TForm2::calculationShown, this, [this](const reports::CalculationShown& shown) {
+            setCalculationShown(shown);
+            setStoredResultsShown(false);
+        });
 }
 
 void TForm1::FormCreate(const StartupOptions& options)
@@ -310,11 +313,9 @@ void TForm1::sSpeedButton8Click()
 
 void TForm1::sSpeedButton11Click()
 {
-    const QString folder = reportsFolder();
-    // Only a plain file of that name stops the attempt; an existing folder is left as it is.
-    if (!QFileInfo(folder).isFile())
-        QDir().mkdir(folder);
-    if (!ui::openPath(folder))
+    // A folder that cannot be made is not reported here: the shell then fails to open it.
+    reports::tryMakeReportsFolder();
+    if (!ui::openPath(reports::reportsFolderPath()))
         ui::showMessage(QStringLiteral("Файл не найден"));
 }
 
@@ -328,11 +329,6 @@ void TForm1::N1Click()
 {
     if (!ui::openPath(QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"))))
         ui::showMessage(QStringLiteral("Невозможно открыть файл"));
-}
-
-QString TForm1::reportsFolder()
-{
-    return QDir::current().filePath(QStringLiteral("Отчеты"));
 }
 
 void TForm1::N2Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportFiles.h"
 #include "store/Database.h"
 
 #include <QMainWindow>
@@ -64,8 +65,10 @@ public:
     bool storedResultsShown() const { return m_storedResultsShown; }
     void setStoredResultsShown(bool shown) { m_storedResultsShown = shown; }
 
-    // The folder of reports and exports, "Отчеты" in the working directory.
-    static QString reportsFolder();
+    // What the report and the export print about the calculation made since start-up: the values
+    // that calculation ran with, whatever the input form holds now.
+    const reports::CalculationShown& calculationShown() const { return m_calculationShown; }
+    void setCalculationShown(const reports::CalculationShown& shown) { m_calculationShown = shown; }
 
 private:
     void sSpeedButton1Click();
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<Statement> m_ADOQueryForReport;
     std::unique_ptr<Statement> m_ADOQuery1;
     bool m_storedResultsShown = false;
+    reports::CalculationShown m_calculationShown;
 
     ResultsView* m_results = nullptr;
     QMenu* m_PopupMenu3 = nullptr;

@@ -1,10 +1,10 @@
 #include "app/TForm10.h"
 
+#include "reports/ReportFiles.h"
 #include "widgets/Style.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +55,7 @@ void TForm10::showDialog()
 
 void TForm10::sBitBtn1Click()
 {
-    if (!ui::openPath(QDir::current().filePath(QStringLiteral("Отчеты"))))
+    if (!ui::openPath(reports::reportsFolderPath()))
         ui::showMessage(QStringLiteral("Файл не найден"), this);
     hide();
 }

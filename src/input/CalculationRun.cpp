@@ -133,7 +133,7 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     record.close();
     record.open();
 
-    Q_EMIT form.calculationShown();
+    Q_EMIT form.calculationShown({v.quarterly, v.quarter, v.year, v.manualVolumes});
     form.closeForm();
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/CalcState.h"
 #include "calc/Masses.h"
+#include "reports/ReportFiles.h"
 #include "store/StatementCatalogue.h"
 
 #include <QColor>
@@ -130,8 +131,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 Q_SIGNALS:
-    // A calculation has run and its results are shown instead of the stored ones.
-    void calculationShown();
+    // A calculation has run and its results are shown instead of the stored ones; `shown` holds
+    // the values it ran with, which the report and the export print.
+    void calculationShown(const reports::CalculationShown& shown);
 
 private Q_SLOTS:
     void sBitBtn1Click();

@@ -4,9 +4,8 @@
 #include "reports/RtfWriter.h"
 #include "store/Error.h"
 
-#include <QFileInfo>
+#include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -181,60 +180,14 @@ void writeBytes(QIODevice* device, const QByteArray& bytes)
             throw Error(QStringLiteral("Не удалось записать файл: ") + device->errorString());
         done += n;
     }
+    // A file keeps the tail in its buffer: a full disk shows only when that is written out.
+    if (auto* file = qobject_cast<QFileDevice*>(device); file && !file->flush())
+        throw Error(QStringLiteral("Не удалось записать файл: ") + file->errorString());
 }
 
 TemplateKind templateFor(bool manualVolumes)
 {
     return manualVolumes ? TemplateKind::ManualVolumes : TemplateKind::Full;
-}
-
-QString reportsFolderName()
-{
-    return QStringLiteral("Отчеты");
-}
-
-QDir reportsFolder()
-{
-    return QDir(reportsFolderName());
-}
-
-bool makeReportsFolder()
-{
-    if (QFileInfo(reportsFolderName()).isDir())
-        return true;
-    return QDir().mkdir(reportsFolderName());
-}
-
-QString reportsFilePath(const QString& fileName)
-{
-    return reportsFolder().filePath(fileName);
-}
-
-QString periodSuffix(bool quarterly, const QString& quarter, const QString& year)
-{
-    if (!quarterly)
-        return {};
-    return QStringLiteral(" ") + quarter + QStringLiteral("кв. ") + year + QStringLiteral("г");
-}
-
-QString reportFileName(const QString& suffix)
-{
-    return QStringLiteral("Отчет дренолит") + suffix + QStringLiteral(".rtf");
-}
-
-QString xmlFileName(const QString& suffix)
-{
-    return QStringLiteral("Дренолит") + suffix + QStringLiteral(".xml");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file.errorString()));
-    writeBytes(&file, bytes);
-    if (!file.commit())
-        throw Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, file.errorString()));
 }
 
 } // namespace drenolit::reports

@@ -3,7 +3,6 @@
 #include "reports/ReportTemplate.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QList>
 #include <QString>
 
@@ -27,25 +26,8 @@ void writeReport(QIODevice* device, const ReportTemplate& report, const RowSourc
 // by hand, the full one otherwise.
 TemplateKind templateFor(bool manualVolumes);
 
-// The reports folder "Отчеты" in the current working directory.
-QString reportsFolderName();
-QDir reportsFolder();
-// Creates the reports folder (one level) if it is missing; false when it cannot be made.
-bool makeReportsFolder();
-// The path of a file in the reports folder.
-QString reportsFilePath(const QString& fileName);
-
-// Empty for an annual calculation; " " + quarter + "кв. " + year + "г" for a quarterly one.
-// Quarter and year are taken exactly as their sources hold them.
-QString periodSuffix(bool quarterly, const QString& quarter, const QString& year);
-QString reportFileName(const QString& suffix); // "Отчет дренолит" + suffix + ".rtf"
-QString xmlFileName(const QString& suffix);    // "Дренолит" + suffix + ".xml"
-
-// Writes all of `bytes` to `device`; a failed write throws drenolit::Error.
+// Writes all of `bytes` to `device` (through its buffer, for a file); a failed write throws
+// drenolit::Error.
 void writeBytes(QIODevice* device, const QByteArray& bytes);
-
-// Replaces the file at `path` with `bytes`; an existing file stays untouched when the write
-// fails. A failure throws drenolit::Error.
-void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace drenolit::reports

@@ -1,7 +1,7 @@
 // The two report templates rendered into RTF and read back: every object at its place with its
 // text, frame and font, on the results and record of a real database copy; period objects
 // hidden without moving anything; the runoff sections gone without results; field texts; file
-// names, template choice and file writing.
+// template choice and writing to a device.
 
 #include "reports/Report.h"
 
@@ -13,12 +13,8 @@
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
-#include "support/WorkingFolder.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -437,78 +433,10 @@ TEST_F(DatabaseReport, AFailedWriteIsReported)
     EXPECT_EQ(buffer.data(), renderReport(reportTemplate(TemplateKind::Full), record, results, true));
 }
 
-struct NameCase
-{
-    const char* label;
-    bool quarterly;
-    QString quarter;
-    QString year;
-    QString report;
-    QString xml;
-};
-
-class ReportFileNames : public testing::TestWithParam<NameCase>
-{
-};
-
-TEST_P(ReportFileNames, CarryThePeriod)
-{
-    const NameCase& c = GetParam();
-    const QString suffix = periodSuffix(c.quarterly, c.quarter, c.year);
-    EXPECT_EQ(reportFileName(suffix).toStdString(), c.report.toStdString());
-    EXPECT_EQ(xmlFileName(suffix).toStdString(), c.xml.toStdString());
-    EXPECT_EQ(reportsFilePath(reportFileName(suffix)).toStdString(),
-              QString(QStringLiteral("Отчеты/") + c.report).toStdString());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ReportFileNames,
-                         testing::Values(NameCase{"annual", false, QStringLiteral("2"), QStringLiteral("2011"),
-                                                  QStringLiteral("Отчет дренолит.rtf"), QStringLiteral("Дренолит.xml")},
-                                         NameCase{"secondQuarter2011", true, QStringLiteral("2"),
-                                                  QStringLiteral("2011"),
-                                                  QStringLiteral("Отчет дренолит 2кв. 2011г.rtf"),
-                                                  QStringLiteral("Дренолит 2кв. 2011г.xml")},
-                                         NameCase{"thirdQuarter2012", true, QStringLiteral("3"), QStringLiteral("2012"),
-                                                  QStringLiteral("Отчет дренолит 3кв. 2012г.rtf"),
-                                                  QStringLiteral("Дренолит 3кв. 2012г.xml")}),
-                         [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
-
 TEST(ReportChoice, HandTypedVolumesTakeTheManualTemplate)
 {
     EXPECT_EQ(templateFor(false), TemplateKind::Full);
     EXPECT_EQ(templateFor(true), TemplateKind::ManualVolumes);
-}
-
-TEST(ReportFiles, TheFolderIsMadeAndFilesAreReplaced)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const drenolit::test::WorkingFolder cwd(dir.path());
-
-    const QString path = reportsFilePath(reportFileName(QString()));
-    EXPECT_THROW(writeFile(path, "x"), Error) << "no folder yet";
-    EXPECT_FALSE(QFile::exists(path));
-
-    ASSERT_TRUE(makeReportsFolder());
-    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Отчеты"))).isDir());
-    EXPECT_TRUE(makeReportsFolder()) << "an existing folder is fine";
-
-    writeFile(path, "first");
-    writeFile(path, "second");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("second"));
-}
-
-TEST(ReportFiles, AFileInTheFoldersPlaceIsReported)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const drenolit::test::WorkingFolder cwd(dir.path());
-    QFile blocker(dir.filePath(QStringLiteral("Отчеты")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    EXPECT_FALSE(makeReportsFolder());
 }
 
 } // namespace

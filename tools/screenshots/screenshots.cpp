@@ -13,6 +13,7 @@
 #include "widgets/TForm8.h"
 #include "widgets/Ui.h"
 #include "input/TForm2.h"
+#include "reports/ReportFiles.h"
 #include "store/Statement.h"
 
 #include <QDeadlineTimer>
@@ -133,11 +134,11 @@ int main(int argc, char* argv[])
         }
     }
     program.exported().hide();
-    const QDir reports(QDir::current().filePath(QStringLiteral("Отчеты")));
-    for (const QString& name : reports.entryList(QDir::Files)) {
+    const QDir folder(reports::reportsFolderPath());
+    for (const QString& name : folder.entryList(QDir::Files)) {
         const QString target = output.filePath(name);
         QFile::remove(target);
-        if (QFile::copy(reports.filePath(name), target))
+        if (QFile::copy(folder.filePath(name), target))
             QTextStream(stdout) << target << '\n';
     }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The files the report and the export write: the reports folder, the file names and the write
+// that either replaces a file whole or leaves it as it was.
+namespace drenolit::reports {
+
+// What the report and the export take from a calculation besides its rows: the period of the file
+// names and of the printed period objects, and the template.
+struct CalculationShown final
+{
+    bool quarterly = false;
+    QString quarter;
+    QString year;
+    bool manualVolumes = false;
+};
+
+// "Отчеты", a folder in the current working directory, like every file the program uses.
+QString reportsFolderName();
+// Its absolute path.
+QString reportsFolderPath();
+// Creates the reports folder (one level) unless it is there. Throws drenolit::Error naming the
+// folder and saying why when it cannot be made.
+void makeReportsFolder();
+// The same for callers that go on without the folder: false when it is not there afterwards.
+bool tryMakeReportsFolder();
+// The path of a file in the reports folder.
+QString reportsFilePath(const QString& fileName);
+
+// Empty for an annual calculation; " " + quarter + "кв. " + year + "г" for a quarterly one.
+// Quarter and year are taken exactly as their sources hold them, and only when they are a
+// quarter (1 to 4) and a year of four digits: anything else would end up in the file name.
+QString periodSuffix(bool quarterly, const QString& quarter, const QString& year);
+QString reportFileName(const QString& suffix); // "Отчет дренолит" + suffix + ".rtf"
+QString xmlFileName(const QString& suffix);    // "Дренолит" + suffix + ".xml"
+
+// Replaces the file at `path` with `bytes`; an existing file stays untouched when the write
+// fails. A failure throws drenolit::Error naming the file (native separators) and saying why.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace drenolit::reports
