@@ -52,7 +52,9 @@ QString reason(const QFileInfo& target, bool folderWanted, QFileDevice::FileErro
     if (error == QFileDevice::RenameError)
         return QStringLiteral("прежний файл не удалось заменить. Закройте программу, в которой он открыт, и "
                               "повторите.");
-    return QStringLiteral("ошибка файловой системы (%1). Проверьте диск и повторите.").arg(systemText);
+    if (systemText.isEmpty())
+        return QStringLiteral("система отказала в записи. Проверьте диск и повторите.");
+    return QStringLiteral("система отказала в записи (%1). Проверьте диск и повторите.").arg(systemText);
 }
 
 Error notWritten(const QString& path, QFileDevice::FileError error, const QString& systemText, qint64 size)
@@ -85,9 +87,9 @@ void makeReportsFolder()
     if (tryMakeReportsFolder())
         return;
     const QFileInfo folder(reportsFolderPath());
-    throw Error(QStringLiteral("Папка отчетов «%1» не создана: %2")
-                    .arg(native(folder.absoluteFilePath()),
-                         reason(folder, true, QFileDevice::OpenError, 0, QStringLiteral("mkdir"))));
+    throw Error(
+        QStringLiteral("Папка отчетов «%1» не создана: %2")
+            .arg(native(folder.absoluteFilePath()), reason(folder, true, QFileDevice::OpenError, 0, QString())));
 }
 
 QString reportsFilePath(const QString& fileName)

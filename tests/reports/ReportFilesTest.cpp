@@ -158,6 +158,27 @@ TEST_F(ReportFiles, AFailedWriteNamesTheFileAndTheReason)
     }
 }
 
+// A working folder on a disk that cannot be written: neither the folder nor a file in it is made.
+TEST_F(ReportFiles, AReadOnlyDiskIsNamedAsSuch)
+{
+    const QString readOnly = m_dir.filePath(QStringLiteral("диск"));
+    const test::SmallDisk disk(readOnly, 64 * 1024, test::SmallDisk::Access::ReadOnly);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const test::WorkingFolder cwd(readOnly);
+
+    const QString reason = QStringLiteral("диск доступен только для чтения. Запустите программу из папки, в которую "
+                                          "можно записывать.");
+    EXPECT_EQ(errorOf([] { makeReportsFolder(); }).toStdString(),
+              QStringLiteral("Папка отчетов «%1» не создана: %2")
+                  .arg(native(QDir(readOnly).filePath(QStringLiteral("Отчеты"))), reason)
+                  .toStdString());
+    EXPECT_EQ(errorOf([] { writeFile(QStringLiteral("x.xml"), "x"); }).toStdString(),
+              QStringLiteral("Файл «%1» не записан: %2")
+                  .arg(native(QDir(readOnly).filePath(QStringLiteral("x.xml"))), reason)
+                  .toStdString());
+}
+
 // Qt 6.4's QSaveFile renames its file into place even when the last buffered write failed: on a
 // full disk the earlier export became an empty file and the export claimed success.
 TEST_F(ReportFiles, AFullDiskKeepsTheEarlierFileAndSaysSo)

@@ -22,7 +22,7 @@ const QString isolation = [] {
 
 } // namespace
 
-SmallDisk::SmallDisk(const QString& folder, qint64 bytes) : m_folder(QDir(folder).absolutePath())
+SmallDisk::SmallDisk(const QString& folder, qint64 bytes, Access access) : m_folder(QDir(folder).absolutePath())
 {
     if (!isolation.isEmpty()) {
         m_failure = isolation;
@@ -30,7 +30,8 @@ SmallDisk::SmallDisk(const QString& folder, qint64 bytes) : m_folder(QDir(folder
     }
     QDir().mkdir(m_folder);
     const QByteArray options = "size=" + QByteArray::number(bytes);
-    if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+    const unsigned long flags = access == Access::ReadOnly ? MS_RDONLY : 0;
+    if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", flags, options.constData()) != 0) {
         m_failure = QStringLiteral("tmpfs not mounted: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }

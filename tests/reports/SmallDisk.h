@@ -11,8 +11,14 @@ namespace drenolit::test {
 class SmallDisk final
 {
 public:
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly
+    };
+
     // Makes `folder` (one level) and mounts a disk of `bytes` on it.
-    SmallDisk(const QString& folder, qint64 bytes);
+    SmallDisk(const QString& folder, qint64 bytes, Access access = Access::ReadWrite);
     ~SmallDisk();
     Q_DISABLE_COPY_MOVE(SmallDisk)
 
