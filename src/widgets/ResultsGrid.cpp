@@ -527,8 +527,17 @@ QString ResultsGrid::selectedText() const
 void ResultsGrid::copy() const
 {
     const QString text = selectedText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+    if (text.isEmpty())
+        return;
+    // The titles go first, so that a spreadsheet the rows are pasted into names its columns.
+    const QHeaderView* header = m_table->horizontalHeader();
+    QStringList titles;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            titles << m_model->title(column);
+    }
+    QGuiApplication::clipboard()->setText(titles.join(u'\t') + u'\n' + text);
 }
 
 void ResultsGrid::selectAll()

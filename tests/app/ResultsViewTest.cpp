@@ -323,15 +323,20 @@ void ResultsViewTest::copySelectAllAndFind()
     const int rows = table->model()->rowCount();
     QVERIFY(rows > 4);
 
-    // Copy: the chosen rows, the eight visible columns, tabs between cells.
+    // Copy: the titles of the eight visible columns, then the chosen rows, tabs between cells.
     table->selectRow(0);
     table->selectionModel()->select(table->model()->index(2, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
+    const QStringList titles = lines.at(0).split(u'\t');
+    QCOMPARE(titles.size(), 8);
+    QCOMPARE(titles.at(0), QStringLiteral("Код"));
+    QCOMPARE(titles.at(6), w.grid().columnTitle(QStringLiteral("P_MASSA")));
+    QCOMPARE(titles.at(7), w.grid().columnTitle(QStringLiteral("TEMP_CONC_P")));
     for (int i = 0; i < 2; ++i) {
-        const QStringList cells = lines.at(i).split(u'\t');
+        const QStringList cells = lines.at(i + 1).split(u'\t');
         QCOMPARE(cells.size(), 8);
         QCOMPARE(cells.at(0), w.cell(i * 2, 0));
         QCOMPARE(cells.at(1), w.cell(i * 2, 1));

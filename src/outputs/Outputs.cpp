@@ -1,0 +1,169 @@
+#include "outputs/Outputs.h"
+
+#include "charts/Charts.h"
+#include "charts/ChartsWindow.h"
+#include "outputs/ReportSettingsDialog.h"
+#include "print/ReportDocument.h"
+#include "reports/Report.h"
+#include "reports/RowSource.h"
+#include "sheets/CalculationInputs.h"
+#include "sheets/ResultsSheet.h"
+#include "store/ConnectionSettings.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <exception>
+
+namespace drenolit::outputs {
+
+namespace {
+
+QString settingsFile()
+{
+    return ConnectionSettings::defaultFileName();
+}
+
+print::ReportContent contentOf(const reports::ShownCalculation& shown)
+{
+    print::ReportContent content = print::reportContent(shown, print::ReportSettings::load(settingsFile()));
+    if (content.signature.chartsPage) {
+        content.chartsPage = [data = charts::chartData(*shown.results, shown.volumes)](QPainter& p, const QRectF& r) {
+            charts::paintCharts(p, r, data);
+        };
+    }
+    return content;
+}
+
+QString reportsPath(const QString& fileName)
+{
+    if (!reports::makeReportsFolder())
+        throw Error(QStringLiteral("Не удалось создать папку «%1»").arg(reports::reportsFolderName()));
+    return reports::reportsFilePath(fileName);
+}
+
+void requireResults(const reports::ShownCalculation& shown)
+{
+    if (!shown.record || !shown.results)
+        throw Error(QStringLiteral("Нет результатов расчета"));
+}
+
+} // namespace
+
+void showPrintPreview(QWidget* parent, const reports::ShownCalculation& shown)
+{
+    requireResults(shown);
+    const print::ReportContent content = contentOf(shown);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(print::reportPageLayout());
+    printer.setDocName(reports::pdfFileName(shown.suffix).chopped(4));
+    printer.setOutputFileName(QString());
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Печать отчета"));
+    // An error may not unwind through the dialog's signal: it is kept and thrown afterwards.
+    std::exception_ptr failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        try {
+            print::paintReport(*target, content);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    dialog.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QString savePdf(const reports::ShownCalculation& shown)
+{
+    requireResults(shown);
+    const QString path = reportsPath(reports::pdfFileName(shown.suffix));
+    print::writeReportPdf(path, contentOf(shown));
+    return path;
+}
+
+QString saveXlsx(Database& db, const reports::ShownCalculation& shown)
+{
+    requireResults(shown);
+    const QString path = reportsPath(reports::xlsxFileName(shown.suffix));
+    if (shown.inputs) {
+        sheets::writeResultsXlsx(path, shown, *shown.inputs);
+        return path;
+    }
+    Statement record(db, StatementDef{StatementId::LoadRecord, QStringLiteral("Outputs"),
+                                      QStringLiteral("CalculationInputs"), true, sheets::calculationInputsSql(), {}});
+    record.open();
+    sheets::writeResultsXlsx(path, shown, reports::StatementRows(record));
+    return path;
+}
+
+QString saveCsv(const reports::ShownCalculation& shown)
+{
+    requireResults(shown);
+    const QString path = reportsPath(reports::csvFileName(shown.suffix));
+    reports::writeFile(path, sheets::resultsCsv(shown));
+    return path;
+}
+
+charts::ChartsWindow* openCharts(QWidget* parent, const reports::ShownCalculation& shown)
+{
+    requireResults(shown);
+    auto* window = new charts::ChartsWindow(charts::chartData(*shown.results, shown.volumes), parent);
+    window->show();
+    return window;
+}
+
+bool editReportSettings(QWidget* parent)
+{
+    ReportSettingsDialog dialog(settingsFile(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks)
+{
+    const auto make = [host](const QString& name, const QString& text) {
+        auto* action = new QAction(text, host);
+        action->setObjectName(name);
+        host->addAction(action);
+        return action;
+    };
+    QAction* print = make(QStringLiteral("actionPrint"), QStringLiteral("Печать и PDF"));
+    print->setShortcut(QKeySequence::Print);
+    QAction* pdf = make(QStringLiteral("actionPdf"), QStringLiteral("Сохранить PDF"));
+    QAction* xlsx = make(QStringLiteral("actionXlsx"), QStringLiteral("Выгрузить в Excel"));
+    QAction* csv = make(QStringLiteral("actionCsv"), QStringLiteral("Выгрузить в CSV"));
+    QAction* chartsAction = make(QStringLiteral("actionCharts"), QStringLiteral("Диаграммы"));
+    QAction* settings = make(QStringLiteral("actionReportSettings"), QStringLiteral("Настройки отчета..."));
+
+    // Every handler ends here: an error is shown, never left to unwind through Qt.
+    const auto guarded = [hooks](std::function<void()> run) {
+        return [hooks, run = std::move(run)] {
+            try {
+                run();
+            } catch (const Error& e) {
+                if (hooks.showError)
+                    hooks.showError(e.text());
+            }
+        };
+    };
+    const auto saved = [hooks](const QString& path) {
+        if (hooks.saved)
+            hooks.saved(path);
+    };
+    QObject::connect(print, &QAction::triggered, host, guarded([host, hooks] {
+                         showPrintPreview(host->window(), hooks.shown());
+                     }));
+    QObject::connect(pdf, &QAction::triggered, host, guarded([hooks, saved] { saved(savePdf(hooks.shown())); }));
+    QObject::connect(xlsx, &QAction::triggered, host,
+                     guarded([&db, hooks, saved] { saved(saveXlsx(db, hooks.shown())); }));
+    QObject::connect(csv, &QAction::triggered, host, guarded([hooks, saved] { saved(saveCsv(hooks.shown())); }));
+    QObject::connect(chartsAction, &QAction::triggered, host,
+                     guarded([host, hooks] { openCharts(host->window(), hooks.shown()); }));
+    QObject::connect(settings, &QAction::triggered, host, guarded([host] { editReportSettings(host->window()); }));
+    return {print, pdf, xlsx, csv, chartsAction, settings};
+}
+
+} // namespace drenolit::outputs

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "reports/ShownCalculation.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace drenolit {
+class Database;
+}
+
+namespace drenolit::charts {
+class ChartsWindow;
+}
+
+namespace drenolit::outputs {
+
+// The A4 report, the spreadsheets and the charts of a shown calculation. The report's signature
+// block comes from drenolit.ini in the working folder; files go to the reports folder, named
+// like the RTF report and the XML export. Failures throw drenolit::Error with a Russian message
+// naming the file.
+
+// The print preview of the A4 report, from which the user prints or saves a PDF; modal.
+void showPrintPreview(QWidget* parent, const reports::ShownCalculation& shown);
+
+// The A4 report as PDF in the reports folder; returns the file's path.
+QString savePdf(const reports::ShownCalculation& shown);
+
+// The results as XLSX in the reports folder; the inputs sheet reads the calculation record from
+// the database when `shown` does not carry it. Returns the file's path.
+QString saveXlsx(Database& db, const reports::ShownCalculation& shown);
+
+// The results as CSV in the reports folder; returns the file's path.
+QString saveCsv(const reports::ShownCalculation& shown);
+
+// A new charts window over the calculation, shown; it deletes itself when closed.
+charts::ChartsWindow* openCharts(QWidget* parent, const reports::ShownCalculation& shown);
+
+// The report settings dialog; modal. True when the user saved the settings.
+bool editReportSettings(QWidget* parent);
+
+// What the actions below need from the window that holds them.
+struct OutputHooks final
+{
+    // The calculation shown now; throws drenolit::Error when there is none.
+    std::function<reports::ShownCalculation()> shown;
+    // The program's error display.
+    std::function<void(const QString&)> showError;
+    // Told the path of every file written.
+    std::function<void(const QString&)> saved;
+};
+
+// Adds to `host` (a toolbar or a window) the actions actionPrint "Печать и PDF" (Ctrl+P),
+// actionPdf "Сохранить PDF", actionXlsx "Выгрузить в Excel", actionCsv "Выгрузить в CSV",
+// actionCharts "Диаграммы" and actionReportSettings "Настройки отчета...", and returns them.
+QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks);
+
+} // namespace drenolit::outputs

@@ -1,0 +1,466 @@
+#include "print/ReportDocument.h"
+
+#include "reports/Report.h"
+#include "reports/ReportTemplate.h"
+#include "reports/RowSource.h"
+#include "reports/ShownCalculation.h"
+#include "store/Error.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <optional>
+
+namespace drenolit::print {
+
+using reports::BandRole;
+using reports::Dataset;
+using reports::Frame;
+using reports::TemplateObject;
+
+namespace {
+
+constexpr double marginLeft = 20;
+constexpr double marginRight = 15;
+constexpr double marginTop = 20;
+constexpr double marginBottom = 20;
+constexpr double contentWidth = 210 - marginLeft - marginRight;
+constexpr double contentHeight = 297 - marginTop - marginBottom;
+// The templates are laid out for a 160 mm line: their columns widen to the A4 line.
+constexpr double templateWidth = 160;
+constexpr double stretch = contentWidth / templateWidth;
+constexpr double runningHeaderHeight = 9; // the header line on the pages after the first
+constexpr double footerHeight = 8;
+constexpr double sidePadding = 0.8;
+constexpr double topPadding = 0.4;
+constexpr double lineWidth = 0.2;
+constexpr double epsilon = 1e-6;
+// A section's heading is never left at the foot of a page without this many of its rows.
+constexpr int keptRows = 2;
+
+struct Item final
+{
+    QRectF rect; // mm, from the top-left corner of the text area
+    QString text;
+    int font = 0;
+    int flags = 0;
+    Frame frame = Frame::None;
+    std::optional<QColor> fill;
+};
+
+struct Block final
+{
+    double height = 0;
+    QList<Item> items;
+};
+
+struct Page final
+{
+    QList<Item> items;
+    bool charts = false;
+};
+
+int alignmentFlags(const reports::Style& s, bool middle)
+{
+    int flags = Qt::TextWordWrap | (middle || s.isMiddle ? Qt::AlignVCenter : Qt::AlignTop);
+    switch (s.align) {
+    case reports::RtfAlign::Left:
+        return flags | Qt::AlignLeft;
+    case reports::RtfAlign::Centre:
+        return flags | Qt::AlignHCenter;
+    case reports::RtfAlign::Right:
+        return flags | Qt::AlignRight;
+    case reports::RtfAlign::Justify:
+        return flags | Qt::AlignJustify;
+    }
+    return flags;
+}
+
+// The report's typefaces: Liberation Serif and Sans stand for Times New Roman and Arial with the
+// same widths, and carry Cyrillic.
+class Fonts final
+{
+public:
+    explicit Fonts(QPaintDevice* device) : m_device(device) {}
+
+    int index(reports::RtfFont face, double points, bool bold, int spacingTwips = 0)
+    {
+        const QString key = QStringLiteral("%1/%2/%3/%4").arg(int(face)).arg(points).arg(bold).arg(spacingTwips);
+        const auto found = m_index.constFind(key);
+        if (found != m_index.constEnd())
+            return found.value();
+        QFont font(face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
+                                                   : QStringLiteral("Liberation Serif"));
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        font.setKerning(false);
+        if (spacingTwips != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacingTwips / 20.0 * m_device->logicalDpiX() / 72.0);
+        m_fonts.append(font);
+        m_metrics.append(QFontMetricsF(font, m_device));
+        const int i = static_cast<int>(m_fonts.size()) - 1;
+        m_index.insert(key, i);
+        return i;
+    }
+
+    const QFont& font(int i) const { return m_fonts.at(i); }
+
+    // Height in mm of the text wrapped into the width.
+    double textHeight(int font, const QString& text, double width, int flags) const
+    {
+        if (text.isEmpty())
+            return 0;
+        const double px = pxPerMm();
+        const QRectF r = m_metrics.at(font).boundingRect(QRectF(0, 0, width * px, 1e7), flags, text);
+        return r.height() / px;
+    }
+
+    double pxPerMm() const { return m_device->logicalDpiY() / 25.4; }
+
+private:
+    QPaintDevice* m_device;
+    QHash<QString, int> m_index;
+    QList<QFont> m_fonts;
+    QList<QFontMetricsF> m_metrics;
+};
+
+class Layout final
+{
+public:
+    Layout(const ReportContent& content, QPaintDevice* device) : m_content(content), m_fonts(device)
+    {
+        m_pages.append(Page());
+    }
+
+    QList<Page> run()
+    {
+        const reports::ReportTemplate& report = *m_content.report;
+        std::optional<Block> pendingHeading;
+        for (qsizetype i = 0; i < report.bands.size(); ++i) {
+            const reports::Band& band = report.bands.at(i);
+            switch (band.role) {
+            case BandRole::Title:
+            case BandRole::PageHeader:
+                place({staticBlock(band.objects, band.height, 0, 0)});
+                break;
+            case BandRole::Header:
+                if (rows(band.dataset) == 0)
+                    break;
+                if (band.dataset == Dataset::Results && i + 1 < report.bands.size())
+                    placeTable(band, report.bands.at(i + 1));
+                else
+                    pendingHeading = staticBlock(band.objects, band.height, 0, 0);
+                break;
+            case BandRole::Data:
+                if (band.dataset == Dataset::Results)
+                    break; // placed with its heading
+                for (int row = 0; row < rows(band.dataset); ++row) {
+                    QList<Block> group;
+                    if (pendingHeading)
+                        group << *std::exchange(pendingHeading, std::nullopt);
+                    group << staticBlock(band.objects, band.height, row, 0);
+                    place(group);
+                }
+                break;
+            }
+        }
+        placeSignature();
+        if (m_content.chartsPage) {
+            Page charts;
+            charts.charts = true;
+            m_pages.append(charts);
+        }
+        return m_pages;
+    }
+
+    Fonts& fonts() { return m_fonts; }
+
+private:
+    const reports::RowSource& source(Dataset d) const
+    {
+        return d == Dataset::Record ? *m_content.record : *m_content.results;
+    }
+    int rows(Dataset d) const { return source(d).rowCount(); }
+
+    bool visible(const TemplateObject& o) const
+    {
+        return m_content.periodShown || o.name.isEmpty() || !m_content.report->periodObjects.contains(o.name);
+    }
+
+    QString text(const TemplateObject& o, int recordRow, int resultsRow) const
+    {
+        if (o.kind == TemplateObject::Kind::Text)
+            return o.content;
+        const reports::RowSource& rows = source(o.dataset);
+        const int row = o.dataset == Dataset::Record ? recordRow : resultsRow;
+        return row < rows.rowCount() ? rows.text(row, o.content) : QString();
+    }
+
+    int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold, s.spacing); }
+
+    // The objects at their template places, each grown downwards as far as its wrapped text
+    // needs; the block grows with them. With `uniform` every object takes the block's height,
+    // as the cells of one table row do.
+    Block staticBlock(const QList<TemplateObject>& objects, double height, int recordRow, int resultsRow,
+                      double top = 0, bool uniform = false)
+    {
+        Block block;
+        block.height = height - top;
+        for (const TemplateObject& o : objects) {
+            if (!visible(o) || o.geometry.h < epsilon)
+                continue;
+            const double x = std::min(o.geometry.x * stretch, contentWidth);
+            const double w = std::min(o.geometry.w * stretch, contentWidth - x);
+            if (w < epsilon)
+                continue;
+            Item item;
+            item.text = text(o, recordRow, resultsRow);
+            item.font = fontOf(o.style);
+            item.flags = alignmentFlags(o.style, uniform);
+            item.frame = o.style.frame;
+            if (o.style.shading)
+                item.fill = QColor(o.style.shading->red, o.style.shading->green, o.style.shading->blue);
+            const double needed =
+                m_fonts.textHeight(item.font, item.text, w - 2 * sidePadding, item.flags) + 2 * topPadding;
+            const double h = std::max(o.geometry.h, needed);
+            item.rect = QRectF(x, o.geometry.y - top, w, h);
+            block.height = std::max(block.height, item.rect.bottom());
+            block.items.append(item);
+        }
+        if (uniform) {
+            for (Item& item : block.items)
+                item.rect.setHeight(block.height - item.rect.top());
+        }
+        return block;
+    }
+
+    double top() const { return m_pages.size() == 1 ? 0 : runningHeaderHeight; }
+    double bottom() const { return contentHeight - footerHeight; }
+
+    void newPage()
+    {
+        m_pages.append(Page());
+        m_y = top();
+    }
+
+    void put(const Block& block)
+    {
+        for (Item item : block.items) {
+            item.rect.translate(0, m_y);
+            m_pages.last().items.append(item);
+        }
+        m_y += block.height;
+    }
+
+    // The blocks on one page: a new page when they do not fit on what is left of this one.
+    void place(const QList<Block>& group)
+    {
+        double height = 0;
+        for (const Block& b : group)
+            height += b.height;
+        if (m_y + height > bottom() + epsilon && m_y > top() + epsilon)
+            newPage();
+        for (const Block& b : group)
+            put(b);
+    }
+
+    void placeTable(const reports::Band& heading, const reports::Band& data)
+    {
+        // The column heads are the boxed objects at the foot of the heading band.
+        QList<TemplateObject> headingObjects;
+        QList<TemplateObject> headObjects;
+        double headsTop = heading.height;
+        for (const TemplateObject& o : heading.objects) {
+            if (o.style.frame == Frame::Box) {
+                headObjects << o;
+                headsTop = std::min(headsTop, o.geometry.y);
+            } else {
+                headingObjects << o;
+            }
+        }
+        const Block headingBlock = staticBlock(headingObjects, headsTop, 0, 0);
+        const Block heads = staticBlock(headObjects, heading.height, 0, 0, headsTop, true);
+
+        const int count = rows(Dataset::Results);
+        QList<Block> first{headingBlock, heads};
+        int row = 0;
+        for (; row < std::min(count, keptRows); ++row)
+            first << staticBlock(data.objects, data.height, 0, row, 0, true);
+        place(first);
+        for (; row < count; ++row) {
+            const Block cells = staticBlock(data.objects, data.height, 0, row, 0, true);
+            if (m_y + cells.height > bottom() + epsilon) {
+                newPage();
+                put(heads);
+            }
+            put(cells);
+        }
+    }
+
+    // Organisation; executor's position, signature and name on one line with captions under
+    // them; date. An unset value leaves its line blank.
+    void placeSignature()
+    {
+        const ReportSettings& s = m_content.signature;
+        const int text = m_fonts.index(reports::RtfFont::TimesNewRoman, 12, false);
+        const int caption = m_fonts.index(reports::RtfFont::TimesNewRoman, 8, false);
+        constexpr double lineHeight = 7;
+        constexpr double labelWidth = 35;
+        constexpr double gap = 4;
+        Block block;
+        double y = 12;
+        const auto field = [&](double x, double w, const QString& value, const QString& under = {}) {
+            block.items.append({QRectF(x, y, w, lineHeight), value, text, Qt::AlignLeft | Qt::AlignBottom,
+                                Frame::Underline, std::nullopt});
+            if (!under.isEmpty())
+                block.items.append({QRectF(x, y + lineHeight, w, 4), under, caption, Qt::AlignHCenter | Qt::AlignTop,
+                                    Frame::None, std::nullopt});
+        };
+        const auto label = [&](const QString& caption1) {
+            block.items.append({QRectF(0, y, labelWidth, lineHeight), caption1, text, Qt::AlignLeft | Qt::AlignBottom,
+                                Frame::None, std::nullopt});
+        };
+
+        label(QStringLiteral("Организация"));
+        field(labelWidth, contentWidth - labelWidth, s.organisation);
+        y += lineHeight + 4;
+
+        const double part = (contentWidth - labelWidth - 2 * gap) / 3;
+        label(QStringLiteral("Исполнитель"));
+        field(labelWidth, part, s.position, QStringLiteral("(должность)"));
+        field(labelWidth + part + gap, part, QString(), QStringLiteral("(подпись)"));
+        field(labelWidth + 2 * (part + gap), part, s.executor, QStringLiteral("(фамилия, инициалы)"));
+        y += lineHeight + 8;
+
+        label(QStringLiteral("Дата"));
+        field(labelWidth, part, s.date);
+        block.height = y + lineHeight;
+        place({block});
+    }
+
+    const ReportContent& m_content;
+    Fonts m_fonts;
+    QList<Page> m_pages;
+    double m_y = 0;
+};
+
+void paintItem(QPainter& p, const Fonts& fonts, const Item& item, double px)
+{
+    const QRectF r(item.rect.x() * px, item.rect.y() * px, item.rect.width() * px, item.rect.height() * px);
+    if (item.fill)
+        p.fillRect(r, *item.fill);
+    if (item.frame == Frame::Box)
+        p.drawRect(r);
+    else if (item.frame == Frame::Underline)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (item.text.isEmpty())
+        return;
+    p.setFont(fonts.font(item.font));
+    p.drawText(r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px), item.flags,
+               item.text);
+}
+
+} // namespace
+
+ReportContent reportContent(const reports::ShownCalculation& shown, const ReportSettings& signature)
+{
+    if (!shown.record || !shown.results)
+        throw Error(QStringLiteral("Нет результатов расчета"));
+    ReportContent c;
+    c.report = &reports::reportTemplate(reports::templateFor(shown.manualVolumes));
+    c.record = shown.record;
+    c.results = shown.results;
+    c.periodShown = shown.quarterly;
+    c.signature = signature;
+    QString line = QStringLiteral("Расчет массы сброса загрязняющих веществ");
+    if (shown.record->rowCount() > 0) {
+        const QString kind = shown.record->text(0, QStringLiteral("obj_name"));
+        if (!kind.isEmpty())
+            line += QStringLiteral(": ") + kind;
+        if (shown.quarterly)
+            line += QStringLiteral(", за ") + shown.record->text(0, QStringLiteral("quarter")) +
+                    QStringLiteral(" квартал ") + shown.record->text(0, QStringLiteral("QYear")) +
+                    QStringLiteral(" года");
+    }
+    c.headerLine = line;
+    return c;
+}
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(marginLeft, marginTop, marginRight, marginBottom), QPageLayout::Millimeter);
+}
+
+int paintReport(QPagedPaintDevice& device, const ReportContent& content)
+{
+    if (!content.report || !content.record || !content.results)
+        throw Error(QStringLiteral("Нет данных для отчета"));
+    device.setPageLayout(reportPageLayout());
+
+    Layout layout(content, &device);
+    const QList<Page> pages = layout.run();
+    const Fonts& fonts = layout.fonts();
+    const double px = fonts.pxPerMm();
+
+    QPainter p;
+    if (!p.begin(&device))
+        throw Error(QStringLiteral("Не удалось начать печать отчета"));
+    QPen pen(Qt::black);
+    pen.setWidthF(lineWidth * px);
+    const QFont running(QStringLiteral("Liberation Sans"), 9);
+    const QString pageCount = QString::number(pages.size());
+
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            throw Error(QStringLiteral("Не удалось начать новую страницу отчета"));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const Page& page = pages.at(i);
+        if (i > 0) {
+            p.setFont(running);
+            const QRectF line(0, 0, contentWidth * px, (runningHeaderHeight - 3) * px);
+            p.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
+                       QFontMetricsF(running, &device).elidedText(content.headerLine, Qt::ElideRight, line.width()));
+            p.drawLine(QPointF(0, (runningHeaderHeight - 2) * px),
+                       QPointF(contentWidth * px, (runningHeaderHeight - 2) * px));
+        }
+        if (page.charts && content.chartsPage) {
+            p.save();
+            content.chartsPage(p, QRectF(0, runningHeaderHeight * px, contentWidth * px,
+                                         (contentHeight - runningHeaderHeight - footerHeight) * px));
+            p.restore();
+            p.setPen(pen);
+        }
+        for (const Item& item : page.items)
+            paintItem(p, fonts, item, px);
+        p.setFont(running);
+        p.drawText(QRectF(0, (contentHeight - footerHeight + 2) * px, contentWidth * px, (footerHeight - 2) * px),
+                   Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Стр. %1 из %2").arg(QString::number(i + 1), pageCount));
+    }
+    p.end();
+    return static_cast<int>(pages.size());
+}
+
+void writeReportPdf(const QString& path, const ReportContent& content)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("Дренолит"));
+        pdf.setTitle(reports::pdfFileName(QString()).chopped(4));
+        paintReport(pdf, content);
+    }
+    reports::writeFile(path, buffer.data());
+}
+
+} // namespace drenolit::print

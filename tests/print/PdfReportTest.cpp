@@ -1,0 +1,285 @@
+// The A4 report written as PDF and read back with pdftotext: A4 pages numbered "Стр. N из M",
+// every number of the grid in the text, column heads on every page a table runs over, a heading
+// kept with its first rows, long names wrapped, nothing outside the margins, the signature block
+// from the settings; a failed write reported; the settings file kept around the [Report] section.
+
+#include "LargeCalculation.h"
+#include "PdfText.h"
+#include "print/ReportDocument.h"
+#include "print/ReportSettings.h"
+#include "store/Error.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace drenolit;
+using drenolit::test::PdfPage;
+using drenolit::test::PdfWord;
+
+namespace {
+
+constexpr double pointsPerMm = 72 / 25.4;
+constexpr double a4Width = 210 * pointsPerMm;
+constexpr double a4Height = 297 * pointsPerMm;
+constexpr double tolerance = 0.5; // points
+
+QSet<QString> tokens(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList list = text.split(blanks, Qt::SkipEmptyParts);
+    return {list.begin(), list.end()};
+}
+
+bool isCode(const QString& word)
+{
+    bool ok = false;
+    const int n = word.toInt(&ok);
+    return ok && n > 9000 && n <= 9000 + test::largeKindPollutants;
+}
+
+} // namespace
+
+class PdfReportTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void headsRepeatAndHeadingsKeepTheirRows();
+    void longNamesWrap();
+    void signatureBlock_data();
+    void signatureBlock();
+    void failedWriteLeavesNoFile();
+    void settingsKeepTheRestOfTheFile();
+
+private:
+    QList<PdfPage> render(const reports::ShownCalculation& shown, const print::ReportSettings& signature = {});
+
+    std::unique_ptr<test::TestDatabase> m_stored;
+    std::unique_ptr<test::TestDatabase> m_large;
+    std::unique_ptr<test::OpenedCalculation> m_storedCalculation;
+    std::unique_ptr<test::OpenedCalculation> m_largeCalculation;
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void PdfReportTest::initTestCase()
+{
+    m_stored = std::make_unique<test::TestDatabase>();
+    m_large = std::make_unique<test::TestDatabase>();
+    QVERIFY(m_stored->isValid() && m_large->isValid());
+    for (const QString& sql : test::largeCalculationSql())
+        QCOMPARE(m_large->exec(sql), QString());
+    m_storedCalculation = std::make_unique<test::OpenedCalculation>(m_stored->path());
+    m_largeCalculation = std::make_unique<test::OpenedCalculation>(m_large->path());
+    QCOMPARE(m_largeCalculation->results.rowCount(), test::largeKindPollutants);
+    QVERIFY(m_storedCalculation->results.rowCount() > 0);
+}
+
+QList<PdfPage> PdfReportTest::render(const reports::ShownCalculation& shown, const print::ReportSettings& signature)
+{
+    const QString path = m_dir.filePath(QStringLiteral("report%1.pdf").arg(++m_files));
+    print::writeReportPdf(path, print::reportContent(shown, signature));
+    return test::readPdf(path);
+}
+
+void PdfReportTest::layout_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("manualVolumes");
+    QTest::addColumn<bool>("quarterly");
+    QTest::newRow("stored calculation") << false << false << false;
+    QTest::newRow("stored calculation, quarterly, volumes by hand") << false << true << true;
+    QTest::newRow("120 pollutants") << true << false << false;
+    QTest::newRow("120 pollutants, volumes by hand") << true << true << false;
+}
+
+void PdfReportTest::layout()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, manualVolumes);
+    QFETCH(bool, quarterly);
+    const test::OpenedCalculation& c = large ? *m_largeCalculation : *m_storedCalculation;
+    reports::ShownCalculation shown = c.shown();
+    shown.manualVolumes = manualVolumes;
+    shown.quarterly = quarterly;
+    const QList<PdfPage> pages = render(shown);
+    QVERIFY(!pages.isEmpty());
+    if (large)
+        QVERIFY(pages.size() >= 8);
+
+    QSet<QString> words;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const PdfPage& page = pages.at(i);
+        QVERIFY(qAbs(page.width - a4Width) < tolerance && qAbs(page.height - a4Height) < tolerance);
+        const QString footer = QStringLiteral("Стр. %1 из %2").arg(i + 1).arg(pages.size());
+        QVERIFY2(page.text.contains(footer), qPrintable(footer));
+        // Margins: left 20, right 15, top 20, bottom 20 mm.
+        const QRectF area(QPointF(20 * pointsPerMm - tolerance, 20 * pointsPerMm - tolerance),
+                          QPointF(a4Width - 15 * pointsPerMm + tolerance, a4Height - 20 * pointsPerMm + tolerance));
+        for (const PdfWord& word : page.words) {
+            QVERIFY2(area.contains(word.box), qPrintable(QStringLiteral("«%1» on page %2 at %3,%4 - %5,%6")
+                                                             .arg(word.text)
+                                                             .arg(word.page)
+                                                             .arg(word.box.left())
+                                                             .arg(word.box.top())
+                                                             .arg(word.box.right())
+                                                             .arg(word.box.bottom())));
+        }
+        words.unite(tokens(page.text));
+    }
+
+    // Every number the grid shows is printed as it shows it.
+    const reports::RowSource& rows = *shown.results;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (const reports::ShownColumn& column : shown.columns) {
+            if (column.field == QStringLiteral("NAME"))
+                continue;
+            const QString text = rows.text(row, column.field);
+            if (!text.isEmpty())
+                QVERIFY2(words.contains(text), qPrintable(column.field + u' ' + text));
+        }
+    }
+    if (quarterly)
+        QVERIFY(pages.first().text.contains(QStringLiteral("квартал")));
+}
+
+void PdfReportTest::headsRepeatAndHeadingsKeepTheirRows()
+{
+    const QList<PdfPage> pages = render(m_largeCalculation->shown());
+    const double bodyTop = 20 * pointsPerMm;
+    int captions = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const PdfPage& page = pages.at(i);
+        double firstCode = -1;
+        double firstHead = -1;
+        for (const PdfWord& w : page.words) {
+            if (isCode(w.text) && firstCode < 0)
+                firstCode = w.box.top();
+            if (w.text == QStringLiteral("Наименование") && firstHead < 0)
+                firstHead = w.box.top();
+        }
+        // The rows of a table on this page stand under a head row of their own.
+        if (firstCode >= 0)
+            QVERIFY2(firstHead >= 0 && firstHead < firstCode, qPrintable(QStringLiteral("page %1").arg(i + 1)));
+        if (i > 0) {
+            // The header line: the kind of enterprise above the body.
+            bool header = false;
+            for (const PdfWord& w : page.words)
+                header = header || (w.text.startsWith(QStringLiteral("Проверочное")) && w.box.top() < bodyTop + 30);
+            QVERIFY2(header, qPrintable(QStringLiteral("page %1").arg(i + 1)));
+        }
+        // A results caption has at least two of its rows under it on the same page.
+        for (const PdfWord& w : page.words) {
+            if (w.text != QStringLiteral("Результаты"))
+                continue;
+            ++captions;
+            int below = 0;
+            for (const PdfWord& other : page.words)
+                below += isCode(other.text) && other.box.top() > w.box.top();
+            QVERIFY2(below >= 2, qPrintable(QStringLiteral("page %1").arg(i + 1)));
+        }
+    }
+    QCOMPARE(captions, 4);
+}
+
+void PdfReportTest::longNamesWrap()
+{
+    const QList<PdfPage> pages = render(m_largeCalculation->shown());
+    int wrapped = 0;
+    for (const PdfPage& page : pages) {
+        for (const PdfWord& start : page.words) {
+            if (start.text != test::longNameStart())
+                continue;
+            // The name's last word is in the same column, on a lower line.
+            const PdfWord* end = nullptr;
+            for (const PdfWord& w : page.words) {
+                if (w.text.startsWith(QStringLiteral("конец")) && w.box.top() > start.box.top() &&
+                    w.box.top() < start.box.top() + 40 && w.box.left() >= start.box.left() - 1 &&
+                    (!end || w.box.top() < end->box.top()))
+                    end = &w;
+            }
+            QVERIFY2(end, qPrintable(QStringLiteral("page %1").arg(start.page)));
+            QVERIFY(end->box.top() >= start.box.bottom() - tolerance);
+            ++wrapped;
+        }
+    }
+    // Twelve long names in each of the four tables.
+    QCOMPARE(wrapped, 4 * test::largeKindPollutants / 10);
+}
+
+void PdfReportTest::signatureBlock_data()
+{
+    QTest::addColumn<print::ReportSettings>("settings");
+    QTest::newRow("filled in") << print::ReportSettings{QStringLiteral("ООО «Чистая вода», г. Тверь"),
+                                                         QStringLiteral("Инженер-эколог"),
+                                                         QStringLiteral("Петрова А. С."),
+                                                         QStringLiteral("15.01.2025"), false};
+    QTest::newRow("unset") << print::ReportSettings{};
+}
+
+void PdfReportTest::signatureBlock()
+{
+    QFETCH(print::ReportSettings, settings);
+    const QList<PdfPage> pages = render(m_storedCalculation->shown(), settings);
+    const QString last = pages.last().text;
+    for (const QString& caption : {QStringLiteral("Организация"), QStringLiteral("Исполнитель"),
+                                   QStringLiteral("(подпись)"), QStringLiteral("Дата")})
+        QVERIFY2(last.contains(caption), qPrintable(caption));
+    for (const QString& value : {settings.organisation, settings.position, settings.executor, settings.date}) {
+        if (!value.isEmpty())
+            QVERIFY2(last.simplified().contains(value), qPrintable(value));
+    }
+    if (settings.organisation.isEmpty())
+        QVERIFY(!last.contains(QStringLiteral("ООО")));
+}
+
+void PdfReportTest::failedWriteLeavesNoFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("нет такой папки/Отчет дренолит.pdf"));
+    try {
+        print::writeReportPdf(path, print::reportContent(m_storedCalculation->shown(), {}));
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+void PdfReportTest::settingsKeepTheRestOfTheFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("drenolit.ini"));
+    const QByteArray before = "; comment kept\n[Database]\nDatabase=BASE.FDB\n\n[Report]\nOrganisation=old\n\n"
+                              "[About]\nSupportSite=https://example.org\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    const print::ReportSettings settings{QStringLiteral("ООО \"Вода\", цех; №2"), QStringLiteral("Инженер"),
+                                         QStringLiteral("Иванов И. И."), QString(), true};
+    settings.save(path);
+    QCOMPARE(print::ReportSettings::load(path), settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString after = QString::fromUtf8(file.readAll());
+    file.close();
+    QVERIFY(after.startsWith(QStringLiteral("; comment kept\n[Database]\nDatabase=BASE.FDB\n\n[Report]\n")));
+    QVERIFY(after.endsWith(QStringLiteral("\n\n[About]\nSupportSite=https://example.org\n")));
+    QCOMPARE(after.count(QStringLiteral("[Report]")), 1);
+
+    // A file without the section gets it at the end; a missing file is created.
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh.ini"));
+    settings.save(fresh);
+    QCOMPARE(print::ReportSettings::load(fresh), settings);
+    QCOMPARE(print::ReportSettings::load(m_dir.filePath(QStringLiteral("missing.ini"))), print::ReportSettings{});
+}
+
+QTEST_MAIN(PdfReportTest)
+#include "PdfReportTest.moc"
