@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace drenolit::print {
@@ -41,6 +42,7 @@ constexpr double sidePadding = 0.8;
 constexpr double topPadding = 0.4;
 constexpr double lineWidth = 0.2;
 constexpr double epsilon = 1e-6;
+constexpr double minimumPoints = 6;
 // A section's heading is never left at the foot of a page without this many of its rows.
 constexpr int keptRows = 2;
 
@@ -89,9 +91,9 @@ class Fonts final
 public:
     explicit Fonts(QPaintDevice* device) : m_device(device) {}
 
-    int index(reports::RtfFont face, double points, bool bold, int spacingTwips = 0)
+    int index(reports::RtfFont face, double points, bool bold)
     {
-        const QString key = QStringLiteral("%1/%2/%3/%4").arg(int(face)).arg(points).arg(bold).arg(spacingTwips);
+        const QString key = QStringLiteral("%1/%2/%3").arg(int(face)).arg(points).arg(bold);
         const auto found = m_index.constFind(key);
         if (found != m_index.constEnd())
             return found.value();
@@ -100,8 +102,6 @@ public:
         font.setPointSizeF(points);
         font.setBold(bold);
         font.setKerning(false);
-        if (spacingTwips != 0)
-            font.setLetterSpacing(QFont::AbsoluteSpacing, spacingTwips / 20.0 * m_device->logicalDpiX() / 72.0);
         m_fonts.append(font);
         m_metrics.append(QFontMetricsF(font, m_device));
         const int i = static_cast<int>(m_fonts.size()) - 1;
@@ -119,6 +119,11 @@ public:
         const double px = pxPerMm();
         const QRectF r = m_metrics.at(font).boundingRect(QRectF(0, 0, width * px, 1e7), flags, text);
         return r.height() / px;
+    }
+
+    double textWidth(int font, const QString& text) const
+    {
+        return m_metrics.at(font).horizontalAdvance(text) / pxPerMm();
     }
 
     double pxPerMm() const { return m_device->logicalDpiY() / 25.4; }
@@ -202,7 +207,8 @@ private:
         return row < rows.rowCount() ? rows.text(row, o.content) : QString();
     }
 
-    int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold, s.spacing); }
+    // The RTF's condensed spacing is left out: the A4 line is wider than the template's.
+    int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold); }
 
     // The objects at their template places, each grown downwards as far as its wrapped text
     // needs; the block grows with them. With `uniform` every object takes the block's height,
@@ -222,6 +228,15 @@ private:
             Item item;
             item.text = text(o, recordRow, resultsRow);
             item.font = fontOf(o.style);
+            // A number is never broken over two lines: one too wide for its cell gets a smaller size.
+            const double room = w - 2 * sidePadding;
+            if (!item.text.isEmpty() && !item.text.contains(u' ') && !item.text.contains(u'\n')) {
+                const double width = m_fonts.textWidth(item.font, item.text);
+                if (width > room) {
+                    const double points = std::max(minimumPoints, std::floor(o.style.points * room / width * 2) / 2);
+                    item.font = m_fonts.index(o.style.font, points, o.style.isBold);
+                }
+            }
             item.flags = alignmentFlags(o.style, uniform);
             item.frame = o.style.frame;
             if (o.style.shading)

@@ -34,7 +34,7 @@ DECLARE m DOUBLE PRECISION;
 BEGIN
   WHILE (i <= %1) DO
   BEGIN
-    m = POWER(10, MOD(i, 9) - 5) * (1 + i / 1000.0);
+    m = POWER(10, MOD(i, 9) - 5) * (1 + i / 997e0);
     INSERT INTO substance (subs_id, subs_code, specific) VALUES (:i + 9000, :i + 9000, 0);
     INSERT INTO DirWater (code1, name) VALUES (:i + 9000,
       IIF(MOD(:i, 10) = 0,
@@ -43,7 +43,7 @@ BEGIN
     INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
                                massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
       VALUES (900, :i + 9000, 0, 0.1, 0.3, 0.2, 0.2, 0.25, 0.15,
-              :m * 6.5, :m * 3, :m * 2.5, :m, IIF(MOD(:i, 3) = 0, NULL, :m * 5), 0.2 + :i / 100.0, 0.25, 0.15);
+              :m * 6.5, :m * 3, :m * 2.5, :m, IIF(MOD(:i, 3) = 0, NULL, :m * 5), 0.2 + :i / 100e0, 0.25, 0.15);
     i = i + 1;
   END
 END)");

@@ -72,6 +72,11 @@ private:
 
 void PdfReportTest::initTestCase()
 {
+    // To look at the files: DRENOLIT_KEEP_OUTPUT=1 keeps them and names their folder.
+    if (qEnvironmentVariableIsSet("DRENOLIT_KEEP_OUTPUT")) {
+        m_dir.setAutoRemove(false);
+        qInfo("output kept in %s", qPrintable(m_dir.path()));
+    }
     m_stored = std::make_unique<test::TestDatabase>();
     m_large = std::make_unique<test::TestDatabase>();
     QVERIFY(m_stored->isValid() && m_large->isValid());
