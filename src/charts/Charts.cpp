@@ -113,6 +113,7 @@ QChart* massChart(const ChartData& data, bool logarithmic)
 
     auto* names = new QBarCategoryAxis;
     names->append(categories);
+    names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     bars->attachAxis(names);
     // The markers stand on the bars' rows: a hidden axis with one unit per category.
@@ -167,11 +168,12 @@ QChart* volumeChart(const ChartData& data)
                                                 number::generalText(number::roundTo(share, 1))),
                                        s.value);
         slice->setColor(s.colour);
-        slice->setLabelVisible(s.value > 0);
     }
-    pie->setPieSize(0.6);
+    // The labels stand in the legend: beside the slices long ones would be cut.
+    pie->setLabelsVisible(false);
+    pie->setPieSize(0.75);
     chart->addSeries(pie);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
 }
 
