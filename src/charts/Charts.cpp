@@ -171,9 +171,9 @@ QChart* volumeChart(const ChartData& data)
     }
     // The labels stand in the legend: beside the slices long ones would be cut.
     pie->setLabelsVisible(false);
-    pie->setPieSize(0.75);
+    pie->setPieSize(0.8);
     chart->addSeries(pie);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setAlignment(Qt::AlignRight);
     return chart;
 }
 

@@ -1,0 +1,88 @@
+#include "app/OutputActions.h"
+
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "app/TForm1.h"
+#include "widgets/Ui.h"
+#include "outputs/Outputs.h"
+#include "reports/Report.h"
+#include "reports/RowSource.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+
+#include <memory>
+
+namespace drenolit {
+
+namespace {
+
+// A statement of its own, opened once, read as rows.
+class OpenedRows final : public reports::RowSource
+{
+public:
+    OpenedRows(Database& db, StatementId id) : m_statement(db, id), m_rows(m_statement) { m_statement.open(); }
+
+    const Statement& statement() const { return m_statement; }
+    int rowCount() const override { return m_rows.rowCount(); }
+    QString text(int row, const QString& field) const override { return m_rows.text(row, field); }
+
+private:
+    Statement m_statement;
+    reports::StatementRows m_rows;
+};
+
+} // namespace
+
+reports::ShownCalculation shownCalculation(TForm1& main)
+{
+    const ResultsGrid& grid = main.results().grid();
+    Statement* results = grid.statement();
+    if (!results || !results->isOpen())
+        throw Error(QStringLiteral("Нет результатов расчета"));
+
+    reports::ShownCalculation shown;
+    auto record = std::make_shared<OpenedRows>(main.database(), StatementId::MainRecordForReport);
+    auto rows = std::make_shared<reports::StatementRows>(*results);
+    shown.record = record.get();
+    shown.results = rows.get();
+    shown.owned = {record, rows};
+    for (const ResultsColumn& column : resultsColumns()) {
+        if (grid.isColumnVisible(column.field))
+            shown.columns.append({column.field, grid.columnTitle(column.field)});
+    }
+    // The boxes stay empty while the stored results are shown: the record has the same volumes.
+    const Statement& r = record->statement();
+    const struct
+    {
+        ResultsView::Volume box;
+        const char16_t* field;
+    } volumes[] = {{ResultsView::Volume::Rain, u"Vd"},
+                   {ResultsView::Volume::Melt, u"Vt"},
+                   {ResultsView::Volume::Washing, u"Vp"},
+                   {ResultsView::Volume::Total, u"V"}};
+    for (const auto& v : volumes) {
+        const QString text = main.results().volumeText(v.box);
+        shown.volumes << (text.isEmpty() && !r.eof() ? r.fieldText(QString::fromUtf16(v.field)) : text);
+    }
+
+    if (!r.eof()) {
+        shown.quarterly = r.fieldInteger(QStringLiteral("Quarterly")) == 1;
+        shown.manualVolumes = r.fieldInteger(QStringLiteral("ruch")) == 1;
+        shown.suffix = reports::periodSuffix(shown.quarterly, r.fieldText(QStringLiteral("quarter")),
+                                             r.fieldText(QStringLiteral("QYear")));
+    }
+    return shown;
+}
+
+QList<QAction*> addOutputActions(TForm1& main, QWidget* host)
+{
+    outputs::OutputHooks hooks;
+    hooks.shown = [&main] { return shownCalculation(main); };
+    hooks.showError = [&main](const QString& text) { ui::showError(text, &main); };
+    hooks.saved = [&main](const QString& path) {
+        ui::showMessage(QStringLiteral("Файл сохранен: %1").arg(path), &main);
+    };
+    return outputs::addOutputActions(host, main.database(), std::move(hooks));
+}
+
+} // namespace drenolit

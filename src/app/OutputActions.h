@@ -1,0 +1,25 @@
+#pragma once
+
+#include "reports/ShownCalculation.h"
+
+#include <QList>
+
+class QAction;
+class QWidget;
+
+namespace drenolit {
+
+class TForm1;
+
+// The calculation the main window shows, as the printed report, the spreadsheets and the charts
+// take it: the grid's rows, shown columns and titles, the volume boxes, and the calculation
+// record as it stands now (the one the grid's results were computed from).
+reports::ShownCalculation shownCalculation(TForm1& main);
+
+// Adds to `host` (the main window's toolbar) the actions of the printed report, the spreadsheets,
+// the charts and the report settings (actionPrint, actionPdf, actionXlsx, actionCsv,
+// actionCharts, actionReportSettings) over the calculation the main window shows. Errors and
+// the names of the files written are shown through the program's message seam.
+QList<QAction*> addOutputActions(TForm1& main, QWidget* host);
+
+} // namespace drenolit

@@ -1,0 +1,336 @@
+// The actions of the printed report, the spreadsheets and the charts on the main window over the
+// results it shows: the PDF holds every number of the grid, the XLSX read back by openpyxl has the
+// grid's shown columns, titles and digits, the charts window opens, the print preview paints the
+// report's pages, the report settings dialog writes [Report] and the PDF prints it; failures are
+// shown naming the file. The main window on a private copy of BASE.FDB.
+
+#include "LargeCalculation.h"
+#include "PdfText.h"
+#include "app/OutputActions.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "app/TForm1.h"
+#include "charts/ChartsWindow.h"
+#include "outputs/ReportSettingsDialog.h"
+#include "print/ReportSettings.h"
+#include "store/ConnectionSettings.h"
+#include "store/NumberText.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+using namespace drenolit;
+
+namespace {
+
+// The main window with a toolbar carrying the output actions.
+class Window final
+{
+public:
+    explicit Window(const QStringList& fixture = {}) : m_app(fixture, test::AppFixture::Windows::MainWindow)
+    {
+        m_toolbar = new QToolBar(&main());
+        m_actions = addOutputActions(main(), m_toolbar);
+    }
+    Q_DISABLE_COPY_MOVE(Window)
+
+    TForm1& main() const { return m_app.main(); }
+    QAction* action(const QString& name) const { return m_toolbar->findChild<QAction*>(name); }
+    QString reportPath(const QString& name) const { return QDir::current().filePath(QStringLiteral("Отчеты/") + name); }
+
+    // The grid's cells as it displays them, shown columns only, the title row first.
+    QList<QStringList> gridCells() const
+    {
+        const QTableView* table = main().results().grid().table();
+        const QAbstractItemModel* model = table->model();
+        QList<QStringList> cells;
+        QStringList titles;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!table->isColumnHidden(c))
+                titles << model->headerData(c, Qt::Horizontal).toString();
+        }
+        cells << titles;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (!table->isColumnHidden(c))
+                    row << model->index(r, c).data().toString();
+            }
+            cells << row;
+        }
+        return cells;
+    }
+
+private:
+    test::AppFixture m_app;
+    QToolBar* m_toolbar = nullptr;
+    QList<QAction*> m_actions;
+};
+
+// Runs `answer` on the modal dialog of the class once it is up, while the action that opens it waits.
+template <typename Dialog>
+void whenModal(std::function<void(Dialog*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+QSet<QString> pdfTokens(const QString& path)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QSet<QString> tokens;
+    for (const test::PdfPage& page : test::readPdf(path)) {
+        for (const QString& t : page.text.split(blanks, Qt::SkipEmptyParts))
+            tokens.insert(t);
+    }
+    return tokens;
+}
+
+} // namespace
+
+class OutputActionsTest final : public test::UiRecordingTest
+{
+    Q_OBJECT
+
+public:
+    OutputActionsTest() : UiRecordingTest(ShownErrors::AreChecked) {}
+
+private Q_SLOTS:
+    void actions();
+    void pdfHoldsEveryNumberOfTheGrid_data();
+    void pdfHoldsEveryNumberOfTheGrid();
+    void workbookMatchesTheGrid_data();
+    void workbookMatchesTheGrid();
+    void csvAndCharts();
+    void printPreview();
+    void reportSettings();
+    void failuresAreShown();
+};
+
+void OutputActionsTest::actions()
+{
+    Window w;
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* text;
+    } expected[] = {
+        {u"actionPrint", u"Печать и PDF"}, {u"actionPdf", u"Сохранить PDF"},
+        {u"actionXlsx", u"Выгрузить в Excel"}, {u"actionCsv", u"Выгрузить в CSV"},
+        {u"actionCharts", u"Диаграммы"}, {u"actionReportSettings", u"Настройки отчета..."},
+    };
+    for (const auto& e : expected) {
+        QAction* a = w.action(QString::fromUtf16(e.name));
+        QVERIFY2(a, qPrintable(QString::fromUtf16(e.name)));
+        QCOMPARE(a->text(), QString::fromUtf16(e.text));
+    }
+    QCOMPARE(w.action(QStringLiteral("actionPrint"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid_data()
+{
+    QTest::addColumn<QStringList>("fixture");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("stored calculation") << QStringList() << QStringLiteral("Отчет дренолит.pdf");
+    QTest::newRow("quarterly") << QStringList{QStringLiteral(
+        "UPDATE temp SET Quarterly = 1, quarter = 2, QYear = 2024, phonov_uchet = 1 WHERE id = 1")}
+                               << QStringLiteral("Отчет дренолит 2кв. 2024г.pdf");
+    QTest::newRow("120 pollutants") << test::largeCalculationSql() << QStringLiteral("Отчет дренолит.pdf");
+}
+
+void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid()
+{
+    QFETCH(QStringList, fixture);
+    QFETCH(QString, fileName);
+    Window w(fixture);
+    w.action(QStringLiteral("actionPdf"))->trigger();
+    const QString path = w.reportPath(fileName);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Файл сохранен: ") + QStringLiteral("Отчеты/") + fileName});
+
+    const QSet<QString> tokens = pdfTokens(path);
+    const QList<QStringList> cells = w.gridCells();
+    QVERIFY(cells.size() > 1);
+    for (qsizetype r = 1; r < cells.size(); ++r) {
+        for (const QString& cell : cells.at(r)) {
+            if (number::parseDecimal(cell))
+                QVERIFY2(tokens.contains(cell), qPrintable(QStringLiteral("row %1: %2").arg(r).arg(cell)));
+        }
+    }
+}
+
+void OutputActionsTest::workbookMatchesTheGrid_data()
+{
+    QTest::addColumn<QStringList>("fixture");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("concentrations of rain and melt hidden")
+        << QStringList{QStringLiteral("UPDATE temp SET phonov_uchet = 0 WHERE id = 1")} << 8;
+    QTest::newRow("all columns") << QStringList{QStringLiteral("UPDATE temp SET phonov_uchet = 1 WHERE id = 1")}
+                                 << 10;
+}
+
+void OutputActionsTest::workbookMatchesTheGrid()
+{
+    QFETCH(QStringList, fixture);
+    QFETCH(int, columns);
+    Window w(fixture);
+    w.action(QStringLiteral("actionXlsx"))->trigger();
+    const QString path = w.reportPath(QStringLiteral("Дренолит.xlsx"));
+    QVERIFY(QFile::exists(path));
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    const QJsonArray sheet = QJsonDocument::fromJson(p.readAllStandardOutput())
+                                 .object()
+                                 .value(QStringLiteral("cells"))
+                                 .toObject()
+                                 .value(QStringLiteral("Результаты"))
+                                 .toArray();
+    const QList<QStringList> cells = w.gridCells();
+    QCOMPARE(cells.first().size(), columns);
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const QJsonArray line = sheet.at(r).toArray();
+        QCOMPARE(line.size(), columns);
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QJsonObject cell = line.at(c).toObject();
+            const QString& text = cells.at(r).at(c);
+            const std::optional<double> number = r > 0 ? number::parseDecimal(text) : std::nullopt;
+            if (number)
+                QVERIFY2(cell.value(QStringLiteral("value")).toDouble() == *number &&
+                             cell.value(QStringLiteral("type")).toString() != QStringLiteral("str"),
+                         qPrintable(text));
+            else
+                QCOMPARE(cell.value(QStringLiteral("value")).toString(), text);
+        }
+    }
+    // The volume boxes under the rows, as numbers.
+    const QJsonArray total = sheet.at(cells.size() + 1 + 4).toArray();
+    QCOMPARE(total.at(1).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("Общий объем:"));
+    // The boxes are empty while the stored results are shown: the record's total stands there.
+    QCOMPARE(w.main().results().volumeText(ResultsView::Volume::Total), QString());
+    QCOMPARE(total.at(2).toObject().value(QStringLiteral("value")).toDouble(),
+             w.main().ADOQueryForReport().fieldFloat(QStringLiteral("V")));
+}
+
+void OutputActionsTest::csvAndCharts()
+{
+    Window w;
+    w.action(QStringLiteral("actionCsv"))->trigger();
+    QFile csv(w.reportPath(QStringLiteral("Дренолит.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    const QList<QStringList> cells = w.gridCells();
+    for (qsizetype r = 0; r < cells.size(); ++r)
+        QCOMPARE(lines.at(r), cells.at(r).join(u';'));
+
+    w.action(QStringLiteral("actionCharts"))->trigger();
+    auto* charts = w.main().findChild<charts::ChartsWindow*>(QStringLiteral("ChartsWindow"));
+    QVERIFY(charts);
+    QTRY_VERIFY(charts->isVisible());
+    QCOMPARE(charts->data().pollutants.size(), cells.size() - 1);
+    charts->close();
+    QVERIFY(m_recorder.errors.isEmpty());
+}
+
+void OutputActionsTest::printPreview()
+{
+    Window w;
+    int pages = 0;
+    whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("PrintPreview"));
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        pages = preview ? preview->pageCount() : -1;
+        dialog->reject();
+    });
+    w.action(QStringLiteral("actionPrint"))->trigger();
+    QVERIFY(m_recorder.errors.isEmpty());
+
+    w.action(QStringLiteral("actionPdf"))->trigger();
+    QCOMPARE(pages, static_cast<int>(test::readPdf(w.reportPath(QStringLiteral("Отчет дренолит.pdf"))).size()));
+    QVERIFY(pages > 1);
+}
+
+void OutputActionsTest::reportSettings()
+{
+    Window w;
+    QFile ini(QStringLiteral("drenolit.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("; connection\n[Database]\nDatabase=BASE.FDB\nUser=SYSDBA\n");
+    ini.close();
+    whenModal<outputs::ReportSettingsDialog>([](outputs::ReportSettingsDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("organisation"))->setText(QStringLiteral("ООО «Исток», цех 2"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("position"))->setText(QStringLiteral("Инженер-эколог"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("executor"))->setText(QStringLiteral("Сидоров П. П."));
+        dialog->findChild<QCheckBox*>(QStringLiteral("chartsPage"))->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w.action(QStringLiteral("actionReportSettings"))->trigger();
+
+    const print::ReportSettings saved = print::ReportSettings::load(QStringLiteral("drenolit.ini"));
+    QCOMPARE(saved.organisation, QStringLiteral("ООО «Исток», цех 2"));
+    QCOMPARE(saved.executor, QStringLiteral("Сидоров П. П."));
+    QVERIFY(saved.date.isEmpty() && saved.chartsPage);
+    // The connection settings around the section are kept.
+    QCOMPARE(ConnectionSettings::load().database, QStringLiteral("BASE.FDB"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().startsWith("; connection\n[Database]\nDatabase=BASE.FDB\nUser=SYSDBA\n\n[Report]\n"));
+    ini.close();
+
+    w.action(QStringLiteral("actionPdf"))->trigger();
+    const QList<test::PdfPage> pages = test::readPdf(w.reportPath(QStringLiteral("Отчет дренолит.pdf")));
+    QVERIFY(pages.size() > 2);
+    const QString signature = pages.at(pages.size() - 2).text.simplified();
+    for (const QString& value : {QStringLiteral("ООО «Исток», цех 2"), QStringLiteral("Инженер-эколог"),
+                                 QStringLiteral("Сидоров П. П.")})
+        QVERIFY2(signature.contains(value), qPrintable(value));
+    // The charts page comes last, after the signature block.
+    QVERIFY(pages.last().text.contains(QStringLiteral("Массы загрязняющих веществ по видам стока")));
+}
+
+void OutputActionsTest::failuresAreShown()
+{
+    Window w;
+    // A file where the reports folder should be: nothing can be written into it.
+    QFile blocker(QStringLiteral("Отчеты"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString& name : {QStringLiteral("actionPdf"), QStringLiteral("actionXlsx"), QStringLiteral("actionCsv")})
+        w.action(name)->trigger();
+    QCOMPARE(m_recorder.errors.size(), 3);
+    for (const QString& error : m_recorder.errors)
+        QVERIFY2(error.contains(QStringLiteral("Отчеты")), qPrintable(error));
+    QVERIFY(m_recorder.messages.isEmpty());
+    QVERIFY(QFileInfo(QStringLiteral("Отчеты")).isFile());
+}
+
+QTEST_MAIN(OutputActionsTest)
+#include "OutputActionsTest.moc"
