@@ -12,6 +12,8 @@ packages=(
     xvfb xauth
     libxml2-utils
     fonts-dejavu-core fonts-liberation2
+    libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
+    poppler-utils python3-openpyxl
 )
 
 missing=()
