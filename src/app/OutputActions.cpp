@@ -1,14 +1,14 @@
 #include "app/OutputActions.h"
 
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
 #include "app/TForm1.h"
-#include "widgets/Ui.h"
 #include "outputs/Outputs.h"
 #include "reports/Report.h"
 #include "reports/RowSource.h"
 #include "store/Error.h"
 #include "store/Statement.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Ui.h"
 
 #include <memory>
 

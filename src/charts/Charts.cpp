@@ -163,10 +163,10 @@ QChart* volumeChart(const ChartData& data)
     };
     for (const auto& s : slices) {
         const double share = total > 0 ? s.value * 100 / total : 0;
-        QPieSlice* slice = pie->append(QStringLiteral("%1: %2 м3 (%3 %)")
-                                           .arg(s.name, number::generalText(s.value),
-                                                number::generalText(number::roundTo(share, 1))),
-                                       s.value);
+        QPieSlice* slice =
+            pie->append(QStringLiteral("%1: %2 м3 (%3 %)")
+                            .arg(s.name, number::generalText(s.value), number::generalText(number::roundTo(share, 1))),
+                        s.value);
         slice->setColor(s.colour);
     }
     // The labels stand in the legend: beside the slices long ones would be cut.

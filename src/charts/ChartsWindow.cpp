@@ -139,8 +139,7 @@ void ChartsWindow::askAndSave(const QString& filter, const QString& suffix)
 {
     reports::makeReportsFolder();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить диаграмму"),
-                                                reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix),
-                                                filter);
+                                                reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(suffix, Qt::CaseInsensitive))

@@ -93,8 +93,12 @@ QString saveXlsx(Database& db, const reports::ShownCalculation& shown)
         sheets::writeResultsXlsx(path, shown, *shown.inputs);
         return path;
     }
-    Statement record(db, StatementDef{StatementId::LoadRecord, QStringLiteral("Outputs"),
-                                      QStringLiteral("CalculationInputs"), true, sheets::calculationInputsSql(), {}});
+    Statement record(db, StatementDef{StatementId::LoadRecord,
+                                      QStringLiteral("Outputs"),
+                                      QStringLiteral("CalculationInputs"),
+                                      true,
+                                      sheets::calculationInputsSql(),
+                                      {}});
     record.open();
     sheets::writeResultsXlsx(path, shown, reports::StatementRows(record));
     return path;
@@ -153,9 +157,8 @@ QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks)
         if (hooks.saved)
             hooks.saved(path);
     };
-    QObject::connect(print, &QAction::triggered, host, guarded([host, hooks] {
-                         showPrintPreview(host->window(), hooks.shown());
-                     }));
+    QObject::connect(print, &QAction::triggered, host,
+                     guarded([host, hooks] { showPrintPreview(host->window(), hooks.shown()); }));
     QObject::connect(pdf, &QAction::triggered, host, guarded([hooks, saved] { saved(savePdf(hooks.shown())); }));
     QObject::connect(xlsx, &QAction::triggered, host,
                      guarded([&db, hooks, saved] { saved(saveXlsx(db, hooks.shown())); }));

@@ -53,10 +53,7 @@ public:
 
     bool isValid() const { return m_book != nullptr; }
 
-    lxw_worksheet* addSheet(const QString& name)
-    {
-        return workbook_add_worksheet(m_book, name.toUtf8().constData());
-    }
+    lxw_worksheet* addSheet(const QString& name) { return workbook_add_worksheet(m_book, name.toUtf8().constData()); }
 
     lxw_format* titleFormat() const { return m_title; }
     lxw_format* boldFormat() const { return m_bold; }

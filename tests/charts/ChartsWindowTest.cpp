@@ -3,9 +3,10 @@
 // mass axis switched to logarithmic and back; the charts saved as PNG and SVG that readers accept,
 // and a failed save reported with no file left.
 
+#include "charts/ChartsWindow.h"
+
 #include "LargeCalculation.h"
 #include "charts/ChartData.h"
-#include "charts/ChartsWindow.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "support/TestDatabase.h"
@@ -32,8 +33,7 @@ using namespace drenolit;
 
 namespace {
 
-template <typename T>
-T* seriesOf(QChart* chart)
+template <typename T> T* seriesOf(QChart* chart)
 {
     for (QAbstractSeries* s : chart->series()) {
         if (auto* found = qobject_cast<T*>(s))
@@ -204,8 +204,8 @@ void ChartsWindowTest::savesImages()
         QVERIFY(!renderer.defaultSize().isEmpty());
     }
 
-    for (const QString& path : {dir.filePath(QStringLiteral("нет папки/диаграмма.png")),
-                                dir.filePath(QStringLiteral("диаграмма.bmp"))}) {
+    for (const QString& path :
+         {dir.filePath(QStringLiteral("нет папки/диаграмма.png")), dir.filePath(QStringLiteral("диаграмма.bmp"))}) {
         try {
             w->saveChart(path);
             QFAIL("no error");

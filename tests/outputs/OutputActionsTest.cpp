@@ -4,11 +4,10 @@
 // report's pages, the report settings dialog writes [Report] and the PDF prints it; failures are
 // shown naming the file. The main window on a private copy of BASE.FDB.
 
+#include "app/OutputActions.h"
+
 #include "LargeCalculation.h"
 #include "PdfText.h"
-#include "app/OutputActions.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
 #include "app/TForm1.h"
 #include "charts/ChartsWindow.h"
 #include "outputs/ReportSettingsDialog.h"
@@ -17,6 +16,8 @@
 #include "store/NumberText.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,8 +89,7 @@ private:
 };
 
 // Runs `answer` on the modal dialog of the class once it is up, while the action that opens it waits.
-template <typename Dialog>
-void whenModal(std::function<void(Dialog*)> answer)
+template <typename Dialog> void whenModal(std::function<void(Dialog*)> answer)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);
@@ -143,9 +143,9 @@ void OutputActionsTest::actions()
         const char16_t* name;
         const char16_t* text;
     } expected[] = {
-        {u"actionPrint", u"Печать и PDF"}, {u"actionPdf", u"Сохранить PDF"},
+        {u"actionPrint", u"Печать и PDF"},     {u"actionPdf", u"Сохранить PDF"},
         {u"actionXlsx", u"Выгрузить в Excel"}, {u"actionCsv", u"Выгрузить в CSV"},
-        {u"actionCharts", u"Диаграммы"}, {u"actionReportSettings", u"Настройки отчета..."},
+        {u"actionCharts", u"Диаграммы"},       {u"actionReportSettings", u"Настройки отчета..."},
     };
     for (const auto& e : expected) {
         QAction* a = w.action(QString::fromUtf16(e.name));
@@ -160,9 +160,10 @@ void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid_data()
     QTest::addColumn<QStringList>("fixture");
     QTest::addColumn<QString>("fileName");
     QTest::newRow("stored calculation") << QStringList() << QStringLiteral("Отчет дренолит.pdf");
-    QTest::newRow("quarterly") << QStringList{QStringLiteral(
-        "UPDATE temp SET Quarterly = 1, quarter = 2, QYear = 2024, phonov_uchet = 1 WHERE id = 1")}
-                               << QStringLiteral("Отчет дренолит 2кв. 2024г.pdf");
+    QTest::newRow("quarterly")
+        << QStringList{QStringLiteral(
+               "UPDATE temp SET Quarterly = 1, quarter = 2, QYear = 2024, phonov_uchet = 1 WHERE id = 1")}
+        << QStringLiteral("Отчет дренолит 2кв. 2024г.pdf");
     QTest::newRow("120 pollutants") << test::largeCalculationSql() << QStringLiteral("Отчет дренолит.pdf");
 }
 
@@ -174,7 +175,8 @@ void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid()
     w.action(QStringLiteral("actionPdf"))->trigger();
     const QString path = w.reportPath(fileName);
     QVERIFY2(QFile::exists(path), qPrintable(path));
-    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Файл сохранен: ") + QStringLiteral("Отчеты/") + fileName});
+    QCOMPARE(m_recorder.messages,
+             QStringList{QStringLiteral("Файл сохранен: ") + QStringLiteral("Отчеты/") + fileName});
 
     const QSet<QString> tokens = pdfTokens(path);
     const QList<QStringList> cells = w.gridCells();
@@ -193,8 +195,7 @@ void OutputActionsTest::workbookMatchesTheGrid_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("concentrations of rain and melt hidden")
         << QStringList{QStringLiteral("UPDATE temp SET phonov_uchet = 0 WHERE id = 1")} << 8;
-    QTest::newRow("all columns") << QStringList{QStringLiteral("UPDATE temp SET phonov_uchet = 1 WHERE id = 1")}
-                                 << 10;
+    QTest::newRow("all columns") << QStringList{QStringLiteral("UPDATE temp SET phonov_uchet = 1 WHERE id = 1")} << 10;
 }
 
 void OutputActionsTest::workbookMatchesTheGrid()
@@ -309,8 +310,8 @@ void OutputActionsTest::reportSettings()
     const QList<test::PdfPage> pages = test::readPdf(w.reportPath(QStringLiteral("Отчет дренолит.pdf")));
     QVERIFY(pages.size() > 2);
     const QString signature = pages.at(pages.size() - 2).text.simplified();
-    for (const QString& value : {QStringLiteral("ООО «Исток», цех 2"), QStringLiteral("Инженер-эколог"),
-                                 QStringLiteral("Сидоров П. П.")})
+    for (const QString& value :
+         {QStringLiteral("ООО «Исток», цех 2"), QStringLiteral("Инженер-эколог"), QStringLiteral("Сидоров П. П.")})
         QVERIFY2(signature.contains(value), qPrintable(value));
     // The charts page comes last, after the signature block.
     QVERIFY(pages.last().text.contains(QStringLiteral("Массы загрязняющих веществ по видам стока")));

@@ -57,12 +57,13 @@ END)");
 }
 
 OpenedCalculation::OpenedCalculation(const QString& databasePath)
-    : db(settingsFor(databasePath))
-    , load(db, StatementId::MainLoad)
-    , record(db, StatementId::MainRecordForReport)
-    , results(db, StatementId::MainResults)
-    , inputs(db, StatementDef{StatementId::LoadRecord, QStringLiteral("Test"), QStringLiteral("Inputs"), true,
-                              sheets::calculationInputsSql(), {}})
+    : db(settingsFor(databasePath)), load(db, StatementId::MainLoad), record(db, StatementId::MainRecordForReport),
+      results(db, StatementId::MainResults), inputs(db, StatementDef{StatementId::LoadRecord,
+                                                                     QStringLiteral("Test"),
+                                                                     QStringLiteral("Inputs"),
+                                                                     true,
+                                                                     sheets::calculationInputsSql(),
+                                                                     {}})
 {
     load.open();
     record.open();

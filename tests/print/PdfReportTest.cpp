@@ -223,10 +223,9 @@ void PdfReportTest::longNamesWrap()
 void PdfReportTest::signatureBlock_data()
 {
     QTest::addColumn<print::ReportSettings>("settings");
-    QTest::newRow("filled in") << print::ReportSettings{QStringLiteral("ООО «Чистая вода», г. Тверь"),
-                                                         QStringLiteral("Инженер-эколог"),
-                                                         QStringLiteral("Петрова А. С."),
-                                                         QStringLiteral("15.01.2025"), false};
+    QTest::newRow("filled in") << print::ReportSettings{
+        QStringLiteral("ООО «Чистая вода», г. Тверь"), QStringLiteral("Инженер-эколог"),
+        QStringLiteral("Петрова А. С."), QStringLiteral("15.01.2025"), false};
     QTest::newRow("unset") << print::ReportSettings{};
 }
 

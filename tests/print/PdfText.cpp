@@ -31,8 +31,8 @@ QList<PdfPage> readPdf(const QString& path)
     const QString bbox = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QList<PdfPage> pages;
     static const QRegularExpression pageTag(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
-    static const QRegularExpression wordTag(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression wordTag(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (const QString& line : bbox.split(u'\n')) {
         const QRegularExpressionMatch page = pageTag.match(line);
         if (page.hasMatch()) {
@@ -43,10 +43,10 @@ QList<PdfPage> readPdf(const QString& path)
         if (word.hasMatch() && !pages.isEmpty()) {
             const double x0 = word.captured(1).toDouble();
             const double y0 = word.captured(2).toDouble();
-            pages.last().words.append({static_cast<int>(pages.size()),
-                                       QRectF(QPointF(x0, y0), QPointF(word.captured(3).toDouble(),
-                                                                        word.captured(4).toDouble())),
-                                       unescaped(word.captured(5))});
+            pages.last().words.append(
+                {static_cast<int>(pages.size()),
+                 QRectF(QPointF(x0, y0), QPointF(word.captured(3).toDouble(), word.captured(4).toDouble())),
+                 unescaped(word.captured(5))});
         }
     }
     for (qsizetype i = 0; i < pages.size(); ++i) {

@@ -3,10 +3,11 @@
 // columns under their titles; the volume boxes; every input), the CSV as bytes; a failed write
 // reported with no file left behind.
 
+#include "sheets/ResultsSheet.h"
+
 #include "LargeCalculation.h"
 #include "reports/ShownCalculation.h"
 #include "sheets/CalculationInputs.h"
-#include "sheets/ResultsSheet.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "support/TestDatabase.h"
@@ -129,8 +130,8 @@ void ResultsSheetTest::workbook()
     reports::ShownCalculation shown = c.shown();
     // The grid hides the rain and melt concentrations unless background substances are counted.
     shown.columns.removeIf([&](const reports::ShownColumn& column) {
-        return !concentrations && (column.field == QStringLiteral("TEMP_CONC_D") ||
-                                   column.field == QStringLiteral("TEMP_CONC_T"));
+        return !concentrations &&
+               (column.field == QStringLiteral("TEMP_CONC_D") || column.field == QStringLiteral("TEMP_CONC_T"));
     });
     if (concentrations && shown.columns.size() == 8) {
         shown.columns.insert(7, {QStringLiteral("TEMP_CONC_D"), QStringLiteral("Концентрация (дождевые воды), мг/л")});
@@ -142,7 +143,8 @@ void ResultsSheetTest::workbook()
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
              QJsonArray({QStringLiteral("Результаты"), QStringLiteral("Исходные данные")}));
 
-    const QJsonArray results = book.value(QStringLiteral("cells")).toObject().value(QStringLiteral("Результаты")).toArray();
+    const QJsonArray results =
+        book.value(QStringLiteral("cells")).toObject().value(QStringLiteral("Результаты")).toArray();
     const QJsonArray titles = results.at(0).toArray();
     QCOMPARE(titles.size(), shown.columns.size());
     for (int col = 0; col < shown.columns.size(); ++col)
