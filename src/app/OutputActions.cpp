@@ -8,7 +8,6 @@
 #include "store/Statement.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
-#include "widgets/Ui.h"
 
 #include <memory>
 
@@ -76,13 +75,7 @@ reports::ShownCalculation shownCalculation(TForm1& main)
 
 QList<QAction*> addOutputActions(TForm1& main, QWidget* host)
 {
-    outputs::OutputHooks hooks;
-    hooks.shown = [&main] { return shownCalculation(main); };
-    hooks.showError = [&main](const QString& text) { ui::showError(text, &main); };
-    hooks.saved = [&main](const QString& path) {
-        ui::showMessage(QStringLiteral("Файл сохранен: %1").arg(path), &main);
-    };
-    return outputs::addOutputActions(host, main.database(), std::move(hooks));
+    return outputs::addOutputActions(host, main.database(), [&main] { return shownCalculation(main); });
 }
 
 } // namespace drenolit

@@ -18,8 +18,7 @@ reports::ShownCalculation shownCalculation(TForm1& main);
 
 // Adds to `host` (the main window's toolbar) the actions of the printed report, the spreadsheets,
 // the charts and the report settings (actionPrint, actionPdf, actionXlsx, actionCsv,
-// actionCharts, actionReportSettings) over the calculation the main window shows. Errors and
-// the names of the files written are shown through the program's message seam.
+// actionCharts, actionReportSettings) over the calculation the main window shows.
 QList<QAction*> addOutputActions(TForm1& main, QWidget* host);
 
 } // namespace drenolit

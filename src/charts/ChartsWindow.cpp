@@ -3,6 +3,7 @@
 #include "charts/Charts.h"
 #include "reports/Report.h"
 #include "store/Error.h"
+#include "widgets/Ui.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -147,7 +147,7 @@ void ChartsWindow::askAndSave(const QString& filter, const QString& suffix)
     try {
         saveChart(path);
     } catch (const Error& e) {
-        QMessageBox::warning(this, windowTitle(), e.text());
+        ui::showError(e.text(), this);
     }
 }
 

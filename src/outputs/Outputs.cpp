@@ -11,6 +11,8 @@
 #include "store/ConnectionSettings.h"
 #include "store/Error.h"
 #include "store/Statement.h"
+#include "widgets/Handler.h"
+#include "widgets/Ui.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -126,7 +128,7 @@ bool editReportSettings(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks)
+QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown)
 {
     const auto make = [host](const QString& name, const QString& text) {
         auto* action = new QAction(text, host);
@@ -142,30 +144,18 @@ QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks)
     QAction* chartsAction = make(QStringLiteral("actionCharts"), QStringLiteral("Диаграммы"));
     QAction* settings = make(QStringLiteral("actionReportSettings"), QStringLiteral("Настройки отчета..."));
 
-    // Every handler ends here: an error is shown, never left to unwind through Qt.
-    const auto guarded = [hooks](std::function<void()> run) {
-        return [hooks, run = std::move(run)] {
-            try {
-                run();
-            } catch (const Error& e) {
-                if (hooks.showError)
-                    hooks.showError(e.text());
-            }
-        };
-    };
-    const auto saved = [hooks](const QString& path) {
-        if (hooks.saved)
-            hooks.saved(path);
+    const auto saved = [host](const QString& path) {
+        ui::showMessage(QStringLiteral("Файл сохранен: %1").arg(path), host->window());
     };
     QObject::connect(print, &QAction::triggered, host,
-                     guarded([host, hooks] { showPrintPreview(host->window(), hooks.shown()); }));
-    QObject::connect(pdf, &QAction::triggered, host, guarded([hooks, saved] { saved(savePdf(hooks.shown())); }));
+                     ui::guarded([host, shown] { showPrintPreview(host->window(), shown()); }));
+    QObject::connect(pdf, &QAction::triggered, host, ui::guarded([shown, saved] { saved(savePdf(shown())); }));
     QObject::connect(xlsx, &QAction::triggered, host,
-                     guarded([&db, hooks, saved] { saved(saveXlsx(db, hooks.shown())); }));
-    QObject::connect(csv, &QAction::triggered, host, guarded([hooks, saved] { saved(saveCsv(hooks.shown())); }));
+                     ui::guarded([&db, shown, saved] { saved(saveXlsx(db, shown())); }));
+    QObject::connect(csv, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveCsv(shown())); }));
     QObject::connect(chartsAction, &QAction::triggered, host,
-                     guarded([host, hooks] { openCharts(host->window(), hooks.shown()); }));
-    QObject::connect(settings, &QAction::triggered, host, guarded([host] { editReportSettings(host->window()); }));
+                     ui::guarded([host, shown] { openCharts(host->window(), shown()); }));
+    QObject::connect(settings, &QAction::triggered, host, ui::guarded([host] { editReportSettings(host->window()); }));
     return {print, pdf, xlsx, csv, chartsAction, settings};
 }
 

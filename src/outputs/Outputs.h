@@ -43,20 +43,11 @@ charts::ChartsWindow* openCharts(QWidget* parent, const reports::ShownCalculatio
 // The report settings dialog; modal. True when the user saved the settings.
 bool editReportSettings(QWidget* parent);
 
-// What the actions below need from the window that holds them.
-struct OutputHooks final
-{
-    // The calculation shown now; throws drenolit::Error when there is none.
-    std::function<reports::ShownCalculation()> shown;
-    // The program's error display.
-    std::function<void(const QString&)> showError;
-    // Told the path of every file written.
-    std::function<void(const QString&)> saved;
-};
-
 // Adds to `host` (a toolbar or a window) the actions actionPrint "Печать и PDF" (Ctrl+P),
 // actionPdf "Сохранить PDF", actionXlsx "Выгрузить в Excel", actionCsv "Выгрузить в CSV",
 // actionCharts "Диаграммы" and actionReportSettings "Настройки отчета...", and returns them.
-QList<QAction*> addOutputActions(QWidget* host, Database& db, OutputHooks hooks);
+// `shown` gives the calculation shown when an action runs, or throws drenolit::Error when there is
+// none. Errors go to the program's error display; a written file is announced by its path.
+QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown);
 
 } // namespace drenolit::outputs

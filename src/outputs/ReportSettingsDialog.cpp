@@ -1,13 +1,13 @@
 #include "outputs/ReportSettingsDialog.h"
 
 #include "store/Error.h"
+#include "widgets/Ui.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace drenolit::outputs {
@@ -79,7 +79,7 @@ void ReportSettingsDialog::accept()
     try {
         save();
     } catch (const Error& e) {
-        QMessageBox::warning(this, windowTitle(), e.text());
+        ui::showError(e.text(), this);
         return;
     }
     QDialog::accept();
