@@ -180,17 +180,38 @@ QChart* volumeChart(const ChartData& data)
 void paintCharts(QPainter& painter, const QRectF& target, const ChartData& data)
 {
     // The charts are laid out at a screen size and scaled into the target, so that their text
-    // keeps its proportions on a printer's resolution.
-    const QSizeF logical(700, 1000);
+    // keeps its proportions on a printer's resolution. The pie's legend needs the wider layout.
+    // A page holds the bars of this many pollutants legibly: the largest ones are printed.
+    constexpr qsizetype printedPollutants = 25;
+    ChartData printed = data;
+    QChart* masses = nullptr;
+    if (printed.pollutants.size() > printedPollutants) {
+        printed.pollutants.resize(printedPollutants);
+        masses = massChart(printed, false);
+        masses->setTitle(masses->title() +
+                         QStringLiteral(" (%1 веществ с наибольшей массой из %2)")
+                             .arg(printedPollutants)
+                             .arg(data.pollutants.size()));
+    } else {
+        masses = massChart(printed, false);
+    }
     const double massShare = 0.62;
-    QGraphicsScene scene;
-    QChart* masses = massChart(data, false);
-    QChart* volumes = volumeChart(data);
-    scene.addItem(masses);
-    scene.addItem(volumes);
-    masses->setGeometry(0, 0, logical.width(), logical.height() * massShare);
-    volumes->setGeometry(0, logical.height() * massShare, logical.width(), logical.height() * (1 - massShare));
-    scene.render(&painter, target, QRectF(QPointF(0, 0), logical), Qt::KeepAspectRatio);
+    const QRectF massTarget(target.topLeft(), QSizeF(target.width(), target.height() * massShare));
+    const QRectF volumeTarget(massTarget.bottomLeft(), QSizeF(target.width(), target.height() * (1 - massShare)));
+    const struct
+    {
+        QChart* chart;
+        QRectF target;
+        double logicalWidth;
+    } parts[] = {{masses, massTarget, 700}, {volumeChart(data), volumeTarget, 950}};
+    for (const auto& part : parts) {
+        QGraphicsScene scene;
+        scene.addItem(part.chart);
+        const QRectF logical(0, 0, part.logicalWidth,
+                             part.logicalWidth * part.target.height() / std::max(part.target.width(), 1.0));
+        part.chart->setGeometry(logical);
+        scene.render(&painter, part.target, logical, Qt::KeepAspectRatio);
+    }
 }
 
 } // namespace drenolit::charts
