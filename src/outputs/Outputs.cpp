@@ -95,12 +95,7 @@ QString saveXlsx(Database& db, const reports::ShownCalculation& shown)
         sheets::writeResultsXlsx(path, shown, *shown.inputs);
         return path;
     }
-    Statement record(db, StatementDef{StatementId::LoadRecord,
-                                      QStringLiteral("Outputs"),
-                                      QStringLiteral("CalculationInputs"),
-                                      true,
-                                      sheets::calculationInputsSql(),
-                                      {}});
+    Statement record(db, sheets::calculationInputsStatement());
     record.open();
     sheets::writeResultsXlsx(path, shown, reports::StatementRows(record));
     return path;

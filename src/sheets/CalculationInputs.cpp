@@ -49,4 +49,14 @@ QString calculationInputsSql()
     return QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from temp where id=1");
 }
 
+StatementDef calculationInputsStatement()
+{
+    return {StatementId::LoadRecord,
+            QStringLiteral("Outputs"),
+            QStringLiteral("CalculationInputs"),
+            true,
+            calculationInputsSql(),
+            {}};
+}
+
 } // namespace drenolit::sheets

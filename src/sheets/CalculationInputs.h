@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StatementCatalogue.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,9 @@ struct CalculationInput final
 // Every input of the calculation record, in the order a reader checks them.
 const QList<CalculationInput>& calculationInputs();
 
-// The select that reads them from the calculation record.
+// The select that reads them from the calculation record. It reads the record as the input form's
+// load does, with every column, so it goes under that statement's number.
 QString calculationInputsSql();
+StatementDef calculationInputsStatement();
 
 } // namespace drenolit::sheets

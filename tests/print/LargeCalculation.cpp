@@ -58,12 +58,7 @@ END)");
 
 OpenedCalculation::OpenedCalculation(const QString& databasePath)
     : db(settingsFor(databasePath)), load(db, StatementId::MainLoad), record(db, StatementId::MainRecordForReport),
-      results(db, StatementId::MainResults), inputs(db, StatementDef{StatementId::LoadRecord,
-                                                                     QStringLiteral("Test"),
-                                                                     QStringLiteral("Inputs"),
-                                                                     true,
-                                                                     sheets::calculationInputsSql(),
-                                                                     {}})
+      results(db, StatementId::MainResults), inputs(db, sheets::calculationInputsStatement())
 {
     load.open();
     record.open();
