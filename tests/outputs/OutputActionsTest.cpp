@@ -132,6 +132,7 @@ private Q_SLOTS:
     void csvAndCharts();
     void printPreview();
     void reportSettings();
+    void reportSettingsNotWritten();
     void failuresAreShown();
 };
 
@@ -313,8 +314,34 @@ void OutputActionsTest::reportSettings()
     for (const QString& value :
          {QStringLiteral("ООО «Исток», цех 2"), QStringLiteral("Инженер-эколог"), QStringLiteral("Сидоров П. П.")})
         QVERIFY2(signature.contains(value), qPrintable(value));
-    // The charts page comes last, after the signature block.
+    // The charts page comes last, after the signature block, inside the margins as every page.
     QVERIFY(pages.last().text.contains(QStringLiteral("Массы загрязняющих веществ по видам стока")));
+    constexpr double mm = 72 / 25.4;
+    for (const test::PdfPage& page : pages) {
+        const QRectF area(QPointF(20 * mm - 0.5, 20 * mm - 0.5), QPointF(195 * mm + 0.5, 277 * mm + 0.5));
+        for (const test::PdfWord& word : page.words)
+            QVERIFY2(area.contains(word.box),
+                     qPrintable(QStringLiteral("«%1» on page %2").arg(word.text).arg(word.page)));
+    }
+}
+
+void OutputActionsTest::reportSettingsNotWritten()
+{
+    Window w;
+    // A folder where the settings file should be: the dialog says so and stays open.
+    QVERIFY(QDir().mkdir(QStringLiteral("drenolit.ini")));
+    bool stayedOpen = false;
+    whenModal<outputs::ReportSettingsDialog>([this, &stayedOpen](outputs::ReportSettingsDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("organisation"))->setText(QStringLiteral("ООО «Исток»"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        stayedOpen = dialog->isVisible() && m_recorder.errors.size() == 1;
+        dialog->reject();
+    });
+    w.action(QStringLiteral("actionReportSettings"))->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY2(m_recorder.errors.value(0).contains(QStringLiteral("drenolit.ini")),
+             qPrintable(m_recorder.errors.value(0)));
+    QVERIFY(QFileInfo(QStringLiteral("drenolit.ini")).isDir());
 }
 
 void OutputActionsTest::failuresAreShown()
