@@ -61,6 +61,7 @@ ChartsWindow::ChartsWindow(ChartData data, QWidget* parent) : QWidget(parent, Qt
     auto* scroll = new QScrollArea(m_tabs);
     scroll->setObjectName(QStringLiteral("massScroll"));
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_masses = chartView(charts::massChart(m_data, false), QStringLiteral("massChartView"), scroll);
     m_masses->setMinimumHeight(std::max(400, 160 + rowPixels * static_cast<int>(m_data.pollutants.size())));
     scroll->setWidget(m_masses);
