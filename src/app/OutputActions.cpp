@@ -2,7 +2,7 @@
 
 #include "app/TForm1.h"
 #include "outputs/Outputs.h"
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/RowSource.h"
 #include "store/Error.h"
 #include "store/Statement.h"
@@ -64,12 +64,18 @@ reports::ShownCalculation shownCalculation(TForm1& main)
         shown.volumes << (text.isEmpty() && !r.eof() ? r.fieldText(QString::fromUtf16(v.field)) : text);
     }
 
-    if (!r.eof()) {
-        shown.quarterly = r.fieldInteger(QStringLiteral("Quarterly")) == 1;
-        shown.manualVolumes = r.fieldInteger(QStringLiteral("ruch")) == 1;
-        shown.suffix = reports::periodSuffix(shown.quarterly, r.fieldText(QStringLiteral("quarter")),
-                                             r.fieldText(QStringLiteral("QYear")));
+    // The period and the template as the RTF report takes them: from the stored record while the
+    // stored results are shown, from the values the last calculation ran with after one.
+    reports::CalculationShown calculation = main.calculationShown();
+    if (main.storedResultsShown() && !r.eof()) {
+        calculation.quarterly = r.fieldInteger(QStringLiteral("Quarterly")) == 1;
+        calculation.quarter = r.fieldText(QStringLiteral("quarter"));
+        calculation.year = r.fieldText(QStringLiteral("QYear"));
+        calculation.manualVolumes = r.fieldInteger(QStringLiteral("ruch")) == 1;
     }
+    shown.quarterly = calculation.quarterly;
+    shown.manualVolumes = calculation.manualVolumes;
+    shown.suffix = reports::periodSuffix(calculation.quarterly, calculation.quarter, calculation.year);
     return shown;
 }
 

@@ -188,10 +188,9 @@ void paintCharts(QPainter& painter, const QRectF& target, const ChartData& data)
     if (printed.pollutants.size() > printedPollutants) {
         printed.pollutants.resize(printedPollutants);
         masses = massChart(printed, false);
-        masses->setTitle(masses->title() +
-                         QStringLiteral(" (%1 веществ с наибольшей массой из %2)")
-                             .arg(printedPollutants)
-                             .arg(data.pollutants.size()));
+        masses->setTitle(masses->title() + QStringLiteral(" (%1 веществ с наибольшей массой из %2)")
+                                               .arg(printedPollutants)
+                                               .arg(data.pollutants.size()));
     } else {
         masses = massChart(printed, false);
     }

@@ -1,7 +1,7 @@
 #include "charts/ChartsWindow.h"
 
 #include "charts/Charts.h"
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "store/Error.h"
 #include "widgets/Ui.h"
 
@@ -138,7 +138,7 @@ void ChartsWindow::saveChart(const QString& path) const
 
 void ChartsWindow::askAndSave(const QString& filter, const QString& suffix)
 {
-    reports::makeReportsFolder();
+    reports::tryMakeReportsFolder();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить диаграмму"),
                                                 reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
     if (path.isEmpty())

@@ -4,7 +4,7 @@
 #include "charts/ChartsWindow.h"
 #include "outputs/ReportSettingsDialog.h"
 #include "print/ReportDocument.h"
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/RowSource.h"
 #include "sheets/CalculationInputs.h"
 #include "sheets/ResultsSheet.h"
@@ -41,8 +41,7 @@ print::ReportContent contentOf(const reports::ShownCalculation& shown)
 
 QString reportsPath(const QString& fileName)
 {
-    if (!reports::makeReportsFolder())
-        throw Error(QStringLiteral("Не удалось создать папку «%1»").arg(reports::reportsFolderName()));
+    reports::makeReportsFolder();
     return reports::reportsFilePath(fileName);
 }
 

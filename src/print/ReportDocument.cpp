@@ -1,6 +1,7 @@
 #include "print/ReportDocument.h"
 
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"

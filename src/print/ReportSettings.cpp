@@ -1,6 +1,6 @@
 #include "print/ReportSettings.h"
 
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "store/Error.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "sheets/ResultsSheet.h"
 
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"
 #include "sheets/CalculationInputs.h"
