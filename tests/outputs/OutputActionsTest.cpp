@@ -8,8 +8,10 @@
 
 #include "LargeCalculation.h"
 #include "PdfText.h"
+#include "app/Program.h"
 #include "app/TForm1.h"
 #include "charts/ChartsWindow.h"
+#include "input/TForm2.h"
 #include "outputs/ReportSettingsDialog.h"
 #include "print/ReportSettings.h"
 #include "store/ConnectionSettings.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -48,7 +51,9 @@ namespace {
 class Window final
 {
 public:
-    explicit Window(const QStringList& fixture = {}) : m_app(fixture, test::AppFixture::Windows::MainWindow)
+    explicit Window(const QStringList& fixture = {},
+                    test::AppFixture::Windows windows = test::AppFixture::Windows::MainWindow)
+        : m_app(fixture, windows)
     {
         m_toolbar = new QToolBar(&main());
         m_actions = addOutputActions(main(), m_toolbar);
@@ -56,6 +61,18 @@ public:
     Q_DISABLE_COPY_MOVE(Window)
 
     TForm1& main() const { return m_app.main(); }
+    TForm2& form() const { return m_app.program().inputForm(); }
+
+    // A computed quarterly calculation with the form's restored values.
+    void calculateQuarter(const QString& quarter, const QString& year) const
+    {
+        form().findChild<QCheckBox*>(QStringLiteral("sCheckBox1"))->setChecked(false);
+        form().findChild<QCheckBox*>(QStringLiteral("sCheckBox5"))->setChecked(true);
+        form().findChild<QLineEdit*>(QStringLiteral("sEdit15"))->setText(year);
+        form().findChild<QComboBox*>(QStringLiteral("sComboBox4"))->setCurrentText(quarter);
+        form().open();
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    }
     QAction* action(const QString& name) const { return m_toolbar->findChild<QAction*>(name); }
     QString reportPath(const QString& name) const { return QDir::current().filePath(QStringLiteral("Отчеты/") + name); }
 
@@ -134,6 +151,7 @@ private Q_SLOTS:
     void reportSettings();
     void reportSettingsNotWritten();
     void failuresAreShown();
+    void afterACalculation();
 };
 
 void OutputActionsTest::actions()
@@ -358,6 +376,50 @@ void OutputActionsTest::failuresAreShown()
         QVERIFY2(error.contains(QStringLiteral("Отчеты")), qPrintable(error));
     QVERIFY(m_recorder.messages.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("Отчеты")).isFile());
+}
+
+// After a calculation the outputs carry its period, its template and its volumes, not the
+// stored record's (a quarterly calculation with volumes typed by hand).
+void OutputActionsTest::afterACalculation()
+{
+    Window w({QStringLiteral("update temp set ruch=1, Quarterly=1, quarter=1, QYear=2012 where id=1")},
+             test::AppFixture::Windows::Program);
+    w.calculateQuarter(QStringLiteral("3"), QStringLiteral("2012"));
+    QTRY_VERIFY(!w.form().isVisible());
+    QVERIFY(!w.main().storedResultsShown());
+
+    w.action(QStringLiteral("actionPdf"))->trigger();
+    w.action(QStringLiteral("actionXlsx"))->trigger();
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    const QString pdf = w.reportPath(QStringLiteral("Отчет дренолит 3кв. 2012г.pdf"));
+    const QSet<QString> tokens = pdfTokens(pdf);
+    QVERIFY(tokens.contains(QStringLiteral("квартал")) && tokens.contains(QStringLiteral("2012")));
+    // The computed-volumes template: its area caption is printed.
+    QVERIFY(tokens.contains(QStringLiteral("площадь")));
+    const QList<QStringList> cells = w.gridCells();
+    for (qsizetype r = 1; r < cells.size(); ++r) {
+        for (const QString& cell : cells.at(r)) {
+            if (number::parseDecimal(cell))
+                QVERIFY2(tokens.contains(cell), qPrintable(cell));
+        }
+    }
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(DRENOLIT_READ_XLSX), w.reportPath(QStringLiteral("Дренолит 3кв. 2012г.xlsx"))});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    const QJsonArray sheet = QJsonDocument::fromJson(p.readAllStandardOutput())
+                                 .object()
+                                 .value(QStringLiteral("cells"))
+                                 .toObject()
+                                 .value(QStringLiteral("Результаты"))
+                                 .toArray();
+    for (int v = 0; v < 4; ++v) {
+        const QString box = w.main().results().volumeText(static_cast<ResultsView::Volume>(v));
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(sheet.at(cells.size() + 2 + v).toArray().at(2).toObject().value(QStringLiteral("value")).toDouble(),
+                 number::toDecimal(box));
+    }
 }
 
 QTEST_MAIN(OutputActionsTest)
