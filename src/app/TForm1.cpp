@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Exports.h"
+#include "app/OutputActions.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
@@ -198,6 +199,34 @@ void TForm1::buildToolbar()
     grip();
     auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), style::Icon::Folder);
     connect(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
+    grip();
+
+    // What the program offers beyond the stored calculation sits between the folder and the help.
+    const QList<QAction*> outputs = addOutputActions(*this, toolbar);
+    const auto action = [&outputs](QStringView name) {
+        for (QAction* a : outputs)
+            if (a->objectName() == name)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    action(u"actionPrint")->setIcon(style::toolbarIcon(style::Icon::Print));
+    action(u"actionPdf")->setIcon(style::toolbarIcon(style::Icon::Save));
+    action(u"actionXlsx")->setIcon(style::toolbarIcon(style::Icon::Table));
+    action(u"actionCsv")->setIcon(style::toolbarIcon(style::Icon::Table));
+    action(u"actionCharts")->setIcon(style::toolbarIcon(style::Icon::Chart));
+    action(u"actionReportSettings")->setIcon(style::toolbarIcon(style::Icon::Settings));
+
+    auto* outputsMenu = new QMenu(this);
+    outputsMenu->setObjectName(QStringLiteral("outputsMenu"));
+    outputsMenu->addActions({action(u"actionPrint"), action(u"actionPdf"), action(u"actionXlsx"), action(u"actionCsv")});
+    outputsMenu->addSeparator();
+    outputsMenu->addAction(action(u"actionReportSettings"));
+    auto* printing = button(QStringLiteral("outputsButton"), QStringLiteral("Печать\nи выгрузка"), style::Icon::Print);
+    printing->setMenu(outputsMenu);
+    printing->setPopupMode(QToolButton::InstantPopup);
+    grip();
+    auto* charts = button(QStringLiteral("chartsButton"), QString(), style::Icon::Chart);
+    charts->setDefaultAction(action(u"actionCharts"));
     grip();
 
     m_PopupMenu3 = new QMenu(this);

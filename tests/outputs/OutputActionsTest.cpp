@@ -40,10 +40,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 using namespace drenolit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -55,8 +58,6 @@ public:
                     test::AppFixture::Windows windows = test::AppFixture::Windows::MainWindow)
         : m_app(fixture, windows)
     {
-        m_toolbar = new QToolBar(&main());
-        m_actions = addOutputActions(main(), m_toolbar);
     }
     Q_DISABLE_COPY_MOVE(Window)
 
@@ -73,7 +74,7 @@ public:
         form().open();
         QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
     }
-    QAction* action(const QString& name) const { return m_toolbar->findChild<QAction*>(name); }
+    QAction* action(const QString& name) const { return main().findChild<QAction*>(name); }
     QString reportPath(const QString& name) const { return QDir::current().filePath(QStringLiteral("Отчеты/") + name); }
 
     // The grid's cells as it displays them, shown columns only, the title row first.
@@ -101,8 +102,6 @@ public:
 
 private:
     test::AppFixture m_app;
-    QToolBar* m_toolbar = nullptr;
-    QList<QAction*> m_actions;
 };
 
 // Runs `answer` on the modal dialog of the class once it is up, while the action that opens it waits.
@@ -172,6 +171,23 @@ void OutputActionsTest::actions()
         QCOMPARE(a->text(), QString::fromUtf16(e.text));
     }
     QCOMPARE(w.action(QStringLiteral("actionPrint"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // On the toolbar after the reports folder and before the help, the existing buttons in their order.
+    QWidget* toolbar = w.main().findChild<QWidget*>(QStringLiteral("sPanel1"));
+    QStringList buttons;
+    for (QObject* child : toolbar->children())
+        if (auto* b = qobject_cast<QToolButton*>(child))
+            buttons << b->objectName();
+    QCOMPARE(buttons, (QStringList{u"sSpeedButton1"_s, u"sSpeedButton2"_s, u"sSpeedButton8"_s, u"sSpeedButton11"_s,
+                                   u"outputsButton"_s, u"chartsButton"_s, u"sSpeedButton7"_s, u"sSpeedButton12"_s}));
+    auto* outputs = toolbar->findChild<QToolButton*>(QStringLiteral("outputsButton"));
+    QStringList menu;
+    for (QAction* a : outputs->menu()->actions())
+        menu << a->objectName();
+    QCOMPARE(menu, (QStringList{u"actionPrint"_s, u"actionPdf"_s, u"actionXlsx"_s, u"actionCsv"_s, QString(),
+                                u"actionReportSettings"_s}));
+    QCOMPARE(toolbar->findChild<QToolButton*>(QStringLiteral("chartsButton"))->defaultAction(),
+             w.action(QStringLiteral("actionCharts")));
 }
 
 void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid_data()
