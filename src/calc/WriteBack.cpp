@@ -1,42 +1,58 @@
 #include "calc/WriteBack.h"
 
 #include "calc/Quarterly.h"
-#include "calc/RecordSave.h"
 #include "store/Statement.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace drenolit::calc {
 
-int writeBack(const QString& computedKind, const WriteBackInput& input, MassStore& store,
+std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const MassStore& store, std::size_t count)
+{
+    std::optional<double> factor;
+    if (input.quarterly && count > 0)
+        factor = quarterlyFactor(input.year, input.quarter);
+    std::vector<MassPosition> results;
+    results.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        MassPosition p = store.value(k);
+        if (factor)
+            convertToQuarter(p, *factor);
+        if (input.withinLimits)
+            p.PDS = p.massa;
+        results.push_back(p);
+    }
+    return results;
+}
+
+int writeBack(int key, const std::vector<MassPosition>& results,
               const std::function<Statement&(StatementId)>& statementFor)
 {
-    const int key = kindKey(statementFor(StatementId::KindKey), computedKind);
-
     Statement& pollutants = statementFor(StatementId::KindPollutants);
     pollutants.close();
     pollutants.setInteger(QStringLiteral("oid"), key);
     pollutants.open();
+
+    std::unordered_map<int, const MassPosition*> bySubstance;
+    for (const MassPosition& p : results)
+        bySubstance.emplace(p.subsId, &p);
 
     Statement& totals = statementFor(StatementId::WriteTotals);
     Statement& rain = statementFor(StatementId::WriteRainMass);
     Statement& melt = statementFor(StatementId::WriteMeltMass);
     Statement& washing = statementFor(StatementId::WriteWashingMass);
 
-    // Found before the first row is written, so that a bad year or quarter writes nothing.
-    std::optional<double> factor;
     int written = 0;
-    for (std::size_t k = 0; !pollutants.eof(); ++k, pollutants.next()) {
-        MassPosition& p = store.at(k);
-        if (input.quarterly) {
-            if (!factor)
-                factor = quarterlyFactor(input.year, input.quarter);
-            convertToQuarter(p, *factor);
-        }
+    for (; !pollutants.eof(); pollutants.next()) {
         const int sid = pollutants.fieldInteger(QStringLiteral("subs_id"));
+        const auto found = bySubstance.find(sid);
+        if (found == bySubstance.end())
+            continue;
+        const MassPosition& p = *found->second;
 
         totals.setFloat(QStringLiteral("nam"), p.massa);
-        totals.setFloat(QStringLiteral("pds"), input.withinLimits ? p.massa : p.PDS);
+        totals.setFloat(QStringLiteral("pds"), p.PDS);
         totals.setFloat(QStringLiteral("tcd"), p.Cd);
         totals.setFloat(QStringLiteral("tct"), p.Ct);
         totals.setFloat(QStringLiteral("tcp"), p.Cp);
@@ -73,6 +89,11 @@ QString calculationTitle(bool quarterly, const QString& quarter, const QString& 
         return QStringLiteral("Результаты расчета за ") + quarter + QStringLiteral(" квартал ") + year +
                QStringLiteral(" года");
     return QStringLiteral("Результаты расчета.");
+}
+
+QString territoryLine(const QString& territoryType, const QString& kind)
+{
+    return territoryType + QStringLiteral(" территории. Тип объекта: ") + u'"' + kind + u'"' + QStringLiteral(". ");
 }
 
 } // namespace drenolit::calc

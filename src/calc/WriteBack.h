@@ -1,10 +1,12 @@
 #pragma once
 
+#include "calc/CalculationInput.h"
 #include "calc/Masses.h"
 #include "store/StatementCatalogue.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace drenolit {
 class Statement;
@@ -12,20 +14,16 @@ class Statement;
 
 namespace drenolit::calc {
 
-// The input form's values the write-back reads.
-struct WriteBackInput final
-{
-    bool quarterly = false;    // sCheckBox5 "Квартальный расчет "
-    QString year;              // sEdit15
-    QString quarter;           // sComboBox4
-    bool withinLimits = false; // sCheckBox4 "В пределах разрешения": PDS written equal to the mass
-};
+// The values each pollutant is written with, from positions 0 .. count - 1 of the store: converted
+// to the quarter when asked (a quarter and a year that do not convert throw drenolit::Error), and
+// with "В пределах разрешения" the permissible discharge equal to the mass.
+std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const MassStore& store, std::size_t count);
 
-// Writes the working store into the kind's Concentration rows: the k-th row of KindPollutants
-// gets position k (both statements list the kind's rows in the database's order), converted to
-// the quarter first when asked. Four updates per row, each committed on its own. An empty kind
-// name has key 0 and writes nothing. Returns the number of rows written.
-int writeBack(const QString& computedKind, const WriteBackInput& input, MassStore& store,
+// Writes the results into the kind's Concentration rows: each row of KindPollutants gets the
+// result of its own subs_id, whatever order the statements listed them in; a row without one is
+// left alone. Four updates per row, committed by the caller's transaction, or each on its own
+// outside one. Key 0 has no rows and writes nothing. Returns the number of rows written.
+int writeBack(int key, const std::vector<MassPosition>& results,
               const std::function<Statement&(StatementId)>& statementFor);
 
 // Which selection shows a calculation's results, and its ph parameter.
@@ -41,5 +39,8 @@ ResultsSelection resultsSelection(bool background, bool specific);
 
 // The results title after a calculation: by quarter (no full stop after "года") or for the year.
 QString calculationTitle(bool quarterly, const QString& quarter, const QString& year);
+
+// The territory line under the title: the territory type and the kind of enterprise in quotes.
+QString territoryLine(const QString& territoryType, const QString& kind);
 
 } // namespace drenolit::calc

@@ -166,17 +166,8 @@ void clearList(QComboBox* list)
 
 } // namespace
 
-QString InputValues::conc() const
-{
-    if (concMin)
-        return QStringLiteral("min");
-    if (concMed)
-        return QStringLiteral("med");
-    return QStringLiteral("max");
-}
-
 TForm2::TForm2(Database& database, ResultsView& results, QWidget* parent, Creation creation)
-    : QDialog(parent), m_results(&results)
+    : QDialog(parent), m_database(&database), m_results(&results)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Ввод исходных данных."));

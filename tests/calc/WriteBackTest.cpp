@@ -2,6 +2,7 @@
 
 #include "calc/Masses.h"
 #include "calc/Quarterly.h"
+#include "calc/RecordSave.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
@@ -44,10 +45,32 @@ protected:
         return [this](StatementId id) -> Statement& { return statement(id); };
     }
 
-    QString compute(const QString& territory, const QString& kind,
-                    ConcentrationChoice choice = ConcentrationChoice::Maximum)
+    QString compute(const QString& territory, const QString& kind)
     {
-        return computeMasses({territory, kind, choice, true}, state, store, statements_fn());
+        CalculationInput in;
+        in.territoryType = territory;
+        in.enterpriseKind = kind;
+        in.concMax = true;
+        in.background = true;
+        computed = computeMasses(in, state, store, statements_fn());
+        return computed.computedKind;
+    }
+
+    // The write-back of the computed masses with the period and "В пределах разрешения" of in.
+    int write(const CalculationInput& in = {})
+    {
+        const int key = kindKey(statement(StatementId::KindKey), computed.computedKind);
+        return writeBack(key, resultsToWrite(in, store, computed.count), statements_fn());
+    }
+
+    static CalculationInput period(bool withinLimits, const QString& year = {}, const QString& quarter = {})
+    {
+        CalculationInput in;
+        in.quarterly = !year.isEmpty();
+        in.year = year;
+        in.quarter = quarter;
+        in.withinLimits = withinLimits;
+        return in;
     }
 
     struct Stored
@@ -98,6 +121,7 @@ protected:
     std::map<StatementId, std::unique_ptr<Statement>> statements;
     CalcState state;
     MassStore store;
+    ComputedMasses computed;
 };
 
 // Each row gets the results of its own pollutant: recomputed here from the row's concentrations,
@@ -106,7 +130,7 @@ TEST_F(WriteBackFixture, EveryRowGetsItsOwnPollutantsResults)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
     ASSERT_EQ(kind, machineBuilding);
-    const int written = writeBack(kind, {}, store, statements_fn());
+    const int written = write();
 
     const auto rows = stored(machineBuilding);
     ASSERT_EQ(written, static_cast<int>(rows.size()));
@@ -127,7 +151,7 @@ TEST_F(WriteBackFixture, EveryRowGetsItsOwnPollutantsResults)
 TEST_F(WriteBackFixture, WithinLimitsWritesThePermitEqualToTheMass)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    writeBack(kind, {false, {}, {}, true}, store, statements_fn());
+    write(period(true));
     for (const auto& [sid, r] : stored(machineBuilding))
         EXPECT_EQ(r.pds, r.massa) << sid;
 }
@@ -135,8 +159,8 @@ TEST_F(WriteBackFixture, WithinLimitsWritesThePermitEqualToTheMass)
 TEST_F(WriteBackFixture, QuarterlyConvertsBeforeWriting)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    MassStore annual = store;
-    writeBack(kind, {true, QStringLiteral("2011"), QStringLiteral("1"), false}, store, statements_fn());
+    ASSERT_EQ(kind, machineBuilding);
+    write(period(false, QStringLiteral("2011"), QStringLiteral("1")));
 
     const double factor = quarterlyFactor(QStringLiteral("2011"), QStringLiteral("1"));
     EXPECT_EQ(factor, 365.0 / 90.0);
@@ -158,7 +182,8 @@ TEST_F(WriteBackFixture, BadQuarterWritesNothing)
 {
     const auto before = stored(machineBuilding);
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    EXPECT_THROW(writeBack(kind, {true, QStringLiteral("2011"), QString(), false}, store, statements_fn()), Error);
+    ASSERT_EQ(kind, machineBuilding);
+    EXPECT_THROW(write(period(false, QStringLiteral("2011"), QString())), Error);
     const auto after = stored(machineBuilding);
     for (const auto& [sid, r] : before)
         EXPECT_EQ(after.at(sid).massa, r.massa) << sid;
@@ -168,7 +193,7 @@ TEST_F(WriteBackFixture, NoComputingCaseWritesNothing)
 {
     const QString kind = compute(QStringLiteral("Непромышленные"), QStringLiteral("Парки и скверы"));
     EXPECT_TRUE(kind.isEmpty());
-    EXPECT_EQ(writeBack(kind, {}, store, statements_fn()), 0);
+    EXPECT_EQ(write(), 0);
 }
 
 struct SelectionCase
