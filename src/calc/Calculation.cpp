@@ -66,8 +66,9 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
 void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
            const BeforeCommit& beforeCommit)
 {
+    Statement writeResults(db, writeResultsDefinition());
     Transaction transaction(db);
-    writeBack(outcome.kindKey, outcome.results, statements);
+    writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
     saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input, outcome.state,
                           outcome.volumes);
     if (beforeCommit)

@@ -19,12 +19,16 @@ namespace drenolit::calc {
 // with "В пределах разрешения" the permissible discharge equal to the mass.
 std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const MassStore& store, std::size_t count);
 
-// Writes the results into the kind's Concentration rows: each row of KindPollutants gets the
-// result of its own subs_id, whatever order the statements listed them in; a row without one is
-// left alone. Four updates per row, committed by the caller's transaction, or each on its own
-// outside one. Key 0 has no rows and writes nothing. Returns the number of rows written.
-int writeBack(int key, const std::vector<MassPosition>& results,
-              const std::function<Statement&(StatementId)>& statementFor);
+// The updates of WriteTotals, WriteRainMass, WriteMeltMass and WriteWashingMass as one statement:
+// the same eight columns of the same row. Four updates of one row in one transaction make the
+// engine write pages to disk as it goes; one update per row leaves that to the commit.
+const StatementDef& writeResultsDefinition();
+
+// Writes the results into the kind's Concentration rows with the writeResults statement: each
+// row of KindPollutants gets the result of its own subs_id, whatever order the statements listed
+// them in; a row without one is left alone. Committed by the caller's transaction, or each row on
+// its own outside one. Key 0 has no rows and writes nothing. Returns the number of rows written.
+int writeBack(int key, const std::vector<MassPosition>& results, Statement& kindPollutants, Statement& writeResults);
 
 // Which selection shows a calculation's results, and its ph parameter.
 struct ResultsSelection final

@@ -60,7 +60,9 @@ protected:
     int write(const CalculationInput& in = {})
     {
         const int key = kindKey(statement(StatementId::KindKey), computed.computedKind);
-        return writeBack(key, resultsToWrite(in, store, computed.count), statements_fn());
+        Statement writeResults(db, writeResultsDefinition());
+        return writeBack(key, resultsToWrite(in, store, computed.count), statement(StatementId::KindPollutants),
+                         writeResults);
     }
 
     static CalculationInput period(bool withinLimits, const QString& year = {}, const QString& quarter = {})
