@@ -13,6 +13,8 @@ const ParamDef* StatementDef::param(const QString& name) const
 
 const QList<StatementDef>& statementCatalogue()
 {
+    // The concentration selects (10 to 13) also return Concentration.subs_id, so that results pair
+    // with rows by pollutant rather than by the order the engine happens to return.
     // The texts are kept exactly as written, blanks included: they are part of the data format
     // that stored databases and reports were made with.
     static const QList<StatementDef> catalogue = [] {

@@ -9,6 +9,7 @@
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -148,6 +149,25 @@ TEST_F(WriteBackFixture, EveryRowGetsItsOwnPollutantsResults)
         EXPECT_EQ(number::generalText(r.pMassa), number::generalText(expected.p_massa)) << sid;
         EXPECT_EQ(r.tcd, expected.Cd) << sid;
     }
+}
+
+// The results come in whatever order; each row takes the one of its own subs_id.
+TEST_F(WriteBackFixture, ResultsPairWithRowsByPollutantNotByPlace)
+{
+    const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
+    std::vector<MassPosition> results = resultsToWrite({}, store, computed.count);
+    ASSERT_GE(results.size(), 12u);
+    std::map<int, double> expected;
+    for (const MassPosition& p : results)
+        expected[p.subsId] = p.massa;
+    std::reverse(results.begin(), results.end());
+
+    Statement writeResults(db, writeResultsDefinition());
+    const int key = kindKey(statement(StatementId::KindKey), kind);
+    EXPECT_EQ(writeBack(key, results, statement(StatementId::KindPollutants), writeResults),
+              static_cast<int>(results.size()));
+    for (const auto& [sid, r] : stored(machineBuilding))
+        EXPECT_EQ(r.massa, expected.at(sid)) << sid;
 }
 
 TEST_F(WriteBackFixture, WithinLimitsWritesThePermitEqualToTheMass)
