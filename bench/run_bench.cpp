@@ -120,4 +120,3 @@ void BM_ComputeOnly(benchmark::State& state)
 BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-

@@ -23,8 +23,8 @@ bool finite(const MassPosition& p)
 
 bool finite(const CalcState& s)
 {
-    for (double v : {s.S, s.Sp, s.Spall, s.Kq, s.Kt, s.Hd, s.Ht, s.Pin, s.Kin, s.mtv, s.q, s.vozvrat, s.Vd, s.Vt,
-                     s.Vp, s.V}) {
+    for (double v :
+         {s.S, s.Sp, s.Spall, s.Kq, s.Kt, s.Hd, s.Ht, s.Pin, s.Kin, s.mtv, s.q, s.vozvrat, s.Vd, s.Vt, s.Vp, s.V}) {
         if (!std::isfinite(v))
             return false;
     }

@@ -26,13 +26,13 @@ using StatementSource = std::function<Statement&(StatementId)>;
 // A calculation computed and ready to show or to write.
 struct Outcome final
 {
-    CalcState state;                  // the calculation state after it
-    VolumeResult volumes;             // texts of the main window's four volume boxes
-    QString computedKind;             // empty when no computing case applied
-    int kindKey = 0;                  // the computed kind's obj_id, 0 when there is none
+    CalcState state;                   // the calculation state after it
+    VolumeResult volumes;              // texts of the main window's four volume boxes
+    QString computedKind;              // empty when no computing case applied
+    int kindKey = 0;                   // the computed kind's obj_id, 0 when there is none
     std::vector<MassPosition> results; // per pollutant as written: quarter applied, PDS as stored
-    QString title;                    // results title sLabel5
-    QString territoryLine;            // territory line sLabel7
+    QString title;                     // results title sLabel5
+    QString territoryLine;             // territory line sLabel7
 };
 
 // Either the refusal the input form shows, or the outcome.

@@ -170,8 +170,7 @@ std::size_t walkConcentrations(Statement& statement, const QString& kind, Concen
     return k;
 }
 
-std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes,
-                              MassStore& store)
+std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store)
 {
     statement.close();
     statement.setText(QStringLiteral("nam"), kind);
@@ -198,8 +197,8 @@ ComputedMasses computeMasses(const CalculationInput& input, const CalcState& sta
     Statement& statement = statementFor(*plan.statement);
     if (*plan.statement == StatementId::ConcentrationsNonIndustrial)
         return {plan.computedKind, walkNonIndustrial(statement, input.enterpriseKind, runoffVolumes(state), store)};
-    return {plan.computedKind, walkConcentrations(statement, input.enterpriseKind, input.massChoice(),
-                                                  input.background, runoffVolumes(state), store)};
+    return {plan.computedKind, walkConcentrations(statement, input.enterpriseKind, input.massChoice(), input.background,
+                                                  runoffVolumes(state), store)};
 }
 
 } // namespace drenolit::calc

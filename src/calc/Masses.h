@@ -92,8 +92,9 @@ QString chosenConcentrationField(ConcentrationChoice choice);
 // Close the statement, set nam to the kind, open it and fill positions 0, 1, ... row by row, each
 // marked with its row's subs_id. Returns the number of rows walked.
 std::size_t walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
-                        const RunoffVolumes& volumes, MassStore& store);
-std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store);
+                               const RunoffVolumes& volumes, MassStore& store);
+std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes,
+                              MassStore& store);
 
 struct ComputedMasses final
 {

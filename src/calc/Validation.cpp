@@ -106,9 +106,10 @@ std::optional<ValidationFailure> checkComputedMode(const CalculationInput& in)
         return failure;
     // "0,0" is not missing, but the share of impervious surfaces would divide by it.
     if (number::toDecimal(in.S) == 0.0)
-        return ValidationFailure{
-            QStringLiteral("Общая площадь территории должна быть больше нуля"), QString(), {QStringLiteral("sEdit5")},
-            false};
+        return ValidationFailure{QStringLiteral("Общая площадь территории должна быть больше нуля"),
+                                 QString(),
+                                 {QStringLiteral("sEdit5")},
+                                 false};
     // More returned than ran off would make every volume negative.
     if (number::toDecimalOrZero(in.vozvrat) > 100) {
         return ValidationFailure{QStringLiteral("Необходимо ввести корректные данные для расчета."),
@@ -149,9 +150,10 @@ std::optional<ValidationFailure> checkVolumes(const CalculationInput& input, con
 {
     if (input.manualVolumes) {
         if (!std::isfinite(state.V))
-            return ValidationFailure{
-                incorrectData, QString(), {QStringLiteral("sEdit8"), QStringLiteral("sEdit12"), QStringLiteral("sEdit13")},
-                false};
+            return ValidationFailure{incorrectData,
+                                     QString(),
+                                     {QStringLiteral("sEdit8"), QStringLiteral("sEdit12"), QStringLiteral("sEdit13")},
+                                     false};
         return std::nullopt;
     }
     QStringList edits;
@@ -161,8 +163,8 @@ std::optional<ValidationFailure> checkVolumes(const CalculationInput& input, con
                 edits << QString::fromLatin1(name);
         }
     };
-    const bool all = !std::isfinite(state.V) && std::isfinite(state.Vd) && std::isfinite(state.Vt) &&
-                     std::isfinite(state.Vp);
+    const bool all =
+        !std::isfinite(state.V) && std::isfinite(state.Vd) && std::isfinite(state.Vt) && std::isfinite(state.Vp);
     if (all || !std::isfinite(state.Vd) || !std::isfinite(state.Pin))
         add({"sEdit5", "sEdit14", "sEdit3", "sEdit1"});
     if (all || !std::isfinite(state.Vt))

@@ -148,8 +148,9 @@ public:
     // Runs a DDL statement on the program's own connection.
     void execute(const QString& sql) const
     {
-        Statement s(main().database(),
-                    StatementDef{StatementId::SaveRecord, QStringLiteral("test"), QStringLiteral("ddl"), false, sql, {}});
+        Statement s(
+            main().database(),
+            StatementDef{StatementId::SaveRecord, QStringLiteral("test"), QStringLiteral("ddl"), false, sql, {}});
         s.execute();
     }
 
@@ -365,8 +366,8 @@ void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing_data()
     QTest::newRow("total area 0,0") << QStringLiteral("sEdit5") << QStringLiteral("0,0")
                                     << QStringLiteral("Общая площадь территории должна быть больше нуля") << QString();
     QTest::newRow("pasted negative area") << QStringLiteral("sEdit5") << QStringLiteral("-5") << correct << QString();
-    QTest::newRow("area giving infinite volumes") << QStringLiteral("sEdit5") << QStringLiteral("1E306") << correct
-                                                  << QString();
+    QTest::newRow("area giving infinite volumes")
+        << QStringLiteral("sEdit5") << QStringLiteral("1E306") << correct << QString();
     QTest::newRow("share above 100") << QStringLiteral("sEdit6") << QStringLiteral("150")
                                      << QStringLiteral("Необходимо ввести корректные данные для расчета.")
                                      << QStringLiteral("Диапазон значений от 0 до 100 %.");
@@ -409,7 +410,8 @@ void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere()
 {
     StartedProgram p;
     p.execute(QStringLiteral("CREATE EXCEPTION record_refused 'Запись расчета отклонена'"));
-    p.execute(QStringLiteral("CREATE TRIGGER refuse_record FOR temp BEFORE UPDATE AS BEGIN EXCEPTION record_refused; END"));
+    p.execute(
+        QStringLiteral("CREATE TRIGGER refuse_record FOR temp BEFORE UPDATE AS BEGIN EXCEPTION record_refused; END"));
     const QStringList before = p.visibleAndStored();
 
     p.fillWorkedExample(QStringLiteral("0"), QStringLiteral("9000"));

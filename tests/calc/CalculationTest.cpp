@@ -48,8 +48,9 @@ protected:
 
     QStringList select(const QString& sql)
     {
-        Statement s(db, StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("select"),
-                                     true, sql, {}});
+        Statement s(
+            db,
+            StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("select"), true, sql, {}});
         s.open();
         QStringList rows;
         for (int r = 0; r < s.rowCount(); ++r) {
@@ -106,7 +107,10 @@ TEST_F(CalculationFixture, EveryRowGetsItsOwnPollutantsResultsWhateverTheOrder)
     const Outcome outcome = runWriting(example());
     ASSERT_EQ(outcome.results.size(), static_cast<std::size_t>(pollutants));
 
-    Statement rows(db, StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("rows"), true,
+    Statement rows(db, StatementDef{StatementId::KindPollutants,
+                                    QStringLiteral("test"),
+                                    QStringLiteral("rows"),
+                                    true,
                                     QStringLiteral("select subs_id, phonov, max_conc, d_conc, t_conc, p_conc, massa, "
                                                    "PDS, d_massa, t_massa, p_massa, temp_conc_d from Concentration "
                                                    "where obj_id = %1")
@@ -117,9 +121,9 @@ TEST_F(CalculationFixture, EveryRowGetsItsOwnPollutantsResultsWhateverTheOrder)
     for (; !rows.eof(); rows.next(), ++checked) {
         const auto f = [&rows](const char* name) { return rows.fieldFloat(QString::fromLatin1(name)); };
         MassPosition expected;
-        computeConcentrationRow({f("max_conc"), rows.fieldInteger(QStringLiteral("phonov")), f("d_conc"), f("t_conc"),
-                                 f("p_conc"), 0},
-                                ConcentrationChoice::Maximum, true, runoffVolumes(outcome.state), expected);
+        computeConcentrationRow(
+            {f("max_conc"), rows.fieldInteger(QStringLiteral("phonov")), f("d_conc"), f("t_conc"), f("p_conc"), 0},
+            ConcentrationChoice::Maximum, true, runoffVolumes(outcome.state), expected);
         const int sid = rows.fieldInteger(QStringLiteral("subs_id"));
         EXPECT_EQ(number::generalText(f("massa")), number::generalText(expected.massa)) << sid;
         EXPECT_EQ(number::generalText(f("PDS")), number::generalText(expected.PDS)) << sid;
@@ -230,7 +234,8 @@ TEST_P(Refusals, ComeBeforeTheFirstWrite)
     } else {
         const Computation c = run(db, in, CalcState{}, statements.source());
         ASSERT_TRUE(std::holds_alternative<ValidationFailure>(c));
-        const QStringList expected = GetParam().highlighted == QStringList{QString()} ? QStringList() : GetParam().highlighted;
+        const QStringList expected =
+            GetParam().highlighted == QStringList{QString()} ? QStringList() : GetParam().highlighted;
         EXPECT_EQ(std::get<ValidationFailure>(c).highlighted, expected);
     }
     EXPECT_EQ(snapshot(), before);

@@ -27,8 +27,8 @@ int main(int argc, char** argv)
         std::puts("ready");
         std::fflush(stdout);
         for (bool second = false;; second = !second) {
-            const calc::CalculationInput in = test::calculationExample(
-                test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(), second);
+            const calc::CalculationInput in = test::calculationExample(test::ManyPollutants::territoryType(),
+                                                                       test::ManyPollutants::kindName(), second);
             calc::run(db, in, CalcState{}, statements.source());
             std::puts("committed");
             std::fflush(stdout);

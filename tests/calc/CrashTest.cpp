@@ -29,8 +29,9 @@ QStringList stored(const QString& path)
     Database db(settings);
     QStringList all;
     const auto read = [&](const QString& sql) {
-        Statement s(db, StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("stored"),
-                                     true, sql, {}});
+        Statement s(
+            db,
+            StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("stored"), true, sql, {}});
         s.open();
         for (int r = 0; r < s.rowCount(); ++r) {
             QStringList cells;
@@ -91,10 +92,10 @@ QStringList committed(const QString& path, bool second)
     {
         Database db(settings);
         calc::CalculationStatements statements(db);
-        calc::run(db,
-                  test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(),
-                                           second),
-                  CalcState{}, statements.source());
+        calc::run(
+            db,
+            test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(), second),
+            CalcState{}, statements.source());
     }
     return stored(path);
 }

@@ -294,9 +294,9 @@ TEST_P(Walk, FillsPositionsInRowOrder)
     state.Vd = exampleVolumes.Vd;
     state.Vt = exampleVolumes.Vt;
     state.Vp = exampleVolumes.Vp;
-    const QString kind =
-        computeMasses(massInput(c.territory, c.kind, c.choice, c.background), state, store, [this](StatementId id) -> Statement& { return statementFor(id); })
-            .computedKind;
+    const QString kind = computeMasses(massInput(c.territory, c.kind, c.choice, c.background), state, store,
+                                       [this](StatementId id) -> Statement& { return statementFor(id); })
+                             .computedKind;
 
     EXPECT_EQ(kind, c.kind);
     EXPECT_EQ(store.size(), c.rows + 1);

@@ -48,14 +48,14 @@ const ValidationFailure computedClimateFailure{correctData, QString(), climateEd
 const ValidationFailure manualClimateFailure{QStringLiteral("Необходимо ввести данные для расчета"), QString(),
                                              climateEdits, true};
 
-const ValidationFailure zeroAreaFailure{QStringLiteral("Общая площадь территории должна быть больше нуля"), QString(),
-                                        {QStringLiteral("sEdit5")}, false};
+const ValidationFailure zeroAreaFailure{
+    QStringLiteral("Общая площадь территории должна быть больше нуля"), QString(), {QStringLiteral("sEdit5")}, false};
 const ValidationFailure shareFailure{QStringLiteral("Необходимо ввести корректные данные для расчета."),
                                      QStringLiteral("Диапазон значений от 0 до 100 %."),
                                      {QStringLiteral("sEdit6")},
                                      false};
-const ValidationFailure noQuarterFailure{QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {},
-                                         false};
+const ValidationFailure noQuarterFailure{
+    QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
 
 struct CheckCase
 {

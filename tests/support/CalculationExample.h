@@ -8,8 +8,7 @@ namespace drenolit::test {
 // snow 1000, q 1,2, Np 100) for a kind, maximum concentrations, every substance group.
 // The second variant differs in every stored result: another area, minimum concentrations,
 // 20 % returned and quarter 2 of 2011.
-inline calc::CalculationInput calculationExample(const QString& territoryType, const QString& kind,
-                                                 bool second = false)
+inline calc::CalculationInput calculationExample(const QString& territoryType, const QString& kind, bool second = false)
 {
     calc::CalculationInput in;
     in.territoryType = territoryType;
