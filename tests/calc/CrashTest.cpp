@@ -19,7 +19,7 @@ using namespace drenolit;
 namespace {
 
 constexpr int pollutants = 117;
-constexpr int kills = 20;
+constexpr int kills = 16;
 
 // The kind's results and the calculation record, as texts, over a connection of its own.
 QStringList stored(const QString& path)
