@@ -80,6 +80,7 @@ void Database::beginTransaction()
     if (!db.transaction())
         throw Error(QStringLiteral("Не удалось начать транзакцию: %1").arg(errorText(db.lastError())));
     m_inTransaction = true;
+    ++m_transactionNumber;
 }
 
 void Database::commit()

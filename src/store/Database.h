@@ -29,6 +29,8 @@ public:
     // Never throws: it runs on the error path. Without a transaction it does nothing.
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
+    // Counts the transactions begun, so that what belongs to one is not used in the next.
+    quint64 transactionNumber() const { return m_transactionNumber; }
     const ConnectionSettings& settings() const { return m_settings; }
 
     // The text of an engine error: the engine's own message, never the credentials.
@@ -38,6 +40,7 @@ private:
     ConnectionSettings m_settings;
     QString m_name;
     bool m_inTransaction = false;
+    quint64 m_transactionNumber = 0;
 };
 
 // Rolls back unless committed, so that an error leaves the database as it was.
