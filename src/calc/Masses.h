@@ -32,9 +32,10 @@ struct MassPosition final
     bool operator==(const MassPosition&) const = default;
 };
 
-// The working store of masses, one position per concentration row in the order read. It lives
-// as long as the program and is never cleared: positions a calculation does not reach keep
-// their earlier values. It grows as needed; a position never written reads as zero.
+// The working store of masses, one position per concentration row in the order read, each marked
+// with its row's subs_id. A walk overwrites the positions it reaches and leaves the others; it
+// grows as needed (a kind may list more than 100 pollutants); a position never written reads as
+// zero.
 class MassStore final
 {
 public:
