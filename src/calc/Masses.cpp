@@ -116,22 +116,22 @@ void computeNonIndustrialRow(const ConcentrationRow& row, const RunoffVolumes& v
     roundFiveAboveThreshold(position);
 }
 
-MassPlan planMasses(const MassInput& input)
+MassPlan planMasses(const CalculationInput& input)
 {
     if (input.territoryType == u"Промышленно-урбанизированные" ||
         input.territoryType == u"Сельскохозяйственные производственного назначения") {
-        switch (input.choice) {
+        switch (input.massChoice()) {
         case ConcentrationChoice::Minimum:
-            return {StatementId::ConcentrationsMin, input.kind};
+            return {StatementId::ConcentrationsMin, input.enterpriseKind};
         case ConcentrationChoice::Maximum:
-            return {StatementId::ConcentrationsMax, input.kind};
+            return {StatementId::ConcentrationsMax, input.enterpriseKind};
         case ConcentrationChoice::Mean:
-            return {StatementId::ConcentrationsMed, input.kind};
+            return {StatementId::ConcentrationsMed, input.enterpriseKind};
         }
     }
     if (input.territoryType == u"Непромышленные" &&
-        input.kind == u"Застроенные участки с высоким уровнем благоустройства")
-        return {StatementId::ConcentrationsNonIndustrial, input.kind};
+        input.enterpriseKind == u"Застроенные участки с высоким уровнем благоустройства")
+        return {StatementId::ConcentrationsNonIndustrial, input.enterpriseKind};
     return {std::nullopt, QString()};
 }
 
@@ -148,50 +148,57 @@ QString chosenConcentrationField(ConcentrationChoice choice)
     return QString();
 }
 
-void walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
-                        const RunoffVolumes& volumes, MassStore& store)
+std::size_t walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
+                               const RunoffVolumes& volumes, MassStore& store)
 {
     const QString chosenField = chosenConcentrationField(choice);
     statement.close();
     statement.setText(QStringLiteral("nam"), kind);
     statement.open();
-    for (std::size_t k = 0; !statement.eof(); statement.next(), ++k) {
+    std::size_t k = 0;
+    for (; !statement.eof(); statement.next(), ++k) {
         ConcentrationRow row;
         row.chosen = statement.fieldFloat(chosenField);
         row.phonov = statement.fieldInteger(QStringLiteral("phonov"));
         row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
         row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
         row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
-        computeConcentrationRow(row, choice, background, volumes, store.at(k));
+        MassPosition& position = store.at(k);
+        computeConcentrationRow(row, choice, background, volumes, position);
+        position.subsId = statement.fieldInteger(QStringLiteral("subs_id"));
     }
+    return k;
 }
 
-void walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store)
+std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store)
 {
     statement.close();
     statement.setText(QStringLiteral("nam"), kind);
     statement.open();
-    for (std::size_t k = 0; !statement.eof(); statement.next(), ++k) {
+    std::size_t k = 0;
+    for (; !statement.eof(); statement.next(), ++k) {
         ConcentrationRow row;
         row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
         row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
         row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
-        computeNonIndustrialRow(row, volumes, store.at(k));
+        MassPosition& position = store.at(k);
+        computeNonIndustrialRow(row, volumes, position);
+        position.subsId = statement.fieldInteger(QStringLiteral("subs_id"));
     }
+    return k;
 }
 
-QString computeMasses(const MassInput& input, const CalcState& state, MassStore& store,
-                      const std::function<Statement&(StatementId)>& statementFor)
+ComputedMasses computeMasses(const CalculationInput& input, const CalcState& state, MassStore& store,
+                             const std::function<Statement&(StatementId)>& statementFor)
 {
     const MassPlan plan = planMasses(input);
     if (!plan.statement)
-        return plan.computedKind;
+        return {plan.computedKind, 0};
     Statement& statement = statementFor(*plan.statement);
     if (*plan.statement == StatementId::ConcentrationsNonIndustrial)
-        walkNonIndustrial(statement, input.kind, runoffVolumes(state), store);
-    else
-        walkConcentrations(statement, input.kind, input.choice, input.background, runoffVolumes(state), store);
-    return plan.computedKind;
+        return {plan.computedKind, walkNonIndustrial(statement, input.enterpriseKind, runoffVolumes(state), store)};
+    return {plan.computedKind, walkConcentrations(statement, input.enterpriseKind, input.massChoice(), input.background,
+                                                  runoffVolumes(state), store)};
 }
 
 } // namespace drenolit::calc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalcState.h"
+#include "calc/CalculationInput.h"
 #include "store/StatementCatalogue.h"
 
 #include <QString>
@@ -15,13 +16,6 @@ class Statement;
 
 namespace drenolit::calc {
 
-enum class ConcentrationChoice
-{
-    Minimum,
-    Maximum,
-    Mean
-}; // sRadioButton5, 6, 7
-
 // One pollutant's results: concentrations applied (mg/l) and masses (t).
 struct MassPosition final
 {
@@ -33,11 +27,15 @@ struct MassPosition final
     double d_massa = 0;
     double t_massa = 0;
     double p_massa = 0;
+    int subsId = 0; // the pollutant of the concentration row it was computed from
+
+    bool operator==(const MassPosition&) const = default;
 };
 
-// The working store of masses, one position per concentration row in the order read. It lives
-// as long as the program and is never cleared: positions a calculation does not reach keep
-// their earlier values. It grows as needed; a position never written reads as zero.
+// The working store of masses, one position per concentration row in the order read, each marked
+// with its row's subs_id. A walk overwrites the positions it reaches and leaves the others; it
+// grows as needed (a kind may list more than 100 pollutants); a position never written reads as
+// zero.
 class MassStore final
 {
 public:
@@ -68,6 +66,7 @@ struct ConcentrationRow final
     double d_conc = 0;
     double t_conc = 0;
     double p_conc = 0;
+    int subsId = 0;
 };
 
 // Fills position from one row of the minimum, maximum or mean walk. A substance group other
@@ -79,15 +78,6 @@ void computeConcentrationRow(const ConcentrationRow& row, ConcentrationChoice ch
 // Fills position from one row of the non-industrial walk: PDS equals the total mass.
 void computeNonIndustrialRow(const ConcentrationRow& row, const RunoffVolumes& volumes, MassPosition& position);
 
-// The input form's values that decide the case.
-struct MassInput final
-{
-    QString territoryType; // sComboBox8
-    QString kind;          // sComboBox9
-    ConcentrationChoice choice = ConcentrationChoice::Maximum;
-    bool background = false; // sCheckBox6 "Учет фоновых веществ"
-};
-
 // Which statement to walk (none when no case applies) and the computed kind name (empty then).
 struct MassPlan final
 {
@@ -95,20 +85,28 @@ struct MassPlan final
     QString computedKind;
 };
 
-MassPlan planMasses(const MassInput& input);
+MassPlan planMasses(const CalculationInput& input);
 
 // The chosen concentration's field name: min_conc, max_conc or med_conc.
 QString chosenConcentrationField(ConcentrationChoice choice);
 
-// Close the statement, set nam to the kind, open it and fill positions 0, 1, ... row by row.
-void walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
-                        const RunoffVolumes& volumes, MassStore& store);
-void walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store);
+// Close the statement, set nam to the kind, open it and fill positions 0, 1, ... row by row, each
+// marked with its row's subs_id. Returns the number of rows walked.
+std::size_t walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
+                               const RunoffVolumes& volumes, MassStore& store);
+std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes,
+                              MassStore& store);
+
+struct ComputedMasses final
+{
+    QString computedKind;  // empty when no case applies
+    std::size_t count = 0; // positions 0 .. count - 1 hold this calculation's pollutants
+};
 
 // The whole step: plans the case, runs the walk on the statement that statementFor gives for
-// the planned id (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial) and returns the
-// computed kind name. Database errors throw drenolit::Error.
-QString computeMasses(const MassInput& input, const CalcState& state, MassStore& store,
-                      const std::function<Statement&(StatementId)>& statementFor);
+// the planned id (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial). Database errors
+// throw drenolit::Error.
+ComputedMasses computeMasses(const CalculationInput& input, const CalcState& state, MassStore& store,
+                             const std::function<Statement&(StatementId)>& statementFor);
 
 } // namespace drenolit::calc

@@ -1,6 +1,10 @@
 #include "calc/RecordSave.h"
 
+#include "store/Error.h"
+#include "store/NumberText.h"
 #include "store/Statement.h"
+
+#include <cmath>
 
 namespace drenolit::calc {
 
@@ -13,16 +17,16 @@ int flag(bool checked)
 
 } // namespace
 
-QString concentrationCode(const RecordInput& input)
+void checkRecordTexts(const CalculationInput& input, const VolumeResult& boxes)
 {
-    QString code = QStringLiteral("");
-    if (input.maximumChecked)
-        code = QStringLiteral("max");
-    if (input.minimumChecked)
-        code = QStringLiteral("min");
-    if (input.meanChecked)
-        code = QStringLiteral("med");
-    return code;
+    for (const QString* text : {&input.year, &input.quarter}) {
+        if (!text->isEmpty())
+            number::toInteger(*text);
+    }
+    for (const QString* text : {&boxes.rain, &boxes.melt, &boxes.washing, &boxes.total}) {
+        if (!text->isEmpty() && !std::isfinite(number::toDecimal(*text)))
+            throw Error(QStringLiteral("«%1» не является конечным числом").arg(*text));
+    }
 }
 
 int kindKey(Statement& kindKeyStatement, const QString& kindName)
@@ -33,14 +37,14 @@ int kindKey(Statement& kindKeyStatement, const QString& kindName)
     return kindKeyStatement.eof() ? 0 : kindKeyStatement.fieldInteger(QStringLiteral("obj_id"));
 }
 
-void saveCalculationRecord(Statement& kindKeyStatement, Statement& saveStatement, const RecordInput& input,
-                           const CalcState& state)
+void saveCalculationRecord(Statement& kindKeyStatement, Statement& saveStatement, const CalculationInput& input,
+                           const CalcState& state, const VolumeResult& boxes)
 {
-    const int key = kindKey(kindKeyStatement, input.kind);
+    const int key = kindKey(kindKeyStatement, input.enterpriseKind);
 
     Statement& s = saveStatement;
     s.setInteger(QStringLiteral("oid"), key);
-    s.setText(QStringLiteral("nam"), input.kind);
+    s.setText(QStringLiteral("nam"), input.enterpriseKind);
     s.setText(QStringLiteral("typ"), input.territoryType);
     s.setText(QStringLiteral("snam"), input.city);
     s.setText(QStringLiteral("sub"), input.region);
@@ -54,14 +58,14 @@ void saveCalculationRecord(Statement& kindKeyStatement, Statement& saveStatement
     s.setFloat(QStringLiteral("vozv"), state.vozvrat);
     s.setFloat(QStringLiteral("q"), state.q);
     s.setInteger(QStringLiteral("np"), state.Np);
-    s.setText(QStringLiteral("conc"), concentrationCode(input));
+    s.setText(QStringLiteral("conc"), input.conc());
     s.setInteger(QStringLiteral("spuch"), flag(input.specific));
     s.setInteger(QStringLiteral("puch"), flag(input.background));
     // The boxes' texts, not the state: computed volumes are stored as shown, to 5 places.
-    s.setText(QStringLiteral("vd"), input.rainBox);
-    s.setText(QStringLiteral("vt"), input.meltBox);
-    s.setText(QStringLiteral("vp"), input.washingBox);
-    s.setText(QStringLiteral("v"), input.totalBox);
+    s.setText(QStringLiteral("vd"), boxes.rain);
+    s.setText(QStringLiteral("vt"), boxes.melt);
+    s.setText(QStringLiteral("vp"), boxes.washing);
+    s.setText(QStringLiteral("v"), boxes.total);
     s.setInteger(QStringLiteral("ky"), state.q20);
     s.setFloat(QStringLiteral("kin"), state.Kin);
     s.setFloat(QStringLiteral("pn"), state.Pin);

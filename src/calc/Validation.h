@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalcState.h"
+#include "calc/CalculationInput.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,23 +9,9 @@
 
 namespace drenolit::calc {
 
-// The texts of the input form that the validation looks at, as they stand when "OK" is pressed.
-struct ValidationInput final
-{
-    bool manualVolumes = false; // sCheckBox1 "Ручной ввод объемов стока"
-    QString year;               // sEdit15
-    QString S;                  // sEdit5
-    QString Sp;                 // sEdit7
-    QString Spall;              // sEdit14
-    QString Kq;                 // sEdit3
-    QString Hd;                 // sEdit1
-    QString Ht;                 // sEdit2
-    QString Kt;                 // sEdit4
-    QString mtv;                // sEdit11
-    QString q;                  // sEdit9
-    QString Np;                 // sEdit10
-    QString vozvrat;            // sEdit6
-};
+// Years a calculation may be made for, both included.
+inline constexpr int firstYear = 2005;
+inline constexpr int lastYear = 2050;
 
 // What the form shows when a check fails: the message box texts and the edits to highlight.
 struct ValidationFailure final
@@ -33,11 +20,19 @@ struct ValidationFailure final
     QString detail;
     QStringList highlighted;             // object names of the edits, in order
     bool messageBeforeHighlight = false; // the climate checks show the box first
+
+    bool operator==(const ValidationFailure&) const = default;
 };
 
 // Checks the source data of the chosen mode. On success captures mtv, q, Np and vozvrat into
 // the state and returns nullopt; on failure returns what to show and leaves the state alone.
-// A year or captured text that is not a number throws drenolit::Error.
-std::optional<ValidationFailure> validate(const ValidationInput& input, CalcState& state);
+// Besides missing values it refuses, with the field highlighted, numbers below zero or not
+// finite, a total area of zero, a share returned above 100 %, and a quarterly calculation
+// without a quarter. A text that is not a number throws drenolit::Error.
+std::optional<ValidationFailure> validate(const CalculationInput& input, CalcState& state);
+
+// After the volumes: a volume that came out infinite refuses the run, highlighting the edits
+// it was computed from.
+std::optional<ValidationFailure> checkVolumes(const CalculationInput& input, const CalcState& state);
 
 } // namespace drenolit::calc

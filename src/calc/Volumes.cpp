@@ -13,7 +13,7 @@ QString displayText(double volume)
     return number::generalText(number::roundTo(volume, 5));
 }
 
-VolumeResult manualVolumes(const VolumeInput& in, CalcState& state)
+VolumeResult manualVolumes(const CalculationInput& in, CalcState& state)
 {
     state.Vd = number::toDecimalOrZero(in.Vd);
     state.Vt = number::toDecimalOrZero(in.Vt);
@@ -23,7 +23,7 @@ VolumeResult manualVolumes(const VolumeInput& in, CalcState& state)
             number::generalText(state.V), false};
 }
 
-VolumeResult computedVolumes(const VolumeInput& in, CalcState& state)
+VolumeResult computedVolumes(const CalculationInput& in, CalcState& state)
 {
     state.S = number::toDecimal(in.S);
     state.Sp = number::toDecimal(in.Sp);
@@ -64,7 +64,7 @@ VolumeResult computedVolumes(const VolumeInput& in, CalcState& state)
 
 } // namespace
 
-VolumeResult computeVolumes(const VolumeInput& input, CalcState& state)
+VolumeResult computeVolumes(const CalculationInput& input, CalcState& state)
 {
     return input.manualVolumes ? manualVolumes(input, state) : computedVolumes(input, state);
 }

@@ -1,56 +1,82 @@
 #include "calc/WriteBack.h"
 
 #include "calc/Quarterly.h"
-#include "calc/RecordSave.h"
 #include "store/Statement.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace drenolit::calc {
 
-int writeBack(const QString& computedKind, const WriteBackInput& input, MassStore& store,
-              const std::function<Statement&(StatementId)>& statementFor)
+std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const MassStore& store, std::size_t count)
 {
-    const int key = kindKey(statementFor(StatementId::KindKey), computedKind);
-
-    Statement& pollutants = statementFor(StatementId::KindPollutants);
-    pollutants.close();
-    pollutants.setInteger(QStringLiteral("oid"), key);
-    pollutants.open();
-
-    Statement& totals = statementFor(StatementId::WriteTotals);
-    Statement& rain = statementFor(StatementId::WriteRainMass);
-    Statement& melt = statementFor(StatementId::WriteMeltMass);
-    Statement& washing = statementFor(StatementId::WriteWashingMass);
-
-    // Found before the first row is written, so that a bad year or quarter writes nothing.
     std::optional<double> factor;
-    int written = 0;
-    for (std::size_t k = 0; !pollutants.eof(); ++k, pollutants.next()) {
-        MassPosition& p = store.at(k);
-        if (input.quarterly) {
-            if (!factor)
-                factor = quarterlyFactor(input.year, input.quarter);
+    if (input.quarterly && count > 0)
+        factor = quarterlyFactor(input.year, input.quarter);
+    std::vector<MassPosition> results;
+    results.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        MassPosition p = store.value(k);
+        if (factor)
             convertToQuarter(p, *factor);
-        }
-        const int sid = pollutants.fieldInteger(QStringLiteral("subs_id"));
+        if (input.withinLimits)
+            p.PDS = p.massa;
+        results.push_back(p);
+    }
+    return results;
+}
 
-        totals.setFloat(QStringLiteral("nam"), p.massa);
-        totals.setFloat(QStringLiteral("pds"), input.withinLimits ? p.massa : p.PDS);
-        totals.setFloat(QStringLiteral("tcd"), p.Cd);
-        totals.setFloat(QStringLiteral("tct"), p.Ct);
-        totals.setFloat(QStringLiteral("tcp"), p.Cp);
-        totals.setInteger(QStringLiteral("oid"), key);
-        totals.setInteger(QStringLiteral("sid"), sid);
-        totals.execute();
+const StatementDef& writeResultsDefinition()
+{
+    static const StatementDef def{
+        StatementId::WriteTotals,
+        QStringLiteral("calc"),
+        QStringLiteral("WriteResults"),
+        false,
+        QStringLiteral("update concentration set massa=:nam, PDS=:pds, temp_conc_d=:tcd, temp_conc_t=:tct, "
+                       "temp_conc_p=:tcp, d_massa=:dm, t_massa=:tm, p_massa=:pm where obj_id=:oid AND subs_id=:sid"),
+        {{QStringLiteral("nam"), ParamType::Float},
+         {QStringLiteral("pds"), ParamType::Float},
+         {QStringLiteral("tcd"), ParamType::Float},
+         {QStringLiteral("tct"), ParamType::Float},
+         {QStringLiteral("tcp"), ParamType::Float},
+         {QStringLiteral("dm"), ParamType::Float},
+         {QStringLiteral("tm"), ParamType::Float},
+         {QStringLiteral("pm"), ParamType::Float},
+         {QStringLiteral("oid"), ParamType::Integer},
+         {QStringLiteral("sid"), ParamType::Integer}}};
+    return def;
+}
 
-        const std::pair<Statement*, double> runoffs[] = {{&rain, p.d_massa}, {&melt, p.t_massa}, {&washing, p.p_massa}};
-        for (const auto& [statement, mass] : runoffs) {
-            statement->setFloat(QStringLiteral("nam"), mass);
-            statement->setInteger(QStringLiteral("oid"), key);
-            statement->setInteger(QStringLiteral("sid"), sid);
-            statement->execute();
-        }
+int writeBack(int key, const std::vector<MassPosition>& results, Statement& kindPollutants, Statement& writeResults)
+{
+    kindPollutants.close();
+    kindPollutants.setInteger(QStringLiteral("oid"), key);
+    kindPollutants.open();
+
+    std::unordered_map<int, const MassPosition*> bySubstance;
+    for (const MassPosition& p : results)
+        bySubstance.emplace(p.subsId, &p);
+
+    Statement& w = writeResults;
+    int written = 0;
+    for (; !kindPollutants.eof(); kindPollutants.next()) {
+        const int sid = kindPollutants.fieldInteger(QStringLiteral("subs_id"));
+        const auto found = bySubstance.find(sid);
+        if (found == bySubstance.end())
+            continue;
+        const MassPosition& p = *found->second;
+        w.setFloat(QStringLiteral("nam"), p.massa);
+        w.setFloat(QStringLiteral("pds"), p.PDS);
+        w.setFloat(QStringLiteral("tcd"), p.Cd);
+        w.setFloat(QStringLiteral("tct"), p.Ct);
+        w.setFloat(QStringLiteral("tcp"), p.Cp);
+        w.setFloat(QStringLiteral("dm"), p.d_massa);
+        w.setFloat(QStringLiteral("tm"), p.t_massa);
+        w.setFloat(QStringLiteral("pm"), p.p_massa);
+        w.setInteger(QStringLiteral("oid"), key);
+        w.setInteger(QStringLiteral("sid"), sid);
+        w.execute();
         ++written;
     }
     return written;
@@ -73,6 +99,11 @@ QString calculationTitle(bool quarterly, const QString& quarter, const QString& 
         return QStringLiteral("Результаты расчета за ") + quarter + QStringLiteral(" квартал ") + year +
                QStringLiteral(" года");
     return QStringLiteral("Результаты расчета.");
+}
+
+QString territoryLine(const QString& territoryType, const QString& kind)
+{
+    return territoryType + QStringLiteral(" территории. Тип объекта: ") + u'"' + kind + u'"' + QStringLiteral(". ");
 }
 
 } // namespace drenolit::calc

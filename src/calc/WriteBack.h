@@ -1,10 +1,12 @@
 #pragma once
 
+#include "calc/CalculationInput.h"
 #include "calc/Masses.h"
 #include "store/StatementCatalogue.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace drenolit {
 class Statement;
@@ -12,21 +14,21 @@ class Statement;
 
 namespace drenolit::calc {
 
-// The input form's values the write-back reads.
-struct WriteBackInput final
-{
-    bool quarterly = false;    // sCheckBox5 "Квартальный расчет "
-    QString year;              // sEdit15
-    QString quarter;           // sComboBox4
-    bool withinLimits = false; // sCheckBox4 "В пределах разрешения": PDS written equal to the mass
-};
+// The values each pollutant is written with, from positions 0 .. count - 1 of the store: converted
+// to the quarter when asked (a quarter and a year that do not convert throw drenolit::Error), and
+// with "В пределах разрешения" the permissible discharge equal to the mass.
+std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const MassStore& store, std::size_t count);
 
-// Writes the working store into the kind's Concentration rows: the k-th row of KindPollutants
-// gets position k (both statements list the kind's rows in the database's order), converted to
-// the quarter first when asked. Four updates per row, each committed on its own. An empty kind
-// name has key 0 and writes nothing. Returns the number of rows written.
-int writeBack(const QString& computedKind, const WriteBackInput& input, MassStore& store,
-              const std::function<Statement&(StatementId)>& statementFor);
+// The updates of WriteTotals, WriteRainMass, WriteMeltMass and WriteWashingMass as one statement:
+// the same eight columns of the same row. Four updates of one row in one transaction make the
+// engine write pages to disk as it goes; one update per row leaves that to the commit.
+const StatementDef& writeResultsDefinition();
+
+// Writes the results into the kind's Concentration rows with the writeResults statement: each
+// row of KindPollutants gets the result of its own subs_id, whatever order the statements listed
+// them in; a row without one is left alone. Committed by the caller's transaction, or each row on
+// its own outside one. Key 0 has no rows and writes nothing. Returns the number of rows written.
+int writeBack(int key, const std::vector<MassPosition>& results, Statement& kindPollutants, Statement& writeResults);
 
 // Which selection shows a calculation's results, and its ph parameter.
 struct ResultsSelection final
@@ -41,5 +43,8 @@ ResultsSelection resultsSelection(bool background, bool specific);
 
 // The results title after a calculation: by quarter (no full stop after "года") or for the year.
 QString calculationTitle(bool quarterly, const QString& quarter, const QString& year);
+
+// The territory line under the title: the territory type and the kind of enterprise in quotes.
+QString territoryLine(const QString& territoryType, const QString& kind);
 
 } // namespace drenolit::calc

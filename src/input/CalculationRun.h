@@ -5,11 +5,10 @@ namespace drenolit {
 class TForm2;
 class TForm8;
 
-// "OK" of the input form: validates the source data, computes the volumes and masses, writes
-// the results into Concentration, shows them in the main window, saves the calculation record
-// and closes the form. A failed validation shows its message and leaves everything else as it
-// was; an error later on stops the run where it happened (what was written stays) and leaves the
-// form open.
+// "OK" of the input form: computes the calculation from the form, writes its results and the
+// calculation record in one transaction, and only then shows it in the main window and closes
+// the form. A refused validation shows its message and highlights; an error (thrown as
+// drenolit::Error) leaves the database, the main window and the form as they were.
 void runCalculation(TForm2& form, TForm8& messageBox);
 
 } // namespace drenolit

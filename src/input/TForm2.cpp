@@ -4,6 +4,7 @@
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
 #include "calc/CoefficientTables.h"
+#include "calc/Validation.h"
 #include "input/CalculationRun.h"
 #include "input/KeyPressFilter.h"
 #include "store/Error.h"
@@ -166,17 +167,8 @@ void clearList(QComboBox* list)
 
 } // namespace
 
-QString InputValues::conc() const
-{
-    if (concMin)
-        return QStringLiteral("min");
-    if (concMed)
-        return QStringLiteral("med");
-    return QStringLiteral("max");
-}
-
 TForm2::TForm2(Database& database, ResultsView& results, QWidget* parent, Creation creation)
-    : QDialog(parent), m_results(&results)
+    : QDialog(parent), m_database(&database), m_results(&results)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Ввод исходных данных."));
@@ -730,7 +722,7 @@ void TForm2::sComboBox8Select()
 void TForm2::sEdit15KeyPress(QChar& key)
 {
     if (m_sEdit15->text().isEmpty())
-        m_sEdit15->setText(QStringLiteral("2005"));
+        m_sEdit15->setText(QString::number(calc::firstYear));
     yearCharacterFilter(key);
 }
 
@@ -738,9 +730,9 @@ void TForm2::sEdit15Change()
 {
     setBase(m_sEdit15, white);
     if (m_sEdit15->text().isEmpty())
-        m_sEdit15->setText(QStringLiteral("2005"));
-    if (number::toInteger(m_sEdit15->text()) >= 2050)
-        m_sEdit15->setText(QStringLiteral("2050"));
+        m_sEdit15->setText(QString::number(calc::firstYear));
+    if (number::toInteger(m_sEdit15->text()) >= calc::lastYear)
+        m_sEdit15->setText(QString::number(calc::lastYear));
 }
 
 // --- restoring from the calculation record ---

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calc/CalcState.h"
-#include "calc/Masses.h"
+#include "calc/CalculationInput.h"
 #include "reports/ReportFiles.h"
 #include "store/StatementCatalogue.h"
 
@@ -27,46 +27,8 @@ class Database;
 class ResultsView;
 class TForm8;
 
-// What the input form holds at one moment, as the calculation and the saving read it: the texts
-// of the edits and lists (a list with nothing picked gives an empty text) and the states of the
-// check boxes and radio buttons.
-struct InputValues final
-{
-    QString territoryType;      // sComboBox8
-    QString enterpriseKind;     // sComboBox9
-    bool concMax = false;       // sRadioButton6 "максимальные"
-    bool concMed = false;       // sRadioButton7 "средние"
-    bool concMin = false;       // sRadioButton5 "минимальные"
-    bool specific = false;      // sCheckBox2 "Учет специфических веществ"
-    bool background = false;    // sCheckBox6 "Учет фоновых веществ"
-    bool withinLimits = false;  // sCheckBox4 "В пределах разрешения"
-    bool quarterly = false;     // sCheckBox5 "Квартальный расчет "
-    QString year;               // sEdit15
-    QString quarter;            // sComboBox4
-    bool manualVolumes = false; // sCheckBox1 "Ручной ввод объемов стока"
-    QString S;                  // sEdit5
-    QString Spall;              // sEdit14
-    QString Sp;                 // sEdit7
-    QString vozvrat;            // sEdit6
-    QString mtv;                // sEdit11
-    QString Vd;                 // sEdit8
-    QString Vt;                 // sEdit12
-    QString Vp;                 // sEdit13
-    QString q;                  // sEdit9
-    QString Np;                 // sEdit10
-    QString region;             // sComboBox2
-    QString city;               // sComboBox1
-    QString q20;                // sComboBox6
-    QString zone;               // sComboBox7
-    QString Kq;                 // sEdit3
-    QString Kt;                 // sEdit4
-    QString Hd;                 // sEdit1
-    QString Ht;                 // sEdit2
-    bool autoFill = false;      // sCheckBox3 "Автозаполение"
-
-    // The concentration choice as the calculation record stores it: "max", "med" or "min".
-    QString conc() const;
-};
+// What the input form holds at one moment, as the calculation reads it.
+using InputValues = calc::CalculationInput;
 
 // The input form: the source data of one calculation. Created hidden right after the main window,
 // restored from the calculation record, and shown window-modal over the main window; closing only
@@ -101,10 +63,9 @@ public:
     // Database errors are not caught here.
     void FormCreate();
 
+    Database& database() const { return *m_database; }
     ResultsView& results() const { return *m_results; }
     CalcState& state() { return m_state; }
-    // The working store of masses, kept for the life of the program like the state.
-    calc::MassStore& masses() { return m_masses; }
     // The message box the validation reports through; set once the box exists.
     void setMessageBox(TForm8* messageBox) { m_messageBox = messageBox; }
     const CalcState& state() const { return m_state; }
@@ -172,9 +133,9 @@ private:
     QString cityCoefficient(StatementId id, double& number);
     void setClientHeight(int height);
 
+    Database* m_database;
     ResultsView* m_results;
     CalcState m_state;
-    calc::MassStore m_masses;
     TForm8* m_messageBox = nullptr;
     std::vector<std::unique_ptr<Statement>> m_statements;
     bool m_regionChangePending = false;

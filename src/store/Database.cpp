@@ -72,4 +72,54 @@ QSqlDatabase Database::connection()
     return db;
 }
 
+void Database::beginTransaction()
+{
+    if (m_inTransaction)
+        throw Error(QStringLiteral("Транзакция уже начата"));
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        throw Error(QStringLiteral("Не удалось начать транзакцию: %1").arg(errorText(db.lastError())));
+    m_inTransaction = true;
+    ++m_transactionNumber;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        throw Error(QStringLiteral("Транзакция не начата"));
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.commit()) {
+        const QString text = errorText(db.lastError());
+        rollback();
+        throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(text));
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).rollback();
+}
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_db.commit();
+}
+
 } // namespace drenolit

@@ -21,6 +21,16 @@ public:
     QSqlDatabase connection();
 
     bool isOpen() const;
+
+    // One transaction on the connection: every statement runs in it until it is committed or
+    // rolled back. Outside one, each statement commits on its own. Errors throw drenolit::Error.
+    void beginTransaction();
+    void commit();
+    // Never throws: it runs on the error path. Without a transaction it does nothing.
+    void rollback() noexcept;
+    bool inTransaction() const { return m_inTransaction; }
+    // Counts the transactions begun, so that what belongs to one is not used in the next.
+    quint64 transactionNumber() const { return m_transactionNumber; }
     const ConnectionSettings& settings() const { return m_settings; }
 
     // The text of an engine error: the engine's own message, never the credentials.
@@ -29,6 +39,23 @@ public:
 private:
     ConnectionSettings m_settings;
     QString m_name;
+    bool m_inTransaction = false;
+    quint64 m_transactionNumber = 0;
+};
+
+// Rolls back unless committed, so that an error leaves the database as it was.
+class Transaction final
+{
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Q_DISABLE_COPY_MOVE(Transaction)
+
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
 };
 
 } // namespace drenolit

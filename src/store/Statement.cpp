@@ -164,12 +164,17 @@ QSqlQuery Statement::prepared(QSqlDatabase& db) const
     q.setForwardOnly(true);
     if (!q.prepare(m_positionalSql))
         throw Error(Database::errorText(q.lastError()));
+    bind(q);
+    return q;
+}
+
+void Statement::bind(QSqlQuery& q) const
+{
     for (qsizetype i = 0; i < m_placeholders.size(); ++i) {
         const ParamDef* p = m_def.param(m_placeholders.at(i));
         Q_ASSERT(p);
         q.bindValue(static_cast<int>(i), boundValue(*p));
     }
-    return q;
 }
 
 void Statement::open()
@@ -234,9 +239,21 @@ void Statement::next()
 void Statement::execute()
 {
     QSqlDatabase db = m_db.connection();
-    QSqlQuery q = prepared(db);
-    if (!q.exec())
-        throw Error(Database::errorText(q.lastError()));
+    if (!m_db.inTransaction()) {
+        QSqlQuery q = prepared(db);
+        if (!q.exec())
+            throw Error(Database::errorText(q.lastError()));
+        return;
+    }
+    if (!m_inTransaction || m_preparedIn != m_db.transactionNumber()) {
+        m_inTransaction.reset();
+        m_inTransaction = std::make_unique<QSqlQuery>(prepared(db));
+        m_preparedIn = m_db.transactionNumber();
+    } else {
+        bind(*m_inTransaction);
+    }
+    if (!m_inTransaction->exec())
+        throw Error(Database::errorText(m_inTransaction->lastError()));
 }
 
 int Statement::fieldIndex(const QString& field) const

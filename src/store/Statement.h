@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace drenolit {
 
@@ -47,7 +48,8 @@ public:
     int fieldInteger(const QString& field) const;
     double fieldFloat(const QString& field) const;
 
-    // Runs an update with the current parameters; it commits on its own.
+    // Runs an update with the current parameters; it commits on its own, or with the database's
+    // transaction when one is open. Within one transaction it is prepared once.
     void execute();
 
     // The snapshot, for views and exports.
@@ -69,6 +71,7 @@ Q_SIGNALS:
 private:
     QVariant boundValue(const ParamDef& param) const;
     QSqlQuery prepared(QSqlDatabase& db) const;
+    void bind(QSqlQuery& q) const;
     int requireField(const QString& field) const;
     const QVariant* current(const QString& field) const;
     void setParam(const QString& name, QVariant value);
@@ -78,6 +81,11 @@ private:
     QString m_positionalSql;
     QStringList m_placeholders; // parameter name of each '?', in order
     QHash<QString, QVariant> m_params; // by lower-case name; invalid QVariant is NULL
+
+    // The update prepared in the database's transaction of this number; its engine handle
+    // belongs to that transaction and is not used after it.
+    std::unique_ptr<QSqlQuery> m_inTransaction;
+    quint64 m_preparedIn = 0;
 
     bool m_open = false;
     bool m_eof = true;

@@ -13,6 +13,8 @@ const ParamDef* StatementDef::param(const QString& name) const
 
 const QList<StatementDef>& statementCatalogue()
 {
+    // The concentration selects (10 to 13) also return Concentration.subs_id, so that results pair
+    // with rows by pollutant rather than by the order the engine happens to return.
     // The texts are kept exactly as written, blanks included: they are part of the data format
     // that stored databases and reports were made with.
     static const QList<StatementDef> catalogue = [] {
@@ -45,16 +47,16 @@ const QList<StatementDef>& statementCatalogue()
          QStringLiteral("select Hd from subjects where subj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::ConcentrationsMin, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Min"), true,
-         QStringLiteral("SELECT Concentration.min_conc,Concentration.phonov, substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
+         QStringLiteral("SELECT Concentration.min_conc,Concentration.phonov, substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc,Concentration.subs_id FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::ConcentrationsMax, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Max"), true,
-         QStringLiteral("SELECT Concentration.max_conc,Concentration.phonov, substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
+         QStringLiteral("SELECT Concentration.max_conc,Concentration.phonov, substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc,Concentration.subs_id FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::ConcentrationsMed, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Med"), true,
-         QStringLiteral("SELECT Concentration.med_conc, Concentration.phonov,substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
+         QStringLiteral("SELECT Concentration.med_conc, Concentration.phonov,substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc,Concentration.subs_id FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::ConcentrationsNonIndustrial, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Nepr"), true,
-         QStringLiteral("SELECT Concentration.d_conc,Concentration.t_conc,Concentration.p_conc FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
+         QStringLiteral("SELECT Concentration.d_conc,Concentration.t_conc,Concentration.p_conc,Concentration.subs_id FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::KindKey, QStringLiteral("TForm2"), QStringLiteral("ADOQuery5"), true,
          QStringLiteral("select obj_id from objects where obj_name=:onam "),

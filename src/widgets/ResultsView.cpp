@@ -1,5 +1,6 @@
 #include "widgets/ResultsView.h"
 
+#include "calc/WriteBack.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/Style.h"
 
@@ -173,7 +174,7 @@ std::optional<QString> storedTitle(int quarterly, const QString& quarter, const 
 
 QString territoryLine(const QString& territoryType, const QString& kind)
 {
-    return territoryType + QStringLiteral(" территории. Тип объекта: ") + u'"' + kind + u'"' + QStringLiteral(". ");
+    return calc::territoryLine(territoryType, kind);
 }
 
 } // namespace results

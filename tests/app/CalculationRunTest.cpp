@@ -116,6 +116,44 @@ public:
         return load.fieldText(field);
     }
 
+    // What a calculation changes on screen and in the database, as texts.
+    QStringList visibleAndStored() const
+    {
+        QStringList all{results().title(),
+                        results().territoryLine(),
+                        results().volumeText(ResultsView::Volume::Rain),
+                        results().volumeText(ResultsView::Volume::Melt),
+                        results().volumeText(ResultsView::Volume::Washing),
+                        results().volumeText(ResultsView::Volume::Total),
+                        results().grid().footerText(QStringLiteral("T_MASSA"))};
+        all << column(QStringLiteral("SUBS_CODE")) << column(QStringLiteral("MASSA"));
+        StatementDef def{StatementId::KindPollutants,
+                         QStringLiteral("test"),
+                         QStringLiteral("stored"),
+                         true,
+                         QStringLiteral("select obj_id, subs_id, massa, PDS, d_massa, t_massa, p_massa, temp_conc_d "
+                                        "from Concentration order by obj_id, subs_id"),
+                         {}};
+        Statement stored(main().database(), def);
+        stored.open();
+        for (int r = 0; r < stored.rowCount(); ++r) {
+            for (int f = 0; f < stored.fieldCount(); ++f)
+                all << stored.text(r, f);
+        }
+        for (const char* field : {"obj_name", "obj_type", "S", "Vd", "V", "vozvrat", "Quarterly", "quarter", "conc"})
+            all << record(QString::fromLatin1(field));
+        return all;
+    }
+
+    // Runs a DDL statement on the program's own connection.
+    void execute(const QString& sql) const
+    {
+        Statement s(
+            main().database(),
+            StatementDef{StatementId::SaveRecord, QStringLiteral("test"), QStringLiteral("ddl"), false, sql, {}});
+        s.execute();
+    }
+
     // Substance groups of the kind's rows, in the order the grid lists them.
     QList<int> groupsOf(const QString& kind, const QList<int>& groups) const
     {
@@ -162,6 +200,9 @@ private Q_SLOTS:
     void quarterlyCalculationTitle();
     void otherNonIndustrialKindComputesNothingButSaves();
     void failedValidationChangesNothing();
+    void refusedValuesAreHighlightedAndChangeNothing_data();
+    void refusedValuesAreHighlightedAndChangeNothing();
+    void aFailedWriteLeavesDatabaseAndWindowsAsTheyWere();
     void manualVolumes();
     void nextStartShowsTheNewCalculation();
     void recalculatingTheDeliveredRecordReproducesIt();
@@ -313,6 +354,84 @@ void CalculationRunTest::failedValidationChangesNothing()
     QCOMPARE(p.results().title(), title);
     QCOMPARE(p.table()->model()->rowCount(), rows);
     QCOMPARE(p.record(QStringLiteral("obj_name")), recordBefore);
+}
+
+void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("detail");
+    const QString correct = QStringLiteral("Необходимо ввести корректные данные для расчета");
+    QTest::newRow("total area 0,0") << QStringLiteral("sEdit5") << QStringLiteral("0,0")
+                                    << QStringLiteral("Общая площадь территории должна быть больше нуля") << QString();
+    QTest::newRow("pasted negative area") << QStringLiteral("sEdit5") << QStringLiteral("-5") << correct << QString();
+    QTest::newRow("area giving infinite volumes")
+        << QStringLiteral("sEdit5") << QStringLiteral("1E306") << correct << QString();
+    QTest::newRow("share above 100") << QStringLiteral("sEdit6") << QStringLiteral("150")
+                                     << QStringLiteral("Необходимо ввести корректные данные для расчета.")
+                                     << QStringLiteral("Диапазон значений от 0 до 100 %.");
+    QTest::newRow("quarterly without a quarter")
+        << QString() << QString() << QStringLiteral("Не выбран квартал для квартального расчета") << QString();
+}
+
+void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, headline);
+    QFETCH(QString, detail);
+
+    StartedProgram p;
+    const QStringList before = p.visibleAndStored();
+    p.fillWorkedExample();
+    p.pick(QStringLiteral("sComboBox9"), QStringLiteral("Нефтебаза"));
+    if (edit.isEmpty()) {
+        p.check(QStringLiteral("sCheckBox5"))->setChecked(true);
+        p.type(QStringLiteral("sEdit15"), QStringLiteral("2011"));
+        p.list(QStringLiteral("sComboBox4"))->setCurrentIndex(-1);
+    } else {
+        p.type(edit, text);
+    }
+    p.pressOk();
+
+    QTRY_VERIFY(p.messageBox().isVisible());
+    QCOMPARE(p.messageBox().headline(), headline);
+    QCOMPARE(p.messageBox().detail(), detail);
+    if (!edit.isEmpty())
+        QCOMPARE(p.form().editColour(edit), TForm2::highlightColour());
+    QVERIFY(p.form().isVisible());
+    QVERIFY(p.main().storedResultsShown());
+    QCOMPARE(p.visibleAndStored(), before);
+}
+
+// The record is written last: a refusal there comes after every result row has been written.
+void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere()
+{
+    StartedProgram p;
+    p.execute(QStringLiteral("CREATE EXCEPTION record_refused 'Запись расчета отклонена'"));
+    p.execute(
+        QStringLiteral("CREATE TRIGGER refuse_record FOR temp BEFORE UPDATE AS BEGIN EXCEPTION record_refused; END"));
+    const QStringList before = p.visibleAndStored();
+
+    p.fillWorkedExample(QStringLiteral("0"), QStringLiteral("9000"));
+    p.pick(QStringLiteral("sComboBox9"), QStringLiteral("Нефтебаза"));
+    p.pressOk();
+
+    QTRY_VERIFY(!m_recorder.errors.isEmpty());
+    QVERIFY2(m_recorder.errors.join(u'\n').contains(QStringLiteral("Запись расчета отклонена")),
+             qPrintable(m_recorder.errors.join(u'\n')));
+    m_recorder.errors.clear();
+    QVERIFY(p.form().isVisible());
+    QVERIFY(p.main().storedResultsShown());
+    QCOMPARE(p.visibleAndStored(), before);
+
+    // Once the fault is gone the same form calculates.
+    p.execute(QStringLiteral("DROP TRIGGER refuse_record"));
+    QTest::mouseClick(p.form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY(!p.form().isVisible());
+    QCOMPARE(p.record(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
+    QCOMPARE(p.results().grid().footerText(QStringLiteral("T_MASSA")), QStringLiteral("Снег полностью вывезен"));
 }
 
 void CalculationRunTest::manualVolumes()

@@ -16,6 +16,19 @@ namespace {
 
 using number::generalText;
 
+// The input form's values that decide the case: the one checked concentration button.
+CalculationInput massInput(const QString& territory, const QString& kind, ConcentrationChoice choice, bool background)
+{
+    CalculationInput in;
+    in.territoryType = territory;
+    in.enterpriseKind = kind;
+    in.concMin = choice == ConcentrationChoice::Minimum;
+    in.concMax = choice == ConcentrationChoice::Maximum;
+    in.concMed = choice == ConcentrationChoice::Mean;
+    in.background = background;
+    return in;
+}
+
 // Every value as its general text, so that the last digit counts.
 struct PositionTexts
 {
@@ -198,7 +211,7 @@ class Plan : public testing::TestWithParam<PlanCase>
 TEST_P(Plan, ChoosesTheWalkByExactTexts)
 {
     const PlanCase& c = GetParam();
-    const MassPlan plan = planMasses({c.territory, c.kind, c.choice, false});
+    const MassPlan plan = planMasses(massInput(c.territory, c.kind, c.choice, false));
     EXPECT_EQ(plan.statement, c.statement);
     EXPECT_EQ(plan.computedKind, c.kindComputed ? c.kind : QString());
 }
@@ -281,8 +294,9 @@ TEST_P(Walk, FillsPositionsInRowOrder)
     state.Vd = exampleVolumes.Vd;
     state.Vt = exampleVolumes.Vt;
     state.Vp = exampleVolumes.Vp;
-    const QString kind = computeMasses({c.territory, c.kind, c.choice, c.background}, state, store,
-                                       [this](StatementId id) -> Statement& { return statementFor(id); });
+    const QString kind = computeMasses(massInput(c.territory, c.kind, c.choice, c.background), state, store,
+                                       [this](StatementId id) -> Statement& { return statementFor(id); })
+                             .computedKind;
 
     EXPECT_EQ(kind, c.kind);
     EXPECT_EQ(store.size(), c.rows + 1);

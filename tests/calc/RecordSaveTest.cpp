@@ -27,11 +27,11 @@ class ConcentrationCode : public testing::TestWithParam<CodeCase>
 
 TEST_P(ConcentrationCode, LastCheckedInMaxMinMedOrderWins)
 {
-    RecordInput in;
-    in.minimumChecked = GetParam().minimum;
-    in.maximumChecked = GetParam().maximum;
-    in.meanChecked = GetParam().mean;
-    EXPECT_EQ(concentrationCode(in), QString::fromUtf8(GetParam().code));
+    CalculationInput in;
+    in.concMin = GetParam().minimum;
+    in.concMax = GetParam().maximum;
+    in.concMed = GetParam().mean;
+    EXPECT_EQ(in.conc(), QString::fromUtf8(GetParam().code));
 }
 
 const CodeCase codeCases[] = {
@@ -58,22 +58,22 @@ const QString nonIndustrial = QStringLiteral("Непромышленные");
 const QString builtUp = QStringLiteral("Застроенные участки с высоким уровнем благоустройства");
 
 // A computed calculation of the worked example for Машиностроительное предприятие.
-RecordInput computedInput()
+CalculationInput computedInput()
 {
-    RecordInput in;
-    in.kind = QStringLiteral("Машиностроительное предприятие");
+    CalculationInput in;
+    in.enterpriseKind = QStringLiteral("Машиностроительное предприятие");
     in.territoryType = industrial;
     in.city = QStringLiteral("Новая Ладога");
     in.region = QStringLiteral("Ленинградская область");
-    in.meanChecked = true;
-    in.rainBox = QStringLiteral("12,34568");
-    in.meltBox = QStringLiteral("7400");
-    in.washingBox = QStringLiteral("1200");
-    in.totalBox = QStringLiteral("8612,34568");
+    in.concMed = true;
     in.year = QStringLiteral("2011");
     in.quarter = QStringLiteral("2");
     return in;
 }
+
+// The main window's volume boxes the record takes its volumes from.
+const VolumeResult computedBoxes{QStringLiteral("12,34568"), QStringLiteral("7400"), QStringLiteral("1200"),
+                                 QStringLiteral("8612,34568"), false};
 
 CalcState computedState()
 {
@@ -101,11 +101,11 @@ class SavedRecord : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(file.isValid()); }
 
-    void save(const RecordInput& in, const CalcState& state)
+    void save(const CalculationInput& in, const CalcState& state)
     {
         Statement key(db, StatementId::KindKey);
         Statement saveRecord(db, StatementId::SaveRecord);
-        saveCalculationRecord(key, saveRecord, in, state);
+        saveCalculationRecord(key, saveRecord, in, state, computedBoxes);
         record.close();
         record.open();
         ASSERT_FALSE(record.eof());
@@ -173,11 +173,11 @@ TEST_F(SavedRecord, HoldsEveryColumnOfAComputedCalculation)
 
 TEST_F(SavedRecord, BuiltUpNonIndustrialKindWithEveryFlagAndNoQuarter)
 {
-    RecordInput in = computedInput();
-    in.kind = builtUp;
+    CalculationInput in = computedInput();
+    in.enterpriseKind = builtUp;
     in.territoryType = nonIndustrial;
-    in.meanChecked = false;
-    in.minimumChecked = true;
+    in.concMed = false;
+    in.concMin = true;
     in.specific = in.background = in.quarterly = in.withinLimits = in.manualVolumes = true;
     in.quarter.clear();
     save(in, computedState());
@@ -194,7 +194,7 @@ TEST_F(SavedRecord, BuiltUpNonIndustrialKindWithEveryFlagAndNoQuarter)
 struct FlagCase
 {
     const char* name;
-    bool RecordInput::*flag;
+    bool CalculationInput::*flag;
     const char* column;
 };
 
@@ -204,7 +204,7 @@ class SavedFlag : public SavedRecord, public testing::WithParamInterface<FlagCas
 
 TEST_P(SavedFlag, GoesToItsOwnColumnOnly)
 {
-    RecordInput in = computedInput();
+    CalculationInput in = computedInput();
     in.*GetParam().flag = true;
     save(in, computedState());
     for (const char* column : {"spec_uchet", "phonov_uchet", "Quarterly", "within_limits", "ruch"}) {
@@ -214,11 +214,11 @@ TEST_P(SavedFlag, GoesToItsOwnColumnOnly)
 }
 
 const FlagCase flagCases[] = {
-    {"Specific", &RecordInput::specific, "spec_uchet"},
-    {"Background", &RecordInput::background, "phonov_uchet"},
-    {"Quarterly", &RecordInput::quarterly, "Quarterly"},
-    {"WithinLimits", &RecordInput::withinLimits, "within_limits"},
-    {"ManualVolumes", &RecordInput::manualVolumes, "ruch"},
+    {"Specific", &CalculationInput::specific, "spec_uchet"},
+    {"Background", &CalculationInput::background, "phonov_uchet"},
+    {"Quarterly", &CalculationInput::quarterly, "Quarterly"},
+    {"WithinLimits", &CalculationInput::withinLimits, "within_limits"},
+    {"ManualVolumes", &CalculationInput::manualVolumes, "ruch"},
 };
 
 INSTANTIATE_TEST_SUITE_P(RecordSave, SavedFlag, testing::ValuesIn(flagCases),
@@ -226,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(RecordSave, SavedFlag, testing::ValuesIn(flagCases),
 
 TEST_F(SavedRecord, KindWithoutRowGetsKeyZero)
 {
-    RecordInput in = computedInput();
-    in.kind = QStringLiteral("Нет такого предприятия");
-    in.meanChecked = false;
+    CalculationInput in = computedInput();
+    in.enterpriseKind = QStringLiteral("Нет такого предприятия");
+    in.concMed = false;
     save(in, CalcState{});
 
     EXPECT_EQ(text("obj_id"), QStringLiteral("0"));
@@ -239,11 +239,12 @@ TEST_F(SavedRecord, KindWithoutRowGetsKeyZero)
 
 TEST_F(SavedRecord, MalformedYearTextIsAnErrorAndKeepsTheRecord)
 {
-    RecordInput in = computedInput();
+    CalculationInput in = computedInput();
     in.year = QStringLiteral("20x1");
     Statement key(db, StatementId::KindKey);
     Statement saveRecord(db, StatementId::SaveRecord);
-    EXPECT_THROW(saveCalculationRecord(key, saveRecord, in, computedState()), Error);
+    EXPECT_THROW(checkRecordTexts(in, computedBoxes), Error);
+    EXPECT_THROW(saveCalculationRecord(key, saveRecord, in, computedState(), computedBoxes), Error);
 
     record.open();
     EXPECT_EQ(text("obj_name"), QStringLiteral("Машиностроительное предприятие"));

@@ -12,9 +12,9 @@ using namespace drenolit::calc;
 namespace {
 
 // A computed-mode form that passes every check.
-ValidationInput validComputedInput()
+CalculationInput validComputedInput()
 {
-    ValidationInput in;
+    CalculationInput in;
     in.year = QStringLiteral("2011");
     in.S = QStringLiteral("10");
     in.Sp = QStringLiteral("2");
@@ -48,10 +48,19 @@ const ValidationFailure computedClimateFailure{correctData, QString(), climateEd
 const ValidationFailure manualClimateFailure{QStringLiteral("Необходимо ввести данные для расчета"), QString(),
                                              climateEdits, true};
 
+const ValidationFailure zeroAreaFailure{
+    QStringLiteral("Общая площадь территории должна быть больше нуля"), QString(), {QStringLiteral("sEdit5")}, false};
+const ValidationFailure shareFailure{QStringLiteral("Необходимо ввести корректные данные для расчета."),
+                                     QStringLiteral("Диапазон значений от 0 до 100 %."),
+                                     {QStringLiteral("sEdit6")},
+                                     false};
+const ValidationFailure noQuarterFailure{
+    QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
+
 struct CheckCase
 {
     const char* name;
-    std::function<void(ValidationInput&)> change;
+    std::function<void(CalculationInput&)> change;
     std::optional<ValidationFailure> expected;
 };
 
@@ -61,7 +70,7 @@ class Checks : public testing::TestWithParam<CheckCase>
 
 TEST_P(Checks, ReportFirstFailingCheckOrPass)
 {
-    ValidationInput in = validComputedInput();
+    CalculationInput in = validComputedInput();
     GetParam().change(in);
     CalcState state;
     const auto failure = validate(in, state);
@@ -77,32 +86,75 @@ TEST_P(Checks, ReportFirstFailingCheckOrPass)
 }
 
 const CheckCase checkCases[] = {
-    {"Year2004", [](ValidationInput& in) { in.year = QStringLiteral("2004"); }, yearFailure},
-    {"Year2005", [](ValidationInput& in) { in.year = QStringLiteral("2005"); }, std::nullopt},
-    {"Year2011", [](ValidationInput&) {}, std::nullopt},
-    {"Year2050", [](ValidationInput& in) { in.year = QStringLiteral("2050"); }, std::nullopt},
-    {"Year2051", [](ValidationInput& in) { in.year = QStringLiteral("2051"); }, yearFailure},
+    {"Year2004", [](CalculationInput& in) { in.year = QStringLiteral("2004"); }, yearFailure},
+    {"Year2005", [](CalculationInput& in) { in.year = QStringLiteral("2005"); }, std::nullopt},
+    {"Year2011", [](CalculationInput&) {}, std::nullopt},
+    {"Year2050", [](CalculationInput& in) { in.year = QStringLiteral("2050"); }, std::nullopt},
+    {"Year2051", [](CalculationInput& in) { in.year = QStringLiteral("2051"); }, yearFailure},
     {"YearBeforeAreas",
-     [](ValidationInput& in) {
+     [](CalculationInput& in) {
          in.year = QStringLiteral("2051");
          in.S.clear();
      },
      yearFailure},
     {"EmptyAreaWithKqZeroReportsOnlyArea",
-     [](ValidationInput& in) {
+     [](CalculationInput& in) {
          in.S.clear();
          in.Kq = QStringLiteral("0");
      },
      fieldFailure("sEdit5")},
-    {"WashedAreaZero", [](ValidationInput& in) { in.Sp = QStringLiteral("0"); }, fieldFailure("sEdit7")},
-    {"ImperviousAreaEmpty", [](ValidationInput& in) { in.Spall.clear(); }, fieldFailure("sEdit14")},
-    {"HdZeroHighlightsAllFour", [](ValidationInput& in) { in.Hd = QStringLiteral("0"); }, computedClimateFailure},
-    {"KtEmptyHighlightsAllFour", [](ValidationInput& in) { in.Kt.clear(); }, computedClimateFailure},
-    {"AreaZeroCommaZeroIsNotMissing", [](ValidationInput& in) { in.S = QStringLiteral("0,0"); }, std::nullopt},
-    {"AreaDoubleZeroIsNotMissing", [](ValidationInput& in) { in.Spall = QStringLiteral("00"); }, std::nullopt},
-    {"BlankAroundZeroIsNotMissing", [](ValidationInput& in) { in.Sp = QStringLiteral(" 0"); }, std::nullopt},
+    {"WashedAreaZero", [](CalculationInput& in) { in.Sp = QStringLiteral("0"); }, fieldFailure("sEdit7")},
+    {"ImperviousAreaEmpty", [](CalculationInput& in) { in.Spall.clear(); }, fieldFailure("sEdit14")},
+    {"HdZeroHighlightsAllFour", [](CalculationInput& in) { in.Hd = QStringLiteral("0"); }, computedClimateFailure},
+    {"KtEmptyHighlightsAllFour", [](CalculationInput& in) { in.Kt.clear(); }, computedClimateFailure},
+    {"AreaZeroCommaZeroIsNotMissing", [](CalculationInput& in) { in.Sp = QStringLiteral("0,0"); }, std::nullopt},
+    {"TotalAreaZeroCommaZeroIsRefusedOnItsField", [](CalculationInput& in) { in.S = QStringLiteral("0,0"); },
+     zeroAreaFailure},
+    {"ShareAboveAHundred", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100,5"); }, shareFailure},
+    {"ShareOfAHundredPasses", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100"); }, std::nullopt},
+    {"NegativeTotalArea", [](CalculationInput& in) { in.S = QStringLiteral("-5"); }, fieldFailure("sEdit5")},
+    {"NegativeImperviousArea", [](CalculationInput& in) { in.Spall = QStringLiteral("-1"); }, fieldFailure("sEdit14")},
+    {"NegativeShare", [](CalculationInput& in) { in.vozvrat = QStringLiteral("-10"); }, fieldFailure("sEdit6")},
+    {"NegativeSnow", [](CalculationInput& in) { in.mtv = QStringLiteral("-1"); }, fieldFailure("sEdit11")},
+    {"NegativeWashings", [](CalculationInput& in) { in.Np = QStringLiteral("-3"); }, fieldFailure("sEdit10")},
+    {"NegativeCoefficient", [](CalculationInput& in) { in.Kt = QStringLiteral("-0,5"); }, fieldFailure("sEdit4")},
+    {"QuarterlyWithoutQuarter",
+     [](CalculationInput& in) {
+         in.quarterly = true;
+         in.quarter.clear();
+     },
+     noQuarterFailure},
+    {"QuarterlyWithQuarterPasses",
+     [](CalculationInput& in) {
+         in.quarterly = true;
+         in.quarter = QStringLiteral("4");
+     },
+     std::nullopt},
+    {"QuarterOnlyMattersWhenQuarterly", [](CalculationInput& in) { in.quarter.clear(); }, std::nullopt},
+    {"ManualQuarterlyWithoutQuarter",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.quarterly = true;
+         in.quarter.clear();
+     },
+     noQuarterFailure},
+    {"ManualNegativeVolume",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.Vt = QStringLiteral("-5");
+     },
+     fieldFailure("sEdit12")},
+    {"ManualIgnoresHiddenAreaFields",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.S = QStringLiteral("-5");
+         in.vozvrat = QStringLiteral("150");
+     },
+     std::nullopt},
+    {"AreaDoubleZeroIsNotMissing", [](CalculationInput& in) { in.Spall = QStringLiteral("00"); }, std::nullopt},
+    {"BlankAroundZeroIsNotMissing", [](CalculationInput& in) { in.Sp = QStringLiteral(" 0"); }, std::nullopt},
     {"ManualIgnoresYearAndAreas",
-     [](ValidationInput& in) {
+     [](CalculationInput& in) {
          in.manualVolumes = true;
          in.year = QStringLiteral("не год");
          in.S.clear();
@@ -111,13 +163,13 @@ const CheckCase checkCases[] = {
      },
      std::nullopt},
     {"ManualKtZero",
-     [](ValidationInput& in) {
+     [](CalculationInput& in) {
          in.manualVolumes = true;
          in.Kt = QStringLiteral("0");
      },
      manualClimateFailure},
     {"ManualKqEmpty",
-     [](ValidationInput& in) {
+     [](CalculationInput& in) {
          in.manualVolumes = true;
          in.Kq.clear();
      },
@@ -148,7 +200,7 @@ TEST_P(Capture, SharedValuesGoIntoTheState)
 {
     const CaptureCase& c = GetParam();
     for (const bool manual : {false, true}) {
-        ValidationInput in = validComputedInput();
+        CalculationInput in = validComputedInput();
         in.manualVolumes = manual;
         in.mtv = QString::fromUtf8(c.mtv);
         in.q = QString::fromUtf8(c.q);
@@ -176,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Validation, Capture, testing::ValuesIn(captureCases),
 
 TEST(ValidationOnFailure, LeavesTheStateAlone)
 {
-    ValidationInput in = validComputedInput();
+    CalculationInput in = validComputedInput();
     in.Hd = QStringLiteral("0");
     CalcState state;
     state.mtv = 5;
@@ -191,7 +243,7 @@ TEST(ValidationOnFailure, LeavesTheStateAlone)
 struct MalformedCase
 {
     const char* name;
-    std::function<void(ValidationInput&)> change;
+    std::function<void(CalculationInput&)> change;
 };
 
 class Malformed : public testing::TestWithParam<MalformedCase>
@@ -200,19 +252,19 @@ class Malformed : public testing::TestWithParam<MalformedCase>
 
 TEST_P(Malformed, IsAConversionError)
 {
-    ValidationInput in = validComputedInput();
+    CalculationInput in = validComputedInput();
     GetParam().change(in);
     CalcState state;
     EXPECT_THROW(validate(in, state), Error);
 }
 
 const MalformedCase malformedCases[] = {
-    {"YearWithComma", [](ValidationInput& in) { in.year = QStringLiteral("2011,5"); }},
-    {"YearEmpty", [](ValidationInput& in) { in.year.clear(); }},
-    {"SnowNotANumber", [](ValidationInput& in) { in.mtv = QStringLiteral("1,2,3"); }},
-    {"WaterNotANumber", [](ValidationInput& in) { in.q = QStringLiteral(","); }},
-    {"WashingsNotANumber", [](ValidationInput& in) { in.Np = QStringLiteral("12x"); }},
-    {"ShareNotANumber", [](ValidationInput& in) { in.vozvrat = QStringLiteral("5%"); }},
+    {"YearWithComma", [](CalculationInput& in) { in.year = QStringLiteral("2011,5"); }},
+    {"YearEmpty", [](CalculationInput& in) { in.year.clear(); }},
+    {"SnowNotANumber", [](CalculationInput& in) { in.mtv = QStringLiteral("1,2,3"); }},
+    {"WaterNotANumber", [](CalculationInput& in) { in.q = QStringLiteral(","); }},
+    {"WashingsNotANumber", [](CalculationInput& in) { in.Np = QStringLiteral("12x"); }},
+    {"ShareNotANumber", [](CalculationInput& in) { in.vozvrat = QStringLiteral("5%"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Validation, Malformed, testing::ValuesIn(malformedCases),

@@ -14,9 +14,9 @@ namespace {
 using number::generalText;
 
 // The worked example: S 10, Spall 5 (Pin 50, Kin 1,2), Hd 400, Kq 0,82, Ht 150, Kt 0,56, Sp 2.
-VolumeInput exampleInput()
+CalculationInput exampleInput()
 {
-    VolumeInput in;
+    CalculationInput in;
     in.S = QStringLiteral("10");
     in.Sp = QStringLiteral("2");
     in.Spall = QStringLiteral("5");
@@ -41,7 +41,7 @@ CalcState exampleState()
 struct ComputedCase
 {
     const char* name;
-    std::function<void(VolumeInput&, CalcState&)> change;
+    std::function<void(CalculationInput&, CalcState&)> change;
     const char* rain;
     const char* melt;
     const char* washing;
@@ -56,7 +56,7 @@ class Computed : public testing::TestWithParam<ComputedCase>
 TEST_P(Computed, BoxesShowRoundedVolumes)
 {
     const ComputedCase& c = GetParam();
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     CalcState state = exampleState();
     c.change(in, state);
 
@@ -69,25 +69,25 @@ TEST_P(Computed, BoxesShowRoundedVolumes)
 }
 
 const ComputedCase computedCases[] = {
-    {"WorkedExample", [](VolumeInput&, CalcState&) {}, "9840", "7400", "1200", "18440", false},
-    {"ShareReturned20", [](VolumeInput&, CalcState& s) { s.vozvrat = 20; }, "7872", "5920", "960", "14752", false},
-    {"SnowExceedsMeltWater", [](VolumeInput&, CalcState& s) { s.mtv = 9000; }, "9840", "0", "1200", "11040", true},
+    {"WorkedExample", [](CalculationInput&, CalcState&) {}, "9840", "7400", "1200", "18440", false},
+    {"ShareReturned20", [](CalculationInput&, CalcState& s) { s.vozvrat = 20; }, "7872", "5920", "960", "14752", false},
+    {"SnowExceedsMeltWater", [](CalculationInput&, CalcState& s) { s.mtv = 9000; }, "9840", "0", "1200", "11040", true},
     {"MeltWaterExactlyZero",
-     [](VolumeInput& in, CalcState& s) {
+     [](CalculationInput& in, CalcState& s) {
          in.Ht = QStringLiteral("100");
          in.Kt = QStringLiteral("0,5");
          s.mtv = 5000;
      },
      "9840", "0", "1200", "11040", false},
     {"MeltWaterJustBelowZero",
-     [](VolumeInput& in, CalcState& s) {
+     [](CalculationInput& in, CalcState& s) {
          in.Ht = QStringLiteral("100");
          in.Kt = QStringLiteral("0,5");
          s.mtv = 5001;
      },
      "9840", "0", "1200", "11040", true},
     {"RoundedToFivePlaces",
-     [](VolumeInput& in, CalcState& s) {
+     [](CalculationInput& in, CalcState& s) {
          in.Sp = QStringLiteral("0,2");
          s.q = 12.345678;
          s.Np = 1;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Volumes, Computed, testing::ValuesIn(computedCases),
 
 TEST(VolumesState, KeepsUnroundedVolumesAndReadFields)
 {
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     in.Sp = QStringLiteral("0,2");
     CalcState state = exampleState();
     state.q = 12.345678;
@@ -133,7 +133,7 @@ class ImperviousShare : public testing::TestWithParam<ShareCase>
 
 TEST_P(ImperviousShare, GivesRainCoefficient)
 {
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     in.Spall = QString::fromUtf8(GetParam().spall);
     CalcState state = exampleState();
     computeVolumes(in, state);
@@ -165,7 +165,7 @@ class Q20Lookup : public testing::TestWithParam<LookupCase>
 
 TEST_P(Q20Lookup, FollowsAnExactTableCoefficient)
 {
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     in.Kq = QString::fromUtf8(GetParam().kq);
     CalcState state = exampleState();
     state.q20 = GetParam().q20Before;
@@ -203,7 +203,7 @@ CalcState earlierState()
 
 TEST(ManualVolumes, TakenAsTypedAndNothingElseTouched)
 {
-    VolumeInput in;
+    CalculationInput in;
     in.manualVolumes = true;
     in.S = QStringLiteral("не читается");
     in.Vd = QStringLiteral("100");
@@ -237,7 +237,7 @@ TEST(ManualVolumes, TakenAsTypedAndNothingElseTouched)
 
 TEST(ManualVolumes, ShownUnrounded)
 {
-    VolumeInput in;
+    CalculationInput in;
     in.manualVolumes = true;
     in.Vd = QStringLiteral("12,3456789");
     CalcState state;
@@ -246,7 +246,7 @@ TEST(ManualVolumes, ShownUnrounded)
 
 TEST(VolumesConversionError, LeavesFieldsReadBeforeItWritten)
 {
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     in.Kt = QStringLiteral("0,5,6");
     CalcState state = earlierState();
 
@@ -265,7 +265,7 @@ TEST(VolumesConversionError, LeavesFieldsReadBeforeItWritten)
 
 TEST(VolumesConversionError, ManualVolumeReadBeforeItWritten)
 {
-    VolumeInput in;
+    CalculationInput in;
     in.manualVolumes = true;
     in.Vd = QStringLiteral("100");
     in.Vt = QStringLiteral("x");
@@ -278,7 +278,7 @@ TEST(VolumesConversionError, ManualVolumeReadBeforeItWritten)
 
 TEST(VolumesZeroArea, IsRefusedInsteadOfDividing)
 {
-    VolumeInput in = exampleInput();
+    CalculationInput in = exampleInput();
     in.S = QStringLiteral("0,0");
     CalcState state = earlierState();
     try {

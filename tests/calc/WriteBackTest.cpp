@@ -2,12 +2,14 @@
 
 #include "calc/Masses.h"
 #include "calc/Quarterly.h"
+#include "calc/RecordSave.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -44,10 +46,34 @@ protected:
         return [this](StatementId id) -> Statement& { return statement(id); };
     }
 
-    QString compute(const QString& territory, const QString& kind,
-                    ConcentrationChoice choice = ConcentrationChoice::Maximum)
+    QString compute(const QString& territory, const QString& kind)
     {
-        return computeMasses({territory, kind, choice, true}, state, store, statements_fn());
+        CalculationInput in;
+        in.territoryType = territory;
+        in.enterpriseKind = kind;
+        in.concMax = true;
+        in.background = true;
+        computed = computeMasses(in, state, store, statements_fn());
+        return computed.computedKind;
+    }
+
+    // The write-back of the computed masses with the period and "В пределах разрешения" of in.
+    int write(const CalculationInput& in = {})
+    {
+        const int key = kindKey(statement(StatementId::KindKey), computed.computedKind);
+        Statement writeResults(db, writeResultsDefinition());
+        return writeBack(key, resultsToWrite(in, store, computed.count), statement(StatementId::KindPollutants),
+                         writeResults);
+    }
+
+    static CalculationInput period(bool withinLimits, const QString& year = {}, const QString& quarter = {})
+    {
+        CalculationInput in;
+        in.quarterly = !year.isEmpty();
+        in.year = year;
+        in.quarter = quarter;
+        in.withinLimits = withinLimits;
+        return in;
     }
 
     struct Stored
@@ -98,6 +124,7 @@ protected:
     std::map<StatementId, std::unique_ptr<Statement>> statements;
     CalcState state;
     MassStore store;
+    ComputedMasses computed;
 };
 
 // Each row gets the results of its own pollutant: recomputed here from the row's concentrations,
@@ -106,7 +133,7 @@ TEST_F(WriteBackFixture, EveryRowGetsItsOwnPollutantsResults)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
     ASSERT_EQ(kind, machineBuilding);
-    const int written = writeBack(kind, {}, store, statements_fn());
+    const int written = write();
 
     const auto rows = stored(machineBuilding);
     ASSERT_EQ(written, static_cast<int>(rows.size()));
@@ -124,10 +151,29 @@ TEST_F(WriteBackFixture, EveryRowGetsItsOwnPollutantsResults)
     }
 }
 
+// The results come in whatever order; each row takes the one of its own subs_id.
+TEST_F(WriteBackFixture, ResultsPairWithRowsByPollutantNotByPlace)
+{
+    const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
+    std::vector<MassPosition> results = resultsToWrite({}, store, computed.count);
+    ASSERT_GE(results.size(), 12u);
+    std::map<int, double> expected;
+    for (const MassPosition& p : results)
+        expected[p.subsId] = p.massa;
+    std::reverse(results.begin(), results.end());
+
+    Statement writeResults(db, writeResultsDefinition());
+    const int key = kindKey(statement(StatementId::KindKey), kind);
+    EXPECT_EQ(writeBack(key, results, statement(StatementId::KindPollutants), writeResults),
+              static_cast<int>(results.size()));
+    for (const auto& [sid, r] : stored(machineBuilding))
+        EXPECT_EQ(r.massa, expected.at(sid)) << sid;
+}
+
 TEST_F(WriteBackFixture, WithinLimitsWritesThePermitEqualToTheMass)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    writeBack(kind, {false, {}, {}, true}, store, statements_fn());
+    write(period(true));
     for (const auto& [sid, r] : stored(machineBuilding))
         EXPECT_EQ(r.pds, r.massa) << sid;
 }
@@ -135,8 +181,8 @@ TEST_F(WriteBackFixture, WithinLimitsWritesThePermitEqualToTheMass)
 TEST_F(WriteBackFixture, QuarterlyConvertsBeforeWriting)
 {
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    MassStore annual = store;
-    writeBack(kind, {true, QStringLiteral("2011"), QStringLiteral("1"), false}, store, statements_fn());
+    ASSERT_EQ(kind, machineBuilding);
+    write(period(false, QStringLiteral("2011"), QStringLiteral("1")));
 
     const double factor = quarterlyFactor(QStringLiteral("2011"), QStringLiteral("1"));
     EXPECT_EQ(factor, 365.0 / 90.0);
@@ -158,7 +204,8 @@ TEST_F(WriteBackFixture, BadQuarterWritesNothing)
 {
     const auto before = stored(machineBuilding);
     const QString kind = compute(QStringLiteral("Промышленно-урбанизированные"), machineBuilding);
-    EXPECT_THROW(writeBack(kind, {true, QStringLiteral("2011"), QString(), false}, store, statements_fn()), Error);
+    ASSERT_EQ(kind, machineBuilding);
+    EXPECT_THROW(write(period(false, QStringLiteral("2011"), QString())), Error);
     const auto after = stored(machineBuilding);
     for (const auto& [sid, r] : before)
         EXPECT_EQ(after.at(sid).massa, r.massa) << sid;
@@ -168,7 +215,7 @@ TEST_F(WriteBackFixture, NoComputingCaseWritesNothing)
 {
     const QString kind = compute(QStringLiteral("Непромышленные"), QStringLiteral("Парки и скверы"));
     EXPECT_TRUE(kind.isEmpty());
-    EXPECT_EQ(writeBack(kind, {}, store, statements_fn()), 0);
+    EXPECT_EQ(write(), 0);
 }
 
 struct SelectionCase

@@ -31,6 +31,54 @@ protected:
 };
 
 using StatementRoundTrip = StoreFixture;
+using InTransaction = StoreFixture;
+
+// The record's kind name as a connection of its own sees it: only what is committed.
+QString committedKind(Database& db)
+{
+    Statement load(db, StatementId::LoadRecord);
+    load.open();
+    return load.fieldText(QStringLiteral("obj_name"));
+}
+
+// One statement executed again and again: in one transaction, after its rollback, in the next one
+// and on its own; each time the transaction decides what stays.
+TEST_F(InTransaction, StatementsFollowTheTransactionTheyRunIn)
+{
+    Database other(settingsFor(file.path()));
+    const QString before = committedKind(other);
+    Statement save(db, StatementId::SaveRecord);
+    const auto saveKind = [&save](const QString& kind) {
+        save.setText(QStringLiteral("nam"), kind);
+        save.execute();
+    };
+
+    {
+        Transaction t(db);
+        saveKind(QStringLiteral("первый"));
+        saveKind(QStringLiteral("второй"));
+        EXPECT_EQ(committedKind(db), QStringLiteral("второй")); // its own writes
+        EXPECT_EQ(committedKind(other), before);                // nobody else's yet
+        EXPECT_TRUE(db.inTransaction());
+    } // rolled back
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(committedKind(db), before);
+
+    {
+        Transaction t(db);
+        saveKind(QStringLiteral("третий"));
+        t.commit();
+    }
+    EXPECT_EQ(committedKind(other), QStringLiteral("третий"));
+
+    saveKind(QStringLiteral("четвертый"));
+    EXPECT_EQ(committedKind(other), QStringLiteral("четвертый"));
+
+    db.beginTransaction();
+    EXPECT_THROW(db.beginTransaction(), Error);
+    db.rollback();
+    EXPECT_THROW(db.commit(), Error);
+}
 
 TEST_F(StatementRoundTrip, CyrillicTextsComeBackByteForByte)
 {

@@ -1,0 +1,107 @@
+#include "calc/Calculation.h"
+
+#include "calc/RecordSave.h"
+#include "calc/WriteBack.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+
+#include <cmath>
+
+namespace drenolit::calc {
+
+namespace {
+
+bool finite(const MassPosition& p)
+{
+    for (double v : {p.Cd, p.Ct, p.Cp, p.massa, p.PDS, p.d_massa, p.t_massa, p.p_massa}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+bool finite(const CalcState& s)
+{
+    for (double v :
+         {s.S, s.Sp, s.Spall, s.Kq, s.Kt, s.Hd, s.Ht, s.Pin, s.Kin, s.mtv, s.q, s.vozvrat, s.Vd, s.Vt, s.Vp, s.V}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements)
+{
+    Outcome outcome;
+    outcome.state = state;
+    if (auto failure = validate(input, outcome.state))
+        return *failure;
+    outcome.volumes = computeVolumes(input, outcome.state);
+    if (auto failure = checkVolumes(input, outcome.state))
+        return *failure;
+
+    MassStore store;
+    const ComputedMasses masses = computeMasses(input, outcome.state, store, statements);
+    outcome.computedKind = masses.computedKind;
+    outcome.results = resultsToWrite(input, store, masses.count);
+
+    if (!finite(outcome.state))
+        throw Error(QStringLiteral("Исходные данные дают бесконечно большие числа. Проверьте введенные значения."));
+    for (const MassPosition& p : outcome.results) {
+        if (!finite(p))
+            throw Error(QStringLiteral("Массы веществ получаются бесконечно большими. Проверьте введенные значения и "
+                                       "концентрации в базе данных."));
+    }
+    checkRecordTexts(input, outcome.volumes);
+
+    outcome.kindKey = kindKey(statements(StatementId::KindKey), outcome.computedKind);
+    outcome.title = calculationTitle(input.quarterly, input.quarter, input.year);
+    outcome.territoryLine = territoryLine(input.territoryType, input.enterpriseKind);
+    return outcome;
+}
+
+void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
+           const BeforeCommit& beforeCommit)
+{
+    Statement writeResults(db, writeResultsDefinition());
+    Transaction transaction(db);
+    writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
+    saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input, outcome.state,
+                          outcome.volumes);
+    if (beforeCommit)
+        beforeCommit(outcome);
+    transaction.commit();
+}
+
+Computation run(Database& db, const CalculationInput& input, const CalcState& state, const StatementSource& statements,
+                RunMode mode, const BeforeCommit& beforeCommit)
+{
+    Computation computation = compute(input, state, statements);
+    if (mode == RunMode::Write) {
+        if (const Outcome* outcome = std::get_if<Outcome>(&computation))
+            write(db, input, *outcome, statements, beforeCommit);
+    }
+    return computation;
+}
+
+CalculationStatements::CalculationStatements(Database& db) : m_db(db) {}
+
+CalculationStatements::~CalculationStatements() = default;
+
+Statement& CalculationStatements::statement(StatementId id)
+{
+    auto& s = m_statements[id];
+    if (!s)
+        s = std::make_unique<Statement>(m_db, id);
+    return *s;
+}
+
+StatementSource CalculationStatements::source()
+{
+    return [this](StatementId id) -> Statement& { return statement(id); };
+}
+
+} // namespace drenolit::calc

@@ -1,0 +1,282 @@
+// The whole calculation in the core on a real database copy: one transaction, pairing by
+// pollutant, the refusals made before the first write and the hook inside the transaction.
+
+#include "calc/Calculation.h"
+
+#include "calc/WriteBack.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/NumberText.h"
+#include "store/Statement.h"
+#include "support/CalculationExample.h"
+#include "support/ManyPollutants.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace drenolit;
+using namespace drenolit::calc;
+
+namespace {
+
+constexpr int pollutants = 117;
+constexpr int otherKinds = 200;
+
+class CalculationFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(file.isValid());
+        ASSERT_EQ(test::ManyPollutants::addTo(file, pollutants, otherKinds), QString());
+    }
+
+    static CalculationInput example(bool second = false)
+    {
+        return test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(),
+                                        second);
+    }
+
+    Outcome runWriting(const CalculationInput& in, const BeforeCommit& hook = {})
+    {
+        const Computation c = run(db, in, CalcState{}, statements.source(), RunMode::Write, hook);
+        if (const auto* failure = std::get_if<ValidationFailure>(&c))
+            ADD_FAILURE() << failure->headline.toStdString();
+        return std::get<Outcome>(c);
+    }
+
+    QStringList select(const QString& sql)
+    {
+        Statement s(
+            db,
+            StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("select"), true, sql, {}});
+        s.open();
+        QStringList rows;
+        for (int r = 0; r < s.rowCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < s.fieldCount(); ++f)
+                cells << s.text(r, f);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    // The kind's stored results and the calculation record, as texts.
+    QStringList snapshot()
+    {
+        return select(QStringLiteral("select subs_id, massa, PDS, d_massa, t_massa, p_massa, temp_conc_d, "
+                                     "temp_conc_t, temp_conc_p from Concentration where obj_id = %1 order by subs_id")
+                          .arg(test::ManyPollutants::kindKey)) +
+               select(QStringLiteral("select * from temp where id = 1"));
+    }
+
+    QStringList subsIdOrder(StatementId id)
+    {
+        Statement s(db, id);
+        if (id == StatementId::KindPollutants)
+            s.setInteger(QStringLiteral("oid"), test::ManyPollutants::kindKey);
+        else
+            s.setText(QStringLiteral("nam"), test::ManyPollutants::kindName());
+        s.open();
+        QStringList order;
+        for (; !s.eof(); s.next())
+            order << s.fieldText(QStringLiteral("subs_id"));
+        return order;
+    }
+
+    test::TestDatabase file;
+    Database db{[this] {
+        ConnectionSettings s;
+        s.database = file.path();
+        return s;
+    }()};
+    CalculationStatements statements{db};
+};
+
+// With an index on Concentration(subs_id) the engine lists the kind's rows in another order in
+// the two statements; every row must still get the results of its own pollutant.
+TEST_F(CalculationFixture, EveryRowGetsItsOwnPollutantsResultsWhateverTheOrder)
+{
+    ASSERT_EQ(file.exec(QStringLiteral("CREATE INDEX concentration_subs ON Concentration (subs_id)")), QString());
+    // Pairing by place gave 116 of the 117 rows another pollutant's results here. Should the
+    // engine ever choose one order for both, the check below still holds, only proves less.
+    if (subsIdOrder(StatementId::KindPollutants) == subsIdOrder(StatementId::ConcentrationsMax))
+        RecordProperty("orders", "the engine listed the rows in one order");
+
+    const Outcome outcome = runWriting(example());
+    ASSERT_EQ(outcome.results.size(), static_cast<std::size_t>(pollutants));
+
+    Statement rows(db, StatementDef{StatementId::KindPollutants,
+                                    QStringLiteral("test"),
+                                    QStringLiteral("rows"),
+                                    true,
+                                    QStringLiteral("select subs_id, phonov, max_conc, d_conc, t_conc, p_conc, massa, "
+                                                   "PDS, d_massa, t_massa, p_massa, temp_conc_d from Concentration "
+                                                   "where obj_id = %1")
+                                        .arg(test::ManyPollutants::kindKey),
+                                    {}});
+    rows.open();
+    int checked = 0;
+    for (; !rows.eof(); rows.next(), ++checked) {
+        const auto f = [&rows](const char* name) { return rows.fieldFloat(QString::fromLatin1(name)); };
+        MassPosition expected;
+        computeConcentrationRow(
+            {f("max_conc"), rows.fieldInteger(QStringLiteral("phonov")), f("d_conc"), f("t_conc"), f("p_conc"), 0},
+            ConcentrationChoice::Maximum, true, runoffVolumes(outcome.state), expected);
+        const int sid = rows.fieldInteger(QStringLiteral("subs_id"));
+        EXPECT_EQ(number::generalText(f("massa")), number::generalText(expected.massa)) << sid;
+        EXPECT_EQ(number::generalText(f("PDS")), number::generalText(expected.PDS)) << sid;
+        EXPECT_EQ(number::generalText(f("d_massa")), number::generalText(expected.d_massa)) << sid;
+        EXPECT_EQ(number::generalText(f("t_massa")), number::generalText(expected.t_massa)) << sid;
+        EXPECT_EQ(number::generalText(f("p_massa")), number::generalText(expected.p_massa)) << sid;
+        EXPECT_EQ(f("temp_conc_d"), expected.Cd) << sid;
+    }
+    EXPECT_EQ(checked, pollutants);
+}
+
+TEST_F(CalculationFixture, ComputeOnlyLeavesTheDatabaseAlone)
+{
+    const QStringList before = snapshot();
+    const Computation c = run(db, example(), CalcState{}, statements.source(), RunMode::ComputeOnly);
+    ASSERT_TRUE(std::holds_alternative<Outcome>(c));
+    const Outcome& outcome = std::get<Outcome>(c);
+    EXPECT_EQ(outcome.results.size(), static_cast<std::size_t>(pollutants));
+    EXPECT_EQ(outcome.computedKind, test::ManyPollutants::kindName());
+    EXPECT_EQ(outcome.volumes.total, QStringLiteral("18440"));
+    EXPECT_EQ(outcome.title, QStringLiteral("Результаты расчета."));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CalculationFixture, WritesTheResultsAsTheOutcomeGivesThem)
+{
+    const Outcome outcome = runWriting(example(true));
+    EXPECT_EQ(outcome.title, QStringLiteral("Результаты расчета за 2 квартал 2011 года"));
+    std::map<int, QString> expected;
+    for (const MassPosition& p : outcome.results)
+        expected[p.subsId] = number::generalText(p.massa);
+    const QStringList stored =
+        select(QStringLiteral("select subs_id, massa from Concentration where obj_id = %1 order by subs_id")
+                   .arg(test::ManyPollutants::kindKey));
+    ASSERT_EQ(stored.size(), pollutants);
+    for (const QString& row : stored) {
+        const QStringList cells = row.split(u'|');
+        EXPECT_EQ(cells[1], expected.at(cells[0].toInt())) << row.toStdString();
+    }
+    EXPECT_EQ(select(QStringLiteral("select QYear, quarter, Quarterly, conc from temp where id = 1")),
+              QStringList{QStringLiteral("2011|2|1|min")});
+}
+
+// A database error in the middle of the write-back: nothing of the new calculation stays.
+TEST_F(CalculationFixture, AFailingUpdateLeavesTheDatabaseAsItWas)
+{
+    runWriting(example());
+    ASSERT_EQ(file.exec(QStringLiteral("CREATE EXCEPTION write_refused 'Запись отклонена'")), QString());
+    ASSERT_EQ(file.exec(QStringLiteral("CREATE TRIGGER refuse_one FOR Concentration BEFORE UPDATE AS BEGIN "
+                                       "IF (NEW.subs_id = %1) THEN EXCEPTION write_refused; END")
+                            .arg(test::ManyPollutants::firstSubstance + pollutants / 2)),
+              QString());
+    const QStringList before = snapshot();
+
+    EXPECT_THROW(run(db, example(true), CalcState{}, statements.source()), Error);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(db.inTransaction());
+
+    // The connection is usable afterwards and statements commit on their own again.
+    ASSERT_EQ(file.exec(QStringLiteral("DROP TRIGGER refuse_one")), QString());
+    runWriting(example(true));
+    EXPECT_NE(snapshot(), before);
+}
+
+TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
+{
+    const QStringList before = snapshot();
+    QString seen;
+    const auto hook = [&](const Outcome& outcome) {
+        EXPECT_TRUE(db.inTransaction());
+        // The hook sees the calculation's own rows, not yet committed.
+        seen = select(QStringLiteral("select massa from Concentration where obj_id = %1 and subs_id = %2")
+                          .arg(test::ManyPollutants::kindKey)
+                          .arg(outcome.results.front().subsId))
+                   .value(0);
+        EXPECT_EQ(seen, number::generalText(outcome.results.front().massa));
+        throw Error(QStringLiteral("Журнал не записан"));
+    };
+    EXPECT_THROW(run(db, example(), CalcState{}, statements.source(), RunMode::Write, hook), Error);
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+
+    bool called = false;
+    runWriting(example(), [&](const Outcome&) { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_NE(snapshot(), before);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    std::function<void(CalculationInput&)> change;
+    QStringList highlighted; // empty: refused by an error instead of a message; {""}: a message alone
+};
+
+class Refusals : public CalculationFixture, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+// Each of these used to stop after some rows (or every row) had been written.
+TEST_P(Refusals, ComeBeforeTheFirstWrite)
+{
+    CalculationInput in = example();
+    GetParam().change(in);
+    const QStringList before = snapshot();
+    if (GetParam().highlighted.isEmpty()) {
+        EXPECT_THROW(run(db, in, CalcState{}, statements.source()), Error);
+    } else {
+        const Computation c = run(db, in, CalcState{}, statements.source());
+        ASSERT_TRUE(std::holds_alternative<ValidationFailure>(c));
+        const QStringList expected =
+            GetParam().highlighted == QStringList{QString()} ? QStringList() : GetParam().highlighted;
+        EXPECT_EQ(std::get<ValidationFailure>(c).highlighted, expected);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+const RefusalCase refusalCases[] = {
+    {"AreaGivingInfiniteVolumes",
+     [](CalculationInput& in) { in.S = QStringLiteral("1E306"); },
+     {QStringLiteral("sEdit5"), QStringLiteral("sEdit14"), QStringLiteral("sEdit3"), QStringLiteral("sEdit1"),
+      QStringLiteral("sEdit4"), QStringLiteral("sEdit2"), QStringLiteral("sEdit11")}},
+    {"ManualVolumesAddingUpToInfinity",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.Vd = in.Vt = QStringLiteral("1E308");
+     },
+     {QStringLiteral("sEdit8"), QStringLiteral("sEdit12"), QStringLiteral("sEdit13")}},
+    {"QuarterlyWithoutQuarter",
+     [](CalculationInput& in) {
+         in.quarterly = true;
+         in.quarter.clear();
+     },
+     {QString()}},
+    {"YearTheRecordCannotStore",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.Vd = QStringLiteral("100");
+         in.year = QStringLiteral("20x1");
+     },
+     {}},
+    {"QuarterlyYearThatIsNoYear",
+     [](CalculationInput& in) {
+         in.manualVolumes = true;
+         in.Vd = QStringLiteral("100");
+         in.quarterly = true;
+         in.quarter = QStringLiteral("1");
+         in.year = QStringLiteral("0");
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculation, Refusals, testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
