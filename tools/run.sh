@@ -10,13 +10,7 @@ work="${DRENOLIT_WORK_DIR:-$root/work}"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 
-mkdir -p "$work"
-[ -f "$work/BASE.FDB" ] || cp "$build/data/BASE.FDB" "$work/BASE.FDB"
-[ -f "$work/drenolit.ini" ] || cp "$root/data/drenolit.ini" "$work/drenolit.ini"
-for doc in "$build"/data/*.pdf; do
-    [ -e "$doc" ] || continue
-    [ -f "$work/$(basename "$doc")" ] || cp "$doc" "$work/"
-done
+"$root/tools/prepare-work.sh" "$build" "$work"
 
 cd "$work"
 exec "$build/src/app/drenolit" "$@"
