@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -211,6 +212,30 @@ private:
     QStringList m_texts;
 };
 
+// The table: Ctrl+Home and Ctrl+End go to the first and the last row and select it, as Home and
+// End do; the view's own rule moves only the focus frame with Ctrl held, so that a copy would take
+// a row the user no longer sees.
+class ResultsTable final : public QTableView
+{
+public:
+    explicit ResultsTable(QWidget* parent) : QTableView(parent) {}
+    Q_DISABLE_COPY_MOVE(ResultsTable)
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        if (event && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+                key->modifiers().testFlag(Qt::ControlModifier)) {
+                const QKeyEvent plain(key->type(), key->key(), key->modifiers() & ~Qt::ControlModifier);
+                return QTableView::selectionCommand(index, &plain);
+            }
+        }
+        return QTableView::selectionCommand(index, event);
+    }
+};
+
 // A small find window: the text to look for and a button that moves to the next row holding it.
 class ResultsFind final : public QDialog
 {
@@ -270,7 +295,7 @@ ResultsGrid::ResultsGrid(QWidget* parent) : QWidget(parent)
     m_model = new ResultsModel(this);
     m_model->setSourceModel(m_source);
 
-    m_table = new QTableView(this);
+    m_table = new ResultsTable(this);
     m_table->setObjectName(QStringLiteral("DBGridEh1"));
     m_table->setModel(m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void columnsShareTheWidth_data();
     void columnsShareTheWidth();
     void copySelectAllAndFind();
+    void keysMoveTheSelectionThatIsCopied_data();
+    void keysMoveTheSelectionThatIsCopied();
     void gridAndVolumeBoxesTakeNoInput();
 };
 
@@ -384,6 +386,64 @@ void ResultsViewTest::copySelectAllAndFind()
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(table->currentIndex().row(), before);
     QVERIFY(!status->text().isEmpty());
+}
+
+void ResultsViewTest::keysMoveTheSelectionThatIsCopied_data()
+{
+    QTest::addColumn<int>("start"); // a row counted from the top, or from the bottom when negative
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+End") << 1 << int(Qt::Key_End) << ctrl << -1 << -1;
+    QTest::newRow("Ctrl+Home") << 3 << int(Qt::Key_Home) << ctrl << 0 << 0;
+    QTest::newRow("Ctrl+Shift+End") << 1 << int(Qt::Key_End) << ctrlShift << 1 << -1;
+    QTest::newRow("Ctrl+Shift+Home") << 3 << int(Qt::Key_Home) << ctrlShift << 0 << 3;
+    QTest::newRow("Down") << 1 << int(Qt::Key_Down) << Qt::KeyboardModifiers() << 2 << 2;
+    QTest::newRow("Shift+Down") << 1 << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << 2;
+}
+
+// The row the focus frame lands on is the row selected, and Ctrl+C copies what is selected.
+void ResultsViewTest::keysMoveTheSelectionThatIsCopied()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, first);
+    QFETCH(int, last);
+
+    StartedWindow w({flagsSql.arg(0).arg(1)});
+    QTableView* table = w.table();
+    table->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+    const int rows = table->model()->rowCount();
+    QVERIFY(rows > 4);
+    const auto row = [rows](int r) { return r < 0 ? rows + r : r; };
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(row(start), 1)).center());
+    QTest::keyClick(table, Qt::Key(key), modifiers);
+
+    QList<int> selected;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        selected << index.row();
+    std::sort(selected.begin(), selected.end());
+    QList<int> expected;
+    for (int r = row(first); r <= row(last); ++r)
+        expected << r;
+    QCOMPARE(selected, expected);
+    QVERIFY(expected.contains(table->currentIndex().row()));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    // The titles' line, then the selected rows.
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n').mid(1);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines.at(i).split(u'\t').at(1), w.cell(expected.at(i), 1));
 }
 
 void ResultsViewTest::gridAndVolumeBoxesTakeNoInput()
