@@ -4,12 +4,63 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
+#include <algorithm>
+#include <initializer_list>
 
 namespace drenolit {
 
 namespace {
 
 const QString driverName = QStringLiteral("QIBASE");
+
+// The engine's message, after a Russian sentence that says what went wrong and what to do.
+QString withLead(const QString& lead, const QString& detail)
+{
+    return detail.isEmpty() ? lead : lead + QStringLiteral("\n\nСообщение Firebird: ") + detail;
+}
+
+bool mentions(const QString& detail, std::initializer_list<const char*> phrases)
+{
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&detail](const char* p) { return detail.contains(QLatin1String(p), Qt::CaseInsensitive); });
+}
+
+// Why a database did not open, judged from the engine's message (Firebird 3 reports these cases
+// with the same SQL code, so only its text tells them apart).
+QString openFailureText(const ConnectionSettings& settings, const QString& detail)
+{
+    const QString& file = settings.database;
+    QString lead;
+    if (mentions(detail, {"Database already opened with engine instance", "\"lock\" operation"})) {
+        lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
+                              "Перейдите в ее окно или закройте ее и запустите программу снова.")
+                   .arg(file);
+    } else if (mentions(detail, {"No such file or directory"})) {
+        lead = QStringLiteral("Файл базы данных «%1» не найден. Положите файл базы в папку программы "
+                              "или укажите путь к нему (Database) в файле настроек drenolit.ini.")
+                   .arg(file);
+    } else if (mentions(detail, {"is not a valid database", "File size is less than expected", "file is too small",
+                                 "database file appears corrupt", "wrong page type", "unsupported on-disk structure",
+                                 "not a database"})) {
+        lead = QStringLiteral("Файл «%1» поврежден или не является базой данных программы. "
+                              "Восстановите файл базы из резервной копии или возьмите чистую базу из поставки.")
+                   .arg(file);
+    } else if (mentions(detail, {"no permission for read-write access", "Permission denied", "Read-only file system",
+                                 "read-only"})) {
+        lead = QStringLiteral("Нет права на запись в базу данных «%1». Разрешите запись в файл базы и в его папку "
+                              "или запустите программу от имени пользователя, которому это разрешено.")
+                   .arg(file);
+    } else if (mentions(detail, {"user name and password are not defined", "Firebird login"})) {
+        lead = QStringLiteral("Пользователь или пароль базы данных «%1» не подходят. "
+                              "Проверьте параметры User и Password в файле настроек drenolit.ini.")
+                   .arg(file);
+    } else {
+        lead = QStringLiteral("Не удалось открыть базу данных «%1». "
+                              "Проверьте параметры подключения в файле настроек drenolit.ini.")
+                   .arg(file);
+    }
+    return withLead(lead, detail);
+}
 
 QString nextConnectionName()
 {
@@ -43,6 +94,12 @@ QString Database::errorText(const QSqlError& error)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
+    // A user the database does not know opens it but may read none of the program's tables.
+    if (mentions(text, {"no permission for"}) && !mentions(text, {"read-write access to database"})) {
+        return withLead(QStringLiteral("Пользователю базы данных не разрешен доступ к данным программы. "
+                                       "Проверьте имя пользователя (User) в файле настроек drenolit.ini."),
+                        text);
+    }
     return text;
 }
 
@@ -65,10 +122,8 @@ QSqlDatabase Database::connection()
     db.setPassword(m_settings.password);
     if (!m_settings.charset.isEmpty())
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
-    if (!db.open()) {
-        throw Error(QStringLiteral("Не удалось открыть базу данных «%1»: %2")
-                        .arg(m_settings.database, errorText(db.lastError())));
-    }
+    if (!db.open())
+        throw Error(openFailureText(m_settings, errorText(db.lastError())));
     return db;
 }
 

@@ -6,29 +6,156 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 using namespace drenolit;
 
 namespace {
 
-TEST(Connection, MissingFileIsAnErrorThatNamesIt)
+// How a file that does not open is prepared, and what the message must say about it: a Russian
+// sentence first, then the engine's own text.
+struct OpenFailure
 {
-    QTemporaryDir dir;
+    const char* name;
+    std::function<void(const test::TestDatabase& file, ConnectionSettings& settings)> prepare;
+    QString lead;   // in the Russian sentence
+    QString detail; // in the engine's text after it
+};
+
+void PrintTo(const OpenFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Embedded Firebird keeps a database file to the one process that opened it: an isql session in
+// a child process holds the copy until its input is closed.
+class HeldByAnotherProcess final
+{
+public:
+    explicit HeldByAnotherProcess(const QString& path)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        if (isql.isEmpty())
+            return;
+        m_process.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+        if (!m_process.waitForStarted())
+            return;
+        m_process.write("select 'attached' from rdb$database;\n");
+        QByteArray out;
+        while (!out.contains("attached") && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
+        m_holding = out.contains("attached");
+    }
+    ~HeldByAnotherProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(HeldByAnotherProcess)
+
+    bool isHolding() const { return m_holding; }
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};
+
+const QString password = QStringLiteral("secret-word");
+
+class OpenFailures : public testing::TestWithParam<OpenFailure>
+{
+};
+
+TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
+{
+    const OpenFailure& c = GetParam();
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
     ConnectionSettings s;
-    s.database = dir.filePath(QStringLiteral("НЕТ.FDB"));
-    s.password = QStringLiteral("secret-word");
+    s.database = file.path();
+    s.password = password;
+    c.prepare(file, s);
+
+    std::optional<HeldByAnotherProcess> holder;
+    if (std::string_view(c.name) == "HeldBySecondProcess") {
+        holder.emplace(file.path());
+        if (!holder->isHolding())
+            GTEST_SKIP() << "isql-fb could not hold the database open in a child process";
+    }
+
     Database db(s);
     Statement load(db, StatementId::MainRecordForReport);
     try {
         load.open();
-        FAIL() << "opened a missing file";
+        FAIL() << "opened";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("НЕТ.FDB"))) << e.what();
-        EXPECT_FALSE(e.text().contains(QStringLiteral("secret-word")));
+        const QString lead = e.text().section(QStringLiteral("\n\n"), 0, 0);
+        const QString rest = e.text().section(QStringLiteral("\n\n"), 1);
+        EXPECT_TRUE(lead.contains(c.lead)) << e.what();
+        EXPECT_TRUE(rest.contains(c.detail)) << e.what();
+        EXPECT_FALSE(e.text().contains(password)) << e.what();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connection, OpenFailures,
+    testing::Values(
+        OpenFailure{"MissingFile",
+                    [](const test::TestDatabase& file, ConnectionSettings& s) {
+                        s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
+                    },
+                    QStringLiteral("НЕТ.FDB» не найден"),
+                    QStringLiteral("No such file or directory")},
+        OpenFailure{"EmptyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
+                    QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
+        OpenFailure{"RandomBytes",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QByteArray noise(64 * 1024, Qt::Uninitialized);
+                        QRandomGenerator gen(7);
+                        for (char& c : noise)
+                            c = static_cast<char>(gen.bounded(256));
+                        writeFile(file.path(), noise);
+                    },
+                    QStringLiteral("поврежден или не является базой данных"),
+                    QStringLiteral("is not a valid database")},
+        OpenFailure{"ReadOnlyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                    },
+                    QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
+        OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
+                    QStringLiteral("программа уже запущена"), QStringLiteral("lock")},
+        OpenFailure{"UnknownUser",
+                    [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
+                    QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
+    [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
+
+TEST(Connection, MissingFileLeavesTheConnectionClosed)
+{
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.database = dir.filePath(QStringLiteral("НЕТ.FDB"));
+    Database db(s);
+    Statement load(db, StatementId::MainRecordForReport);
+    EXPECT_THROW(load.open(), Error);
     EXPECT_FALSE(db.isOpen());
 }
 
