@@ -9,7 +9,7 @@ packages=(
     libqt6sql6-ibase
     firebird3.0-server-core firebird3.0-utils libfbclient2
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth x11-utils libxcb1-dev
     libxml2-utils
     fonts-dejavu-core fonts-liberation2
     libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev

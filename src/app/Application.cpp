@@ -2,14 +2,79 @@
 
 #include "widgets/Ui.h"
 
+#include <QEvent>
+#include <QWidget>
+
+#ifdef DRENOLIT_HAVE_XCB
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 namespace drenolit {
+
+namespace {
+
+#ifdef DRENOLIT_HAVE_XCB
+xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+#endif
+
+// On X11 Qt never sends an empty caption: it puts the program's name in its place. The windows
+// whose caption is empty get an empty name on the window system, written here after Qt's.
+void clearWindowSystemTitle([[maybe_unused]] QWidget* window)
+{
+#ifdef DRENOLIT_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->windowHandle())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t utf8 = atom(connection, QByteArrayLiteral("UTF8_STRING"));
+    const xcb_atom_t netName = atom(connection, QByteArrayLiteral("_NET_WM_NAME"));
+    if (utf8 != XCB_ATOM_NONE && netName != XCB_ATOM_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netName, utf8, 8, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection);
+#endif
+}
+
+// Keeps the window system's caption of every window equal to its windowTitle().
+class CaptionKeeper final : public QObject
+{
+public:
+    explicit CaptionKeeper(QObject* parent) : QObject(parent) {}
+    Q_DISABLE_COPY_MOVE(CaptionKeeper)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget->windowTitle().isEmpty() &&
+                widget->testAttribute(Qt::WA_WState_Created))
+                clearWindowSystemTitle(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("drenolit"));
-    setApplicationDisplayName(title());
+    // No display name: Qt would append it to every caption (" — Дренолит") and show it in place of
+    // an empty one. The title is given where it is meant, as the caption of message boxes.
     setApplicationVersion(QStringLiteral("1.0.0"));
+    installEventFilter(new CaptionKeeper(this));
 }
 
 QString Application::title()
