@@ -32,9 +32,9 @@ void clearWindowSystemTitle([[maybe_unused]] QWidget* window)
 {
 #ifdef DRENOLIT_HAVE_XCB
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle())
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->windowHandle())
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t utf8 = atom(connection, QByteArrayLiteral("UTF8_STRING"));
     const xcb_atom_t netName = atom(connection, QByteArrayLiteral("_NET_WM_NAME"));
