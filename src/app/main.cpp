@@ -1,5 +1,7 @@
 #include "app/Application.h"
 #include "app/Program.h"
+#include "app/TerminationSignals.h"
+#include "store/Database.h"
 #include "widgets/Style.h"
 
 #include <memory>
@@ -9,6 +11,9 @@ int main(int argc, char* argv[])
     drenolit::Application app(argc, argv);
     drenolit::style::apply(app);
 
+    drenolit::TerminationSignals termination;
+    drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
+
     std::unique_ptr<drenolit::Program> program;
     try {
         program = std::make_unique<drenolit::Program>();
@@ -17,6 +22,11 @@ int main(int argc, char* argv[])
         drenolit::Application::showException(std::current_exception());
         return 1;
     }
+    // A signal during start-up is answered once the windows exist: they close as on a normal exit.
+    if (termination.isRequested())
+        return 0;
+    QObject::connect(&termination, &drenolit::TerminationSignals::requested, &program->mainWindow(),
+                     &QWidget::close);
     drenolit::Application::exec();
     return 0;
 }

@@ -62,6 +62,12 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
     return withLead(lead, detail);
 }
 
+std::function<void()>& openAttemptHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -87,6 +93,11 @@ Database::~Database()
 bool Database::isOpen() const
 {
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Database::setOpenAttemptHook(std::function<void()> hook)
+{
+    openAttemptHook() = std::move(hook);
 }
 
 QString Database::errorText(const QSqlError& error)
@@ -122,7 +133,10 @@ QSqlDatabase Database::connection()
     db.setPassword(m_settings.password);
     if (!m_settings.charset.isEmpty())
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
-    if (!db.open())
+    const bool opened = db.open();
+    if (openAttemptHook())
+        openAttemptHook()();
+    if (!opened)
         throw Error(openFailureText(m_settings, errorText(db.lastError())));
     return db;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 
 namespace drenolit {
 
@@ -35,6 +36,11 @@ public:
 
     // The text of an engine error: the engine's own message, never the credentials.
     static QString errorText(const QSqlError& error);
+
+    // Runs after every attempt to open a connection, whether it opened or not. The Firebird client
+    // installs process-wide SIGINT and SIGTERM handlers on its first attach; the program takes the
+    // signals back from here.
+    static void setOpenAttemptHook(std::function<void()> hook);
 
 private:
     ConnectionSettings m_settings;
