@@ -25,8 +25,7 @@ int main(int argc, char* argv[])
     // A signal during start-up is answered once the windows exist: they close as on a normal exit.
     if (termination.isRequested())
         return 0;
-    QObject::connect(&termination, &drenolit::TerminationSignals::requested, &program->mainWindow(),
-                     &QWidget::close);
+    QObject::connect(&termination, &drenolit::TerminationSignals::requested, &program->mainWindow(), &QWidget::close);
     drenolit::Application::exec();
     return 0;
 }

@@ -38,8 +38,7 @@ class WindowTitleTest final : public test::UiRecordingTest
 public:
     explicit WindowTitleTest(const test::VirtualDisplay& display)
         : UiRecordingTest(ShownErrors::FailTheTest), m_display(display)
-    {
-    }
+    {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -66,9 +65,10 @@ void WindowTitleTest::initTestCase()
 
 QString WindowTitleTest::property(WId window, const QString& name) const
 {
-    const QString out =
-        m_display.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"), name})
-            .trimmed();
+    const QString out = m_display
+                            .run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"), name})
+                            .trimmed();
     // xprop prints an empty property as "not found", like a missing one: either shows no text.
     const qsizetype equals = out.indexOf(QStringLiteral(" = "));
     if (equals < 0)
@@ -76,7 +76,8 @@ QString WindowTitleTest::property(WId window, const QString& name) const
     QString value = out.mid(equals + 3);
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
-    return value.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return value.replace(QStringLiteral("\\\""), QStringLiteral("\""))
+        .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 void WindowTitleTest::verifyCaption(QWidget* window, const QString& expected) const
