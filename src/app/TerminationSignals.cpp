@@ -14,8 +14,17 @@ namespace {
 int readEnd = -1;
 int writeEnd = -1;
 
+volatile std::sig_atomic_t received = 0;
+
 void onSignal(int signal)
 {
+    // A second signal means the clean exit is not wanted or not coming: end at once.
+    if (received) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    received = 1;
     const int saved = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);

@@ -9,7 +9,8 @@ namespace drenolit {
 // SIGTERM and SIGINT (a desktop logout, Ctrl+C in a terminal) end the program as closing its main
 // window does. The handler only writes to a pipe that the event loop watches. The Firebird client
 // puts handlers of its own in place when it first attaches a database, and those only shut its
-// engine down and keep the program running: install() is run again after every attach.
+// engine down and keep the program running: install() is run again after every attach. A second
+// signal ends the program at once.
 class TerminationSignals final : public QObject
 {
     Q_OBJECT

@@ -87,6 +87,7 @@ class TerminationTest final : public QObject
 private Q_SLOTS:
     void endsCleanly_data();
     void endsCleanly();
+    void secondSignalEndsAtOnce();
 };
 
 void TerminationTest::endsCleanly_data()
@@ -171,6 +172,34 @@ void TerminationTest::endsCleanly()
         QCOMPARE(validate.exitCode(), 0);
         QCOMPARE(validate.readAll().trimmed(), QByteArray());
     }
+}
+
+// Two signals (different ones, so that they cannot merge while pending): the second does not wait
+// for the clean exit.
+void TerminationTest::secondSignalEndsAtOnce()
+{
+    test::TestDatabase file;
+    QVERIFY(file.isValid());
+    QProcess program;
+    program.setWorkingDirectory(file.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(DRENOLIT_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const qint64 pid = program.processId();
+    const auto cleanup = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(pid, file.path()) && catches(pid, SIGTERM) && catches(pid, SIGINT), 20000);
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
+    QVERIFY2(program.waitForFinished(15000), "the program goes on running after two signals");
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 }
 
 QTEST_GUILESS_MAIN(TerminationTest)
