@@ -3,8 +3,10 @@
 #include "store/Error.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace drenolit::ui {
 
@@ -88,6 +90,47 @@ void showException(const std::exception_ptr& error)
         // Something that is not an error object: shown as an error with an empty text.
     }
     showError(text);
+}
+
+Answer ask(const QString& text, QWidget* parent, bool withCancel)
+{
+    if (currentRecorder) {
+        currentRecorder->questions << text;
+        if (!currentRecorder->answers.isEmpty())
+            return currentRecorder->answers.takeFirst();
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox mb(QMessageBox::Question, applicationTitle(), text, buttons, parent);
+    mb.setObjectName(QStringLiteral("MessageBox"));
+    mb.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    mb.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    if (withCancel)
+        mb.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    switch (mb.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (currentRecorder)
+        return currentRecorder->fileNames.isEmpty() ? QString() : currentRecorder->fileNames.takeFirst();
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter)
+{
+    if (currentRecorder)
+        return currentRecorder->fileNames.isEmpty() ? QString() : currentRecorder->fileNames.takeFirst();
+    return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
 }
 
 } // namespace drenolit::ui

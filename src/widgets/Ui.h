@@ -31,12 +31,28 @@ bool openPath(const QString& path);
 // Opens a link in the default web browser. False when that failed.
 bool openUrl(const QUrl& url);
 
+// A question with Yes and No (and Cancel when asked for).
+enum class Answer
+{
+    Yes,
+    No,
+    Cancel,
+};
+Answer ask(const QString& text, QWidget* parent = nullptr, bool withCancel = false);
+
+// The platform's file dialogs; an empty text when the user cancelled.
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
+QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter);
+
 struct Recorder final
 {
     QStringList messages; // showMessage texts, in order
     QStringList errors;   // showError texts, in order
     QStringList opened;   // paths and links handed to the shell
     bool shellSucceeds = true;
+    QStringList questions;  // ask texts, in order
+    QList<Answer> answers;  // given to ask in order; when none is left: Cancel, or No without Cancel
+    QStringList fileNames;  // given to the file dialogs in order; when none is left: cancelled
 };
 
 // While a recorder is installed every call above is recorded in it and nothing is shown.

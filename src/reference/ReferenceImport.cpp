@@ -1,0 +1,185 @@
+#include "reference/ReferenceImport.h"
+
+#include "reference/ReferenceStore.h"
+#include "store/NumberText.h"
+
+#include <QSet>
+
+namespace drenolit::reference {
+
+namespace {
+
+QString lower(const QString& s)
+{
+    return s.trimmed().toLower();
+}
+
+// The key by which a file row finds its row in the database.
+QString naturalKey(Page page, const Row& r)
+{
+    switch (page) {
+    case Page::Cities:
+        return lower(r.cells.value(city::region)) + u'\n' + lower(r.cells.value(city::name));
+    case Page::Kinds:
+        return lower(r.cells.value(kind::name));
+    case Page::Pollutants:
+        return r.cells.value(pollutant::code).trimmed();
+    case Page::Concentrations:
+        break;
+    }
+    return number::integerText(r.kindId) + u'\n' + r.cells.value(conc::code).trimmed();
+}
+
+QString describe(Page page, const Row& r, const QHash<int, QString>& kindNames)
+{
+    switch (page) {
+    case Page::Cities:
+        return r.cells.value(city::region) + QStringLiteral(", ") + r.cells.value(city::name);
+    case Page::Kinds:
+        return r.cells.value(kind::name);
+    case Page::Pollutants:
+        return r.cells.value(pollutant::code) + u' ' + r.cells.value(pollutant::name);
+    case Page::Concentrations:
+        break;
+    }
+    return kindNames.value(r.kindId) + QStringLiteral(": ") + r.cells.value(conc::code);
+}
+
+} // namespace
+
+Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames)
+{
+    Sheet sheet;
+    const QList<Column> cols = fileColumns(table.page);
+    for (const Column& c : cols) {
+        sheet.header << c.title;
+        sheet.numeric << (c.kind == CellKind::Layer || c.kind == CellKind::Kq || c.kind == CellKind::Kt
+                          || c.kind == CellKind::Concentration || c.kind == CellKind::Group);
+    }
+    sheet.rows.reserve(table.rows.size());
+    for (const Row& r : table.rows) {
+        QStringList cells = r.cells;
+        if (table.page == Page::Concentrations)
+            cells.prepend(kindNames.value(r.kindId));
+        sheet.rows.push_back(std::move(cells));
+    }
+    return sheet;
+}
+
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store)
+{
+    PreparedImport result;
+    const QList<Column> cols = fileColumns(page);
+
+    // Columns are found by their titles, in any order.
+    QList<int> at;
+    for (const Column& c : cols) {
+        int found = -1;
+        for (qsizetype i = 0; i < sheet.header.size(); ++i) {
+            if (lower(sheet.header.at(i)) == lower(c.title))
+                found = int(i);
+        }
+        if (found < 0)
+            result.errors << QStringLiteral("Строка 1: нет столбца «%1».").arg(c.title);
+        at << found;
+    }
+    if (!result.errors.isEmpty())
+        return result;
+
+    QHash<QString, int> kindIds;
+    QHash<int, QString> kindNames;
+    for (const KindName& k : store.kinds()) {
+        if (!kindIds.contains(lower(k.name)))
+            kindIds.insert(lower(k.name), k.id);
+        kindNames.insert(k.id, k.name);
+    }
+    const QHash<QString, int> pollutantIds = store.pollutantIds();
+
+    result.imported.page = page;
+    result.imported.rows.reserve(sheet.rows.size());
+    CheckContext context;
+    context.lineNumbers.reserve(sheet.rows.size());
+    QSet<int> kindsInFile;
+    const int offset = page == Page::Concentrations ? 1 : 0;
+    for (size_t i = 0; i < sheet.rows.size(); ++i) {
+        const QStringList& fileRow = sheet.rows[i];
+        const int line = i < sheet.lines.size() ? sheet.lines[i] : int(i) + 2;
+        Row row;
+        for (qsizetype c = offset; c < cols.size(); ++c)
+            row.cells << canonical(cols.at(c).kind, fileRow.value(at.at(c)));
+        if (page == Page::Concentrations) {
+            const QString kindName = fileRow.value(at.at(0)).trimmed();
+            row.kindId = kindIds.value(lower(kindName));
+            if (row.kindId == 0) {
+                result.errors << QStringLiteral("Строка %1, столбец «%2»: типа предприятия «%3» нет в справочнике.")
+                                     .arg(line)
+                                     .arg(cols.at(0).title, kindName);
+                continue;
+            }
+            kindsInFile.insert(row.kindId);
+        }
+        result.imported.rows.push_back(std::move(row));
+        context.lineNumbers.push_back(line);
+    }
+
+    // The rows the file replaces, and their keys.
+    result.original = page == Page::Concentrations ? store.loadAllConcentrations() : store.load(page);
+    if (page == Page::Concentrations) {
+        std::erase_if(result.original.rows, [&kindsInFile](const Row& r) { return !kindsInFile.contains(r.kindId); });
+    }
+    QHash<QString, const Row*> byKey;
+    for (const Row& r : result.original.rows)
+        byKey.insert(naturalKey(page, r), &r);
+    for (Row& r : result.imported.rows) {
+        if (const Row* old = byKey.value(naturalKey(page, r))) {
+            r.id = old->id;
+            r.delivered = old->delivered;
+        } else if (page == Page::Concentrations) {
+            r.id = pollutantIds.value(r.cells.value(conc::code).trimmed());
+        }
+    }
+
+    for (auto it = pollutantIds.cbegin(); it != pollutantIds.cend(); ++it)
+        context.pollutantCodes.insert(it.key());
+    if (page == Page::Kinds || page == Page::Pollutants)
+        (page == Page::Kinds ? context.concentrationsOfKind : context.concentrationsOfPollutant) =
+            store.concentrationCounts(page);
+    const KindName current = store.currentKind();
+    context.currentKindId = current.id;
+    context.currentKindName = current.name;
+
+    for (const Problem& p : check(result.imported, result.original, context))
+        result.errors << p.message;
+    result.diff = diff(result.original, result.imported);
+    return result;
+}
+
+QString PreparedImport::preview(const QHash<int, QString>& kindNames, int rowsShown) const
+{
+    const Page page = imported.page;
+    QStringList lines;
+    lines << QStringLiteral("Будет добавлено строк: %1, изменено: %2, удалено: %3.")
+                 .arg(diff.added.size())
+                 .arg(diff.changed.size())
+                 .arg(diff.removed.size());
+    const auto section = [&](const QString& title, auto rows, auto rowOf) {
+        if (rows.empty())
+            return;
+        lines << QString() << title;
+        int shown = 0;
+        for (const auto& item : rows) {
+            if (shown++ == rowsShown) {
+                lines << QStringLiteral("  … и еще %1").arg(rows.size() - size_t(rowsShown));
+                break;
+            }
+            lines << QStringLiteral("  ") + describe(page, rowOf(item), kindNames);
+        }
+    };
+    section(QStringLiteral("Добавляются:"), diff.added, [](const Row& r) -> const Row& { return r; });
+    section(QStringLiteral("Изменяются:"), diff.changed,
+            [](const std::pair<Row, Row>& p) -> const Row& { return p.second; });
+    section(QStringLiteral("Удаляются:"), diff.removed, [](const Row& r) -> const Row& { return r; });
+    return lines.join(u'\n');
+}
+
+} // namespace drenolit::reference

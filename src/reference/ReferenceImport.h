@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reference/ReferenceCheck.h"
+#include "reference/ReferenceData.h"
+#include "reference/SheetFile.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace drenolit::reference {
+
+class ReferenceStore;
+
+// A page as its files hold it. Concentration rows name their kind of enterprise in a first column.
+Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames);
+
+// An import read and checked against the database, not yet written. The file replaces the page:
+// rows missing from it are removed (for concentrations, only in the kinds the file names).
+struct PreparedImport final
+{
+    Table original;
+    Table imported;
+    TableDiff diff;
+    QStringList errors; // every error with its line; when not empty nothing may be written
+
+    // "Будет добавлено строк: …" with the first rows of each kind of change.
+    QString preview(const QHash<int, QString>& kindNames, int rowsShown = 10) const;
+};
+
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store);
+
+} // namespace drenolit::reference

@@ -1,0 +1,495 @@
+#include "reference/ReferenceStore.h"
+
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/NumberText.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace drenolit::reference {
+
+namespace {
+
+const QString citiesSql = QStringLiteral(
+    "SELECT s.ref_id, s.subj, s.subj_name, s.Hd, s.Ht, s.Kq, s.Kt, s.ref_source, s.ref_note, "
+    "d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt "
+    "FROM subjects s LEFT JOIN delivered_subjects d ON d.ref_id = s.ref_id ORDER BY s.subj, s.ref_id");
+const QString deliveredCitiesSql = QStringLiteral(
+    "SELECT d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt FROM delivered_subjects d ORDER BY d.subj, d.ref_id");
+
+const QString kindsSql = QStringLiteral(
+    "SELECT o.obj_id, o.objtype, o.obj_name, o.ref_source, o.ref_note, d.obj_id, d.objtype, d.obj_name "
+    "FROM objects o LEFT JOIN delivered_objects d ON d.obj_id = o.obj_id ORDER BY o.obj_id");
+const QString deliveredKindsSql =
+    QStringLiteral("SELECT d.obj_id, d.objtype, d.obj_name FROM delivered_objects d ORDER BY d.obj_id");
+
+const QString pollutantsSql = QStringLiteral(
+    "SELECT s.subs_id, s.subs_code, (SELECT FIRST 1 w.name FROM DirWater w WHERE w.code1 = s.subs_code), "
+    "s.specific, s.ref_source, s.ref_note, d.subs_id, d.subs_code, d.name, d.specific "
+    "FROM substance s LEFT JOIN delivered_substance d ON d.subs_id = s.subs_id ORDER BY s.subs_id");
+const QString deliveredPollutantsSql = QStringLiteral(
+    "SELECT d.subs_id, d.subs_code, d.name, d.specific FROM delivered_substance d ORDER BY d.subs_id");
+
+const QString concentrationColumns = QStringLiteral(
+    "c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
+    "c.ref_source, c.ref_note, d.subs_id, ds.subs_code, d.phonov, d.min_conc, d.med_conc, d.max_conc, d.d_conc, "
+    "d.t_conc, d.p_conc "
+    "FROM Concentration c LEFT JOIN substance s ON s.subs_id = c.subs_id "
+    "LEFT JOIN delivered_concentration d ON d.obj_id = c.obj_id AND d.subs_id = c.subs_id "
+    "LEFT JOIN delivered_substance ds ON ds.subs_id = d.subs_id ");
+const QString deliveredConcentrationsSql = QStringLiteral(
+    "SELECT d.obj_id, d.subs_id, ds.subs_code, d.phonov, d.min_conc, d.med_conc, d.max_conc, d.d_conc, d.t_conc, "
+    "d.p_conc FROM delivered_concentration d LEFT JOIN delivered_substance ds ON ds.subs_id = d.subs_id "
+    "WHERE d.obj_id = ? ORDER BY d.phonov, d.subs_id");
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QString number(const QVariant& v)
+{
+    return v.isNull() ? QString() : numberText(v.toDouble());
+}
+
+QString integer(const QVariant& v)
+{
+    return v.isNull() ? QString() : number::integerText(v.toLongLong());
+}
+
+QString yesNo(const QVariant& v)
+{
+    return !v.isNull() && v.toInt() != 0 ? QStringLiteral("да") : QStringLiteral("нет");
+}
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Error(Database::errorText(q.lastError()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (!q.exec())
+        throw Error(Database::errorText(q.lastError()));
+    return q;
+}
+
+// Reads `count` cells from column `first` with the readers given per page column.
+using Reader = QString (*)(const QVariant&);
+
+QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers)
+{
+    QStringList cells;
+    cells.reserve(qsizetype(readers.size()));
+    for (size_t i = 0; i < readers.size(); ++i)
+        cells << readers[i](q.value(first + int(i)));
+    return cells;
+}
+
+std::vector<Reader> readersOf(Page page)
+{
+    switch (page) {
+    case Page::Cities:
+        return {text, text, number, number, number, number};
+    case Page::Kinds:
+        return {text, text};
+    case Page::Pollutants:
+        return {text, text, yesNo};
+    case Page::Concentrations:
+        break;
+    }
+    return {text, integer, number, number, number, number, number, number};
+}
+
+QVariant dbNumber(const QString& cell)
+{
+    const auto value = parseNumber(cell);
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+QVariant dbText(const QString& cell)
+{
+    return cell.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(cell);
+}
+
+QVariant dbInteger(const QString& cell)
+{
+    return QVariant(cell.toInt());
+}
+
+} // namespace
+
+ReferenceStore::ReferenceStore(Database& database) : m_db(database) {}
+
+Table ReferenceStore::load(Page page, int kindId)
+{
+    Table table;
+    table.page = page;
+    const std::vector<Reader> readers = readersOf(page);
+    const int n = int(readers.size());
+    QSqlQuery q = [&] {
+        switch (page) {
+        case Page::Cities:
+            return run(m_db.connection(), citiesSql);
+        case Page::Kinds:
+            return run(m_db.connection(), kindsSql);
+        case Page::Pollutants:
+            return run(m_db.connection(), pollutantsSql);
+        case Page::Concentrations:
+            break;
+        }
+        return run(m_db.connection(),
+                   QStringLiteral("SELECT ") % concentrationColumns % QStringLiteral("WHERE c.obj_id = ? ORDER BY c.phonov, c.subs_id"),
+                   {kindId});
+    }();
+    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    while (q.next()) {
+        Row row;
+        if (page == Page::Concentrations) {
+            row.kindId = q.value(0).toInt();
+            row.id = q.value(1).toInt();
+        } else {
+            row.id = q.value(0).toInt();
+        }
+        row.cells = cellsOf(q, keyColumns, readers);
+        row.cells << text(q.value(keyColumns + n)) << text(q.value(keyColumns + n + 1));
+        if (!q.value(keyColumns + n + 2).isNull())
+            row.delivered = cellsOf(q, keyColumns + n + 3, readers);
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+Table ReferenceStore::loadAllConcentrations()
+{
+    Table table;
+    table.page = Page::Concentrations;
+    const std::vector<Reader> readers = readersOf(Page::Concentrations);
+    const int n = int(readers.size());
+    QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT ") % concentrationColumns
+                                             % QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"));
+    while (q.next()) {
+        Row row;
+        row.kindId = q.value(0).toInt();
+        row.id = q.value(1).toInt();
+        row.cells = cellsOf(q, 2, readers);
+        row.cells << text(q.value(2 + n)) << text(q.value(3 + n));
+        if (!q.value(4 + n).isNull())
+            row.delivered = cellsOf(q, 5 + n, readers);
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+Table ReferenceStore::loadDelivered(Page page, int kindId)
+{
+    Table table;
+    table.page = page;
+    const std::vector<Reader> readers = readersOf(page);
+    QSqlQuery q = [&] {
+        switch (page) {
+        case Page::Cities:
+            return run(m_db.connection(), deliveredCitiesSql);
+        case Page::Kinds:
+            return run(m_db.connection(), deliveredKindsSql);
+        case Page::Pollutants:
+            return run(m_db.connection(), deliveredPollutantsSql);
+        case Page::Concentrations:
+            break;
+        }
+        return run(m_db.connection(), deliveredConcentrationsSql, {kindId});
+    }();
+    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    while (q.next()) {
+        Row row;
+        row.kindId = page == Page::Concentrations ? q.value(0).toInt() : 0;
+        row.id = q.value(keyColumns - 1).toInt();
+        row.cells = cellsOf(q, keyColumns, readers);
+        row.delivered = row.cells;
+        row.cells << QString() << QString();
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::vector<KindName> ReferenceStore::kinds()
+{
+    std::vector<KindName> result;
+    QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT obj_id, obj_name FROM objects ORDER BY obj_id"));
+    while (q.next())
+        result.push_back({q.value(0).toInt(), text(q.value(1))});
+    return result;
+}
+
+QHash<QString, int> ReferenceStore::pollutantIds()
+{
+    QHash<QString, int> result;
+    QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT subs_code, subs_id FROM substance ORDER BY subs_id"));
+    while (q.next()) {
+        const QString code = text(q.value(0));
+        if (!result.contains(code))
+            result.insert(code, q.value(1).toInt());
+    }
+    return result;
+}
+
+QHash<int, int> ReferenceStore::concentrationCounts(Page page)
+{
+    QHash<int, int> result;
+    QSqlQuery q = run(m_db.connection(), page == Page::Kinds
+                                             ? QStringLiteral("SELECT obj_id, COUNT(*) FROM Concentration GROUP BY obj_id")
+                                             : QStringLiteral("SELECT subs_id, COUNT(*) FROM Concentration GROUP BY subs_id"));
+    while (q.next())
+        result.insert(q.value(0).toInt(), q.value(1).toInt());
+    return result;
+}
+
+KindName ReferenceStore::currentKind()
+{
+    QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT obj_id, obj_name FROM temp WHERE id = 1"));
+    if (!q.next())
+        return {};
+    return {q.value(0).toInt(), text(q.value(1))};
+}
+
+namespace {
+
+// The prepared statements of one save, on the connection inside its transaction.
+class Writer final
+{
+public:
+    explicit Writer(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    void exec(const QString& sql, const QVariantList& values)
+    {
+        QSqlQuery& q = prepared(sql);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values.at(i));
+        if (!q.exec())
+            throw Error(Database::errorText(q.lastError()));
+    }
+
+    int rowsAffected(const QString& sql) { return prepared(sql).numRowsAffected(); }
+
+    int nextId(const QString& sql)
+    {
+        QSqlQuery q = run(m_db, sql);
+        return q.next() ? q.value(0).toInt() + 1 : 1;
+    }
+
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QSqlQuery& prepared(const QString& sql)
+    {
+        auto it = m_queries.find(sql);
+        if (it == m_queries.end()) {
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                throw Error(Database::errorText(q.lastError()));
+            it = m_queries.insert(sql, q);
+        }
+        return it.value();
+    }
+
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_queries;
+};
+
+const QString insertCity = QStringLiteral(
+    "INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt, ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?)");
+const QString updateCity = QStringLiteral(
+    "UPDATE subjects SET subj = ?, subj_name = ?, Hd = ?, Ht = ?, Kq = ?, Kt = ?, ref_source = ?, ref_note = ? "
+    "WHERE ref_id = ?");
+const QString deleteCity = QStringLiteral("DELETE FROM subjects WHERE ref_id = ?");
+
+const QString insertKind =
+    QStringLiteral("INSERT INTO objects (obj_id, objtype, obj_name, ref_source, ref_note) VALUES (?,?,?,?,?)");
+const QString updateKind =
+    QStringLiteral("UPDATE objects SET objtype = ?, obj_name = ?, ref_source = ?, ref_note = ? WHERE obj_id = ?");
+const QString deleteKind = QStringLiteral("DELETE FROM objects WHERE obj_id = ?");
+
+const QString insertPollutant =
+    QStringLiteral("INSERT INTO substance (subs_id, subs_code, specific, ref_source, ref_note) VALUES (?,?,?,?,?)");
+const QString updatePollutant =
+    QStringLiteral("UPDATE substance SET subs_code = ?, specific = ?, ref_source = ?, ref_note = ? WHERE subs_id = ?");
+const QString deletePollutant = QStringLiteral("DELETE FROM substance WHERE subs_id = ?");
+const QString updateName = QStringLiteral("UPDATE DirWater SET code1 = ?, name = ? WHERE code1 = ?");
+const QString insertName = QStringLiteral("INSERT INTO DirWater (code1, name) VALUES (?,?)");
+const QString deleteName = QStringLiteral(
+    "DELETE FROM DirWater WHERE code1 = ? AND NOT EXISTS (SELECT 1 FROM substance WHERE subs_code = DirWater.code1)");
+
+const QString insertConcentration = QStringLiteral(
+    "INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, med_conc, max_conc, d_conc, t_conc, p_conc, "
+    "ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+const QString updateConcentration = QStringLiteral(
+    "UPDATE Concentration SET phonov = ?, min_conc = ?, med_conc = ?, max_conc = ?, d_conc = ?, t_conc = ?, "
+    "p_conc = ?, ref_source = ?, ref_note = ? WHERE obj_id = ? AND subs_id = ?");
+const QString deleteConcentration = QStringLiteral("DELETE FROM Concentration WHERE obj_id = ? AND subs_id = ?");
+
+QVariantList cityValues(const Row& r)
+{
+    const QStringList& c = r.cells;
+    return {c.value(city::region), c.value(city::name), dbNumber(c.value(city::hd)), dbNumber(c.value(city::ht)),
+            dbNumber(c.value(city::kq)), dbNumber(c.value(city::kt)), dbText(c.value(6)), dbText(c.value(7))};
+}
+
+QVariantList kindValues(const Row& r)
+{
+    const QStringList& c = r.cells;
+    return {c.value(kind::territory), c.value(kind::name), dbText(c.value(2)), dbText(c.value(3))};
+}
+
+QVariantList pollutantValues(const Row& r)
+{
+    const QStringList& c = r.cells;
+    return {c.value(pollutant::code), QVariant(c.value(pollutant::specific) == u"да" ? 1 : 0), dbText(c.value(3)),
+            dbText(c.value(4))};
+}
+
+QVariantList concentrationValues(const Row& r)
+{
+    const QStringList& c = r.cells;
+    return {dbInteger(c.value(conc::group)), dbNumber(c.value(conc::min)),  dbNumber(c.value(conc::mean)),
+            dbNumber(c.value(conc::max)),    dbNumber(c.value(conc::rain)), dbNumber(c.value(conc::melt)),
+            dbNumber(c.value(conc::washing)), dbText(c.value(8)),           dbText(c.value(9))};
+}
+
+} // namespace
+
+void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& progress)
+{
+    qsizetype total = 0;
+    for (const TableDiff& d : diffs)
+        total += d.size();
+    qsizetype done = 0;
+    const auto step = [&] {
+        ++done;
+        if (progress && (done % 256 == 0 || done == total) && !progress(done, total))
+            throw Cancelled{};
+    };
+    const auto ofPage = [&diffs](Page page) {
+        std::vector<const TableDiff*> result;
+        for (const TableDiff& d : diffs) {
+            if (d.page == page)
+                result.push_back(&d);
+        }
+        return result;
+    };
+
+    QSqlDatabase db = m_db.connection();
+    if (!db.transaction())
+        throw Error(Database::errorText(db.lastError()));
+    try {
+        Writer w(db);
+        // Concentrations go first, so that kinds and pollutants they referred to may go after them.
+        for (const TableDiff* d : ofPage(Page::Concentrations)) {
+            for (const Row& r : d->removed) {
+                w.exec(deleteConcentration, {r.kindId, r.id});
+                step();
+            }
+        }
+        for (const TableDiff* d : ofPage(Page::Pollutants)) {
+            int next = w.nextId(QStringLiteral("SELECT MAX(subs_id) FROM substance"));
+            for (const auto& [old, r] : d->changed) {
+                w.exec(updatePollutant, pollutantValues(r) << r.id);
+                w.exec(updateName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name),
+                                    old.cells.value(pollutant::code)});
+                if (w.rowsAffected(updateName) == 0)
+                    w.exec(insertName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name)});
+                step();
+            }
+            for (const Row& r : d->added) {
+                const int id = r.id != 0 ? r.id : next++;
+                next = std::max(next, id + 1);
+                w.exec(insertPollutant, QVariantList{id} << pollutantValues(r));
+                w.exec(updateName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name),
+                                    r.cells.value(pollutant::code)});
+                if (w.rowsAffected(updateName) == 0)
+                    w.exec(insertName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name)});
+                step();
+            }
+        }
+        for (const TableDiff* d : ofPage(Page::Kinds)) {
+            int next = w.nextId(QStringLiteral("SELECT MAX(obj_id) FROM objects"));
+            for (const auto& [old, r] : d->changed) {
+                w.exec(updateKind, kindValues(r) << r.id);
+                step();
+            }
+            for (const Row& r : d->added) {
+                const int id = r.id != 0 ? r.id : next++;
+                next = std::max(next, id + 1);
+                w.exec(insertKind, QVariantList{id} << kindValues(r));
+                step();
+            }
+        }
+        for (const TableDiff* d : ofPage(Page::Cities)) {
+            int next = w.nextId(QStringLiteral("SELECT MAX(ref_id) FROM subjects"));
+            for (const Row& r : d->removed) {
+                w.exec(deleteCity, {r.id});
+                step();
+            }
+            for (const auto& [old, r] : d->changed) {
+                w.exec(updateCity, cityValues(r) << r.id);
+                step();
+            }
+            for (const Row& r : d->added) {
+                const int id = r.id != 0 ? r.id : next++;
+                next = std::max(next, id + 1);
+                w.exec(insertCity, QVariantList{id} << cityValues(r));
+                step();
+            }
+        }
+        const auto concentrations = ofPage(Page::Concentrations);
+        if (!concentrations.empty()) {
+            // New rows name their pollutant by code: look it up after the pollutants are written.
+            QHash<QString, int> ids;
+            QSqlQuery q = run(db, QStringLiteral("SELECT subs_code, subs_id FROM substance ORDER BY subs_id DESC"));
+            while (q.next())
+                ids.insert(text(q.value(0)), q.value(1).toInt());
+            for (const TableDiff* d : concentrations) {
+                for (const auto& [old, r] : d->changed) {
+                    w.exec(updateConcentration, concentrationValues(r) << r.kindId << r.id);
+                    step();
+                }
+                for (const Row& r : d->added) {
+                    const QString code = r.cells.value(conc::code);
+                    const auto id = ids.constFind(code);
+                    if (id == ids.cend())
+                        throw Error(QStringLiteral("Вещество с кодом «%1» не найдено в справочнике веществ.").arg(code));
+                    w.exec(insertConcentration, QVariantList{r.kindId, id.value()} << concentrationValues(r));
+                    step();
+                }
+            }
+        }
+        for (const TableDiff* d : ofPage(Page::Kinds)) {
+            for (const Row& r : d->removed) {
+                w.exec(deleteKind, {r.id});
+                step();
+            }
+        }
+        for (const TableDiff* d : ofPage(Page::Pollutants)) {
+            for (const Row& r : d->removed) {
+                w.exec(deletePollutant, {r.id});
+                w.exec(deleteName, {r.cells.value(pollutant::code)});
+                step();
+            }
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString message = Database::errorText(db.lastError());
+        db.rollback();
+        throw Error(message);
+    }
+}
+
+} // namespace drenolit::reference

@@ -1,0 +1,657 @@
+#include "referencewindow/ReferenceWindow.h"
+
+#include "reference/ReferenceImport.h"
+#include "reference/SheetFile.h"
+#include "referencewindow/ReferenceModel.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "widgets/Handler.h"
+#include "widgets/Ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace drenolit {
+
+using namespace reference;
+
+namespace {
+
+constexpr std::array allPages{Page::Cities, Page::Kinds, Page::Pollutants, Page::Concentrations};
+
+const QString fileFilter = QStringLiteral("Книга Excel (*.xlsx);;CSV UTF-8, разделитель «;» (*.csv)");
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_store(database)
+{
+    setObjectName(QStringLiteral("ReferenceWindow"));
+    setWindowTitle(QStringLiteral("Справочники"));
+    resize(1000, 620);
+
+    auto* layout = new QVBoxLayout(this);
+
+    auto* tools = new QHBoxLayout;
+    m_filterEdit = new QLineEdit(this);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    m_filterEdit->setPlaceholderText(QStringLiteral("Поиск по странице"));
+    m_filterEdit->setClearButtonEnabled(true);
+    m_changedOnly = new QCheckBox(QStringLiteral("Только измененные"), this);
+    m_changedOnly->setObjectName(QStringLiteral("changedOnlyCheck"));
+    tools->addWidget(m_filterEdit, 1);
+    tools->addWidget(m_changedOnly);
+    auto* add = button(QStringLiteral("addButton"), QStringLiteral("Добавить"), this);
+    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("Удалить"), this);
+    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть строку"), this);
+    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть страницу"), this);
+    auto* import = button(QStringLiteral("importButton"), QStringLiteral("Загрузить…"), this);
+    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("Выгрузить…"), this);
+    resetRow->setToolTip(QStringLiteral("Вернуть выбранным строкам поставляемые значения"));
+    resetPage->setToolTip(QStringLiteral("Вернуть всей странице поставляемые значения"));
+    import->setToolTip(QStringLiteral("Заменить страницу данными из файла XLSX или CSV"));
+    exportButton->setToolTip(QStringLiteral("Сохранить страницу в файл XLSX или CSV"));
+    for (QPushButton* b : {add, remove, resetRow, resetPage, import, exportButton})
+        tools->addWidget(b);
+    layout->addLayout(tools);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("referenceTabs"));
+    m_tabs->addTab(buildPage(Page::Cities, QStringLiteral("citiesView")), pageTitle(Page::Cities));
+    m_tabs->addTab(buildPage(Page::Kinds, QStringLiteral("kindsView")), pageTitle(Page::Kinds));
+    m_tabs->addTab(buildPage(Page::Pollutants, QStringLiteral("pollutantsView")), pageTitle(Page::Pollutants));
+    m_tabs->addTab(buildPage(Page::Concentrations, QStringLiteral("concentrationsView")),
+                   pageTitle(Page::Concentrations));
+    layout->addWidget(m_tabs, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* hint = new QLabel(QStringLiteral("Строки, отличающиеся от поставляемых значений, выделены цветом и "
+                                           "отмечены звездочкой."),
+                            this);
+    hint->setWordWrap(true);
+    bottom->addWidget(hint, 1);
+    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("Сохранить"), this);
+    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("Отменить"), this);
+    bottom->addWidget(m_saveButton);
+    bottom->addWidget(m_revertButton);
+    layout->addLayout(bottom);
+
+    connect(m_filterEdit, &QLineEdit::textChanged, this, &ReferenceWindow::applyFilter);
+    connect(m_changedOnly, &QCheckBox::toggled, this, &ReferenceWindow::applyFilter);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &ReferenceWindow::applyFilter);
+    ui::connectHandler(add, &QPushButton::clicked, this, &ReferenceWindow::addRow);
+    ui::connectHandler(remove, &QPushButton::clicked, this, &ReferenceWindow::deleteRows);
+    ui::connectHandler(resetRow, &QPushButton::clicked, this, &ReferenceWindow::resetRow);
+    ui::connectHandler(resetPage, &QPushButton::clicked, this, &ReferenceWindow::resetPage);
+    ui::connectHandler(import, &QPushButton::clicked, this, &ReferenceWindow::importFile);
+    ui::connectHandler(exportButton, &QPushButton::clicked, this, &ReferenceWindow::exportFile);
+    ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
+    connect(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
+    connect(m_kindCombo, &QComboBox::currentIndexChanged, this,
+            ui::guarded([this] { showKind(currentKindId()); }));
+    updateButtons();
+}
+
+ReferenceWindow::~ReferenceWindow() = default;
+
+QWidget* ReferenceWindow::buildPage(Page page, const QString& viewName)
+{
+    auto* widget = new QWidget(this);
+    auto* layout = new QVBoxLayout(widget);
+    if (page == Page::Concentrations) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Тип предприятия:"), widget));
+        m_kindCombo = new QComboBox(widget);
+        m_kindCombo->setObjectName(QStringLiteral("kindCombo"));
+        m_kindCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_kindCombo->setMinimumContentsLength(40);
+        row->addWidget(m_kindCombo, 1);
+        layout->addLayout(row);
+    }
+    PageView& pv = pageView(page);
+    pv.original.page = page;
+    pv.working.page = page;
+    pv.model = new ReferenceModel(page, this);
+    pv.filter = new ReferenceFilter(this);
+    pv.filter->setSourceModel(pv.model);
+    pv.view = new QTableView(widget);
+    pv.view->setObjectName(viewName);
+    pv.view->setModel(pv.filter);
+    pv.view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    pv.view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    pv.view->horizontalHeader()->setStretchLastSection(true);
+    pv.view->verticalHeader()->setDefaultSectionSize(22);
+    pv.view->setWordWrap(false);
+    layout->addWidget(pv.view, 1);
+    connect(pv.model, &ReferenceModel::edited, this, &ReferenceWindow::edited);
+    return widget;
+}
+
+Page ReferenceWindow::currentPage() const
+{
+    return allPages[size_t(std::max(0, m_tabs->currentIndex()))];
+}
+
+void ReferenceWindow::showEvent(QShowEvent* event)
+{
+    if (!m_loaded)
+        ui::guarded([this] { reload(); })();
+    QWidget::showEvent(event);
+}
+
+void ReferenceWindow::reload()
+{
+    for (Page page : {Page::Cities, Page::Kinds, Page::Pollutants}) {
+        PageView& pv = pageView(page);
+        pv.original = m_store.load(page);
+        pv.working = pv.original;
+        pv.model->setTable(&pv.working);
+    }
+    QHash<QString, QString> names;
+    for (const Row& r : pageView(Page::Pollutants).working.rows)
+        names.insert(r.cells.value(pollutant::code), r.cells.value(pollutant::name));
+    pageView(Page::Concentrations).model->setPollutantNames(std::move(names));
+    m_concentrations.clear();
+    fillKinds();
+    showKind(currentKindId());
+    m_loaded = true;
+    for (Page page : allPages) {
+        QTableView* view = pageView(page).view;
+        // Sized once to the contents of the first rows; measuring every row costs too much on big tables.
+        view->horizontalHeader()->setResizeContentsPrecision(50);
+        view->resizeColumnsToContents();
+    }
+    applyFilter();
+    updateButtons();
+}
+
+void ReferenceWindow::fillKinds()
+{
+    const int previous = currentKindId();
+    const QSignalBlocker block(m_kindCombo);
+    m_kindCombo->clear();
+    for (const KindName& k : m_store.kinds())
+        m_kindCombo->addItem(k.name, k.id);
+    const int index = m_kindCombo->findData(previous);
+    m_kindCombo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+int ReferenceWindow::currentKindId() const
+{
+    return m_kindCombo->currentData().toInt();
+}
+
+std::pair<Table, Table>& ReferenceWindow::kindTables(int kindId)
+{
+    auto it = m_concentrations.find(kindId);
+    if (it == m_concentrations.end()) {
+        Table original = m_store.load(Page::Concentrations, kindId);
+        Table working = original;
+        it = m_concentrations.emplace(kindId, std::make_pair(std::move(original), std::move(working))).first;
+    }
+    return it->second;
+}
+
+void ReferenceWindow::showKind(int kindId)
+{
+    PageView& pv = pageView(Page::Concentrations);
+    if (kindId == 0) {
+        pv.working = Table{Page::Concentrations, {}};
+        pv.model->setTable(&pv.working);
+        return;
+    }
+    pv.model->setTable(&kindTables(kindId).second);
+}
+
+void ReferenceWindow::applyFilter()
+{
+    const PageView& pv = pageView(currentPage());
+    pv.filter->setFilter(m_filterEdit->text(), m_changedOnly->isChecked());
+}
+
+void ReferenceWindow::edited()
+{
+    updateButtons();
+}
+
+bool ReferenceWindow::hasUnsavedEdits() const
+{
+    return !pendingDiffs().empty();
+}
+
+void ReferenceWindow::updateButtons()
+{
+    const bool dirty = m_loaded && hasUnsavedEdits();
+    m_saveButton->setEnabled(dirty);
+    m_revertButton->setEnabled(dirty);
+    setWindowModified(dirty);
+    setWindowTitle(dirty ? QStringLiteral("Справочники*") : QStringLiteral("Справочники"));
+}
+
+std::vector<TableDiff> ReferenceWindow::pendingDiffs() const
+{
+    std::vector<TableDiff> diffs;
+    for (Page page : {Page::Cities, Page::Kinds, Page::Pollutants}) {
+        const PageView& pv = m_pages[size_t(page)];
+        TableDiff d = diff(pv.original, pv.working);
+        if (!d.isEmpty())
+            diffs.push_back(std::move(d));
+    }
+    for (const auto& [kindId, tables] : m_concentrations) {
+        TableDiff d = diff(tables.first, tables.second);
+        if (!d.isEmpty())
+            diffs.push_back(std::move(d));
+    }
+    return diffs;
+}
+
+CheckContext ReferenceWindow::checkContext(const std::vector<TableDiff>& diffs)
+{
+    CheckContext context;
+    for (const Row& r : pageView(Page::Pollutants).working.rows)
+        context.pollutantCodes.insert(r.cells.value(pollutant::code).trimmed());
+    context.concentrationsOfKind = m_store.concentrationCounts(Page::Kinds);
+    context.concentrationsOfPollutant = m_store.concentrationCounts(Page::Pollutants);
+    QHash<QString, int> ids;
+    for (const Row& r : pageView(Page::Pollutants).original.rows)
+        ids.insert(r.cells.value(pollutant::code).trimmed(), r.id);
+    for (const TableDiff& d : diffs) {
+        if (d.page != Page::Concentrations)
+            continue;
+        for (const Row& r : d.removed) {
+            --context.concentrationsOfKind[r.kindId];
+            --context.concentrationsOfPollutant[r.id];
+        }
+        for (const Row& r : d.added) {
+            ++context.concentrationsOfKind[r.kindId];
+            ++context.concentrationsOfPollutant[ids.value(r.cells.value(conc::code).trimmed())];
+        }
+    }
+    const KindName current = m_store.currentKind();
+    context.currentKindId = current.id;
+    context.currentKindName = current.name;
+    return context;
+}
+
+bool ReferenceWindow::save()
+{
+    const std::vector<TableDiff> diffs = pendingDiffs();
+    if (diffs.empty())
+        return true;
+
+    const CheckContext context = checkContext(diffs);
+    std::vector<Problem> problems;
+    QSet<Page> checked;
+    for (const TableDiff& d : diffs) {
+        if (d.page == Page::Concentrations || checked.contains(d.page))
+            continue;
+        checked.insert(d.page);
+        const PageView& pv = pageView(d.page);
+        for (Problem& p : check(pv.working, pv.original, context))
+            problems.push_back(std::move(p));
+    }
+    for (const auto& [kindId, tables] : m_concentrations) {
+        if (diff(tables.first, tables.second).isEmpty())
+            continue;
+        for (Problem& p : check(tables.second, tables.first, context)) {
+            p.kindId = kindId;
+            problems.push_back(std::move(p));
+        }
+    }
+    if (!problems.empty()) {
+        showProblems(problems);
+        return false;
+    }
+
+    m_store.save(diffs);
+    reload();
+    return true;
+}
+
+void ReferenceWindow::showProblems(const std::vector<Problem>& problems)
+{
+    for (Page page : allPages)
+        pageView(page).model->clearProblems();
+    const Problem& first = problems.front();
+    if (first.page == Page::Concentrations) {
+        const int index = m_kindCombo->findData(first.kindId);
+        if (index >= 0)
+            m_kindCombo->setCurrentIndex(index);
+    }
+    m_tabs->setCurrentIndex(int(std::find(allPages.begin(), allPages.end(), first.page) - allPages.begin()));
+
+    QHash<QPair<int, int>, QString> cells;
+    QStringList messages;
+    for (const Problem& p : problems) {
+        messages << p.message;
+        if (p.page == first.page && p.kindId == first.kindId && p.row >= 0 && !cells.contains({p.row, p.column}))
+            cells.insert({p.row, p.column}, p.message);
+    }
+    PageView& pv = pageView(first.page);
+    pv.model->setProblems(cells);
+    // The refused cell must be in view even when the filter hides its row.
+    m_filterEdit->clear();
+    m_changedOnly->setChecked(false);
+    applyFilter();
+    if (first.row >= 0) {
+        const QModelIndex cell = pv.filter->mapFromSource(pv.model->index(first.row, first.column));
+        pv.view->setCurrentIndex(cell);
+        pv.view->scrollTo(cell);
+    }
+
+    constexpr int shown = 15;
+    QString text = QStringLiteral("Изменения не сохранены: исправьте отмеченные ячейки.\n\n");
+    text += QStringList(messages.mid(0, shown)).join(u'\n');
+    if (messages.size() > shown)
+        text += QStringLiteral("\n… и еще %1").arg(messages.size() - shown);
+    ui::showError(text, this);
+}
+
+void ReferenceWindow::revert()
+{
+    for (Page page : {Page::Cities, Page::Kinds, Page::Pollutants}) {
+        PageView& pv = pageView(page);
+        pv.working = pv.original;
+        pv.model->setTable(&pv.working);
+    }
+    m_concentrations.clear();
+    showKind(currentKindId());
+    applyFilter();
+    updateButtons();
+}
+
+void ReferenceWindow::addRow()
+{
+    const Page page = currentPage();
+    PageView& pv = pageView(page);
+    Table* table = pv.model->table();
+    if (page == Page::Concentrations && currentKindId() == 0)
+        return;
+    Row row;
+    const int count = int(columns(page).size());
+    for (int c = 0; c < count; ++c)
+        row.cells << QString();
+    switch (page) {
+    case Page::Cities: {
+        // A new city most often joins the region of the row it is added after.
+        const QModelIndex current = pv.filter->mapToSource(pv.view->currentIndex());
+        if (current.isValid())
+            row.cells[city::region] = table->rows[size_t(current.row())].cells.value(city::region);
+        break;
+    }
+    case Page::Kinds:
+        row.cells[kind::territory] = territoryTypes().first();
+        break;
+    case Page::Pollutants:
+        row.cells[pollutant::specific] = QStringLiteral("нет");
+        break;
+    case Page::Concentrations:
+        row.kindId = currentKindId();
+        row.cells[conc::group] = QStringLiteral("0");
+        break;
+    }
+    pv.model->beginEdit();
+    table->rows.push_back(std::move(row));
+    pv.model->endEdit();
+    m_filterEdit->clear();
+    m_changedOnly->setChecked(false);
+    applyFilter();
+    const QModelIndex cell = pv.filter->mapFromSource(pv.model->index(int(table->rows.size()) - 1, 0));
+    pv.view->setCurrentIndex(cell);
+    pv.view->scrollTo(cell);
+    pv.view->edit(cell);
+    updateButtons();
+}
+
+namespace {
+
+std::vector<int> selectedRows(QTableView* view, ReferenceFilter* filter)
+{
+    std::vector<int> rows;
+    QModelIndexList indexes = view->selectionModel()->selectedIndexes();
+    if (indexes.isEmpty() && view->currentIndex().isValid())
+        indexes << view->currentIndex();
+    for (const QModelIndex& i : indexes)
+        rows.push_back(filter->mapToSource(i).row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+} // namespace
+
+void ReferenceWindow::deleteRows()
+{
+    PageView& pv = pageView(currentPage());
+    const std::vector<int> rows = selectedRows(pv.view, pv.filter);
+    if (rows.empty())
+        return;
+    Table* table = pv.model->table();
+    pv.model->beginEdit();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        table->rows.erase(table->rows.begin() + *it);
+    pv.model->endEdit();
+    updateButtons();
+}
+
+void ReferenceWindow::resetRow()
+{
+    PageView& pv = pageView(currentPage());
+    const std::vector<int> rows = selectedRows(pv.view, pv.filter);
+    if (rows.empty())
+        return;
+    Table* table = pv.model->table();
+    const bool anyDelivered =
+        std::any_of(rows.begin(), rows.end(), [table](int r) { return table->rows[size_t(r)].delivered.has_value(); });
+    if (!anyDelivered) {
+        ui::showMessage(QStringLiteral("Выбранные строки добавлены пользователем: у них нет поставляемых значений."),
+                        this);
+        return;
+    }
+    if (ui::ask(QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
+                               "очищены. Изменения запишутся при сохранении."),
+                this)
+        != ui::Answer::Yes)
+        return;
+    pv.model->beginEdit();
+    for (int r : rows) {
+        Row& row = table->rows[size_t(r)];
+        if (!row.delivered)
+            continue;
+        row.cells = *row.delivered;
+        row.cells << QString() << QString();
+    }
+    pv.model->endEdit();
+    updateButtons();
+}
+
+void ReferenceWindow::resetPage()
+{
+    const Page page = currentPage();
+    if (page == Page::Concentrations && currentKindId() == 0)
+        return;
+    const QString what = page == Page::Concentrations
+                             ? QStringLiteral("концентрациям типа предприятия «%1»").arg(m_kindCombo->currentText())
+                             : QStringLiteral("странице «%1»").arg(pageTitle(page));
+    if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
+                               "восстановлены. Изменения запишутся при сохранении.")
+                    .arg(what),
+                this)
+        != ui::Answer::Yes)
+        return;
+    PageView& pv = pageView(page);
+    Table delivered = m_store.loadDelivered(page, currentKindId());
+    pv.model->beginEdit();
+    *pv.model->table() = std::move(delivered);
+    pv.model->endEdit();
+    updateButtons();
+}
+
+QHash<int, QString> ReferenceWindow::kindNames()
+{
+    QHash<int, QString> names;
+    for (const KindName& k : m_store.kinds())
+        names.insert(k.id, k.name);
+    return names;
+}
+
+void ReferenceWindow::exportFile()
+{
+    const Page page = currentPage();
+    if (hasUnsavedEdits()) {
+        ui::showMessage(QStringLiteral("Выгружаются сохраненные данные. Сначала сохраните или отмените изменения."),
+                        this);
+        return;
+    }
+    const QString suggested = QDir(QDir::currentPath()).filePath(pageTitle(page) + QStringLiteral(".xlsx"));
+    const QString path = ui::saveFileName(this, QStringLiteral("Выгрузить справочник"), suggested, fileFilter);
+    if (path.isEmpty())
+        return;
+    const Table table = page == Page::Concentrations ? m_store.loadAllConcentrations() : pageView(page).original;
+    const Sheet sheet = toSheet(table, kindNames());
+    if (QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        writeCsv(sheet, &file);
+        if (!file.commit())
+            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    } else {
+        writeXlsx(sheet, path, pageTitle(page));
+    }
+}
+
+void ReferenceWindow::importFile()
+{
+    const Page page = currentPage();
+    if (hasUnsavedEdits()) {
+        ui::showMessage(QStringLiteral("Загрузка заменяет сохраненные данные. Сначала сохраните или отмените "
+                                       "изменения."),
+                        this);
+        return;
+    }
+    const QString path = ui::openFileName(this, QStringLiteral("Загрузить справочник"), fileFilter);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PreparedImport prepared;
+    try {
+        prepared = prepareImport(page, readSheet(path), m_store);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (!prepared.errors.isEmpty()) {
+        constexpr int shown = 30;
+        QString text = QStringLiteral("Файл не загружен: в нем есть ошибки (%1). Справочник не изменен.\n\n")
+                           .arg(prepared.errors.size());
+        text += QStringList(prepared.errors.mid(0, shown)).join(u'\n');
+        if (prepared.errors.size() > shown)
+            text += QStringLiteral("\n… и еще %1").arg(prepared.errors.size() - shown);
+        ui::showError(text, this);
+        return;
+    }
+    if (prepared.diff.isEmpty()) {
+        ui::showMessage(QStringLiteral("Данные файла совпадают со справочником: менять нечего."), this);
+        return;
+    }
+    if (ui::ask(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) != ui::Answer::Yes)
+        return;
+
+    QProgressDialog progress(QStringLiteral("Запись справочника…"), QStringLiteral("Отмена"), 0,
+                             int(prepared.diff.size()), this);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    try {
+        m_store.save({prepared.diff}, [&progress](qsizetype done, qsizetype) {
+            progress.setValue(int(done));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    } catch (const Cancelled&) {
+        progress.reset();
+        ui::showMessage(QStringLiteral("Загрузка отменена: справочник не изменен."), this);
+        return;
+    }
+    progress.reset();
+    reload();
+}
+
+void ReferenceWindow::closeEvent(QCloseEvent* event)
+{
+    if (hasUnsavedEdits()) {
+        switch (ui::ask(QStringLiteral("Справочники изменены. Сохранить изменения?"), this, true)) {
+        case ui::Answer::Yes: {
+            bool saved = false;
+            ui::guarded([this, &saved] { saved = save(); })();
+            if (!saved) {
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        case ui::Answer::No:
+            revert();
+            break;
+        case ui::Answer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+QAction* addReferenceAction(QWidget* mainWindow, Database& database)
+{
+    auto* action = new QAction(QStringLiteral("Справочники"), mainWindow);
+    action->setObjectName(QStringLiteral("actionReference"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QStringLiteral("Справочники: климат городов, типы предприятий, вещества, концентрации"));
+    mainWindow->addAction(action);
+    auto window = std::make_shared<QPointer<ReferenceWindow>>();
+    QObject::connect(action, &QAction::triggered, mainWindow, ui::guarded([mainWindow, &database, window] {
+                         if (!*window)
+                             *window = new ReferenceWindow(database, mainWindow);
+                         (*window)->show();
+                         (*window)->raise();
+                         (*window)->activateWindow();
+                     }));
+    return action;
+}
+
+} // namespace drenolit
