@@ -59,6 +59,7 @@ public:
     Checker(const Table& table, const CheckContext& context) : m_table(table), m_context(context) {}
 
     std::vector<Problem> problems;
+    QSet<size_t> unchanged; // rows equal to their saved row
 
     QString where(size_t row, int column) const
     {
@@ -144,9 +145,13 @@ public:
                 first.insert(k, i);
                 continue;
             }
-            const int line = it.value() < m_context.lineNumbers.size() ? m_context.lineNumbers[it.value()]
-                                                                       : int(it.value()) + 1;
-            refuse(i, column, QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
+            // The row the user touched is the one refused, the one left as it was is named.
+            size_t refused = i;
+            size_t named = it.value();
+            if (unchanged.contains(i) && !unchanged.contains(named))
+                std::swap(refused, named);
+            const int line = named < m_context.lineNumbers.size() ? m_context.lineNumbers[named] : int(named) + 1;
+            refuse(refused, column, QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
         }
     }
 
@@ -165,6 +170,17 @@ QString lower(const QString& s)
 std::vector<Problem> check(const Table& working, const Table& original, const CheckContext& context)
 {
     Checker c(working, context);
+    {
+        QHash<qint64, const Row*> saved;
+        for (const Row& r : original.rows)
+            saved.insert((qint64(r.kindId) << 32) | quint32(r.id), &r);
+        for (size_t i = 0; i < working.rows.size(); ++i) {
+            const Row& r = working.rows[i];
+            const Row* old = r.id != 0 ? saved.value((qint64(r.kindId) << 32) | quint32(r.id)) : nullptr;
+            if (old && old->cells == r.cells)
+                c.unchanged.insert(i);
+        }
+    }
     const int dataColumns = sourceColumn(working.page);
     const int columnCount = int(columns(working.page).size());
     for (size_t i = 0; i < working.rows.size(); ++i) {
@@ -198,22 +214,22 @@ std::vector<Problem> check(const Table& working, const Table& original, const Ch
 
     switch (working.page) {
     case Page::Cities:
-        c.unique([](const Row& r) { return lower(r.cells[city::region]) + u'\n' + lower(r.cells[city::name]); },
+        c.unique([](const Row& r) -> QString { return lower(r.cells[city::region]) + u'\n' + lower(r.cells[city::name]); },
                  city::name, QStringLiteral("Такой город в этом регионе"));
         break;
     case Page::Kinds:
-        c.unique([](const Row& r) { return lower(r.cells[kind::name]); }, kind::name,
+        c.unique([](const Row& r) -> QString { return lower(r.cells[kind::name]); }, kind::name,
                  QStringLiteral("Такой тип предприятия"));
         break;
     case Page::Pollutants:
-        c.unique([](const Row& r) { return r.cells[pollutant::code].trimmed(); }, pollutant::code,
+        c.unique([](const Row& r) -> QString { return r.cells[pollutant::code].trimmed(); }, pollutant::code,
                  QStringLiteral("Такой код"));
-        c.unique([](const Row& r) { return lower(r.cells[pollutant::name]); }, pollutant::name,
+        c.unique([](const Row& r) -> QString { return lower(r.cells[pollutant::name]); }, pollutant::name,
                  QStringLiteral("Такое наименование"));
         break;
     case Page::Concentrations:
         c.unique(
-            [](const Row& r) { return number::integerText(r.kindId) + u'\n' + r.cells[conc::code].trimmed(); },
+            [](const Row& r) -> QString { return number::integerText(r.kindId) + u'\n' + r.cells[conc::code].trimmed(); },
             conc::code, QStringLiteral("Это вещество для этого типа предприятия"));
         break;
     }

@@ -253,7 +253,6 @@ void ReferenceWindow::updateButtons()
     const bool dirty = m_loaded && hasUnsavedEdits();
     m_saveButton->setEnabled(dirty);
     m_revertButton->setEnabled(dirty);
-    setWindowModified(dirty);
     setWindowTitle(dirty ? QStringLiteral("Справочники*") : QStringLiteral("Справочники"));
 }
 

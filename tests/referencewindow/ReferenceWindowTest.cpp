@@ -1,0 +1,614 @@
+// The reference data window on a private copy of BASE.FDB: editing and saving, the rules before
+// saving, reset to the delivered values, import and export, and the question on close.
+
+#include "app/Program.h"
+#include "app/TForm1.h"
+#include "calc/Volumes.h"
+#include "input/TForm2.h"
+#include "reference/ReferenceData.h"
+#include "referencewindow/ReferenceModel.h"
+#include "referencewindow/ReferenceWindow.h"
+#include "store/Database.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace drenolit;
+using reference::Page;
+
+namespace {
+
+// The program on a private copy, and the reference window opened through its action.
+class OpenWindow final
+{
+public:
+    explicit OpenWindow(const QStringList& fixture = {}) : m_app(fixture)
+    {
+        QAction* action = addReferenceAction(&m_app.main(), m_app.main().database());
+        action->trigger();
+        m_window = m_app.main().findChild<ReferenceWindow*>(QStringLiteral("ReferenceWindow"));
+    }
+    Q_DISABLE_COPY_MOVE(OpenWindow)
+
+    TForm1& main() const { return m_app.main(); }
+    Program& program() const { return m_app.program(); }
+    ReferenceWindow& window() const { return *m_window; }
+
+    QTableView* view(const char* name) const { return m_window->findChild<QTableView*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(QLatin1String(name)); }
+    QTabWidget* tabs() const { return m_window->findChild<QTabWidget*>(QStringLiteral("referenceTabs")); }
+
+    // One value of the database, read over the program's connection.
+    QVariant value(const QString& sql) const
+    {
+        QSqlQuery q(main().database().connection());
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+
+private:
+    test::AppFixture m_app;
+    ReferenceWindow* m_window = nullptr;
+};
+
+// The shown index of the row whose column holds the text.
+QModelIndex cellOf(QTableView* view, int keyColumn, const QString& key, int column)
+{
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, keyColumn).data(Qt::EditRole).toString() == key)
+            return m->index(r, column);
+    }
+    return {};
+}
+
+// Types a value into a cell as a user would: select, start editing, type, Return.
+void type(QTableView* view, const QModelIndex& cell, const QString& text)
+{
+    QVERIFY(cell.isValid());
+    view->setCurrentIndex(cell);
+    view->scrollTo(cell);
+    view->edit(cell);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = view->viewport()->findChild<QLineEdit*>()) != nullptr);
+    editor->selectAll();
+    // QTest types only ASCII keys; other letters go in as the input method would put them.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii && !text.isEmpty())
+        QTest::keyClicks(editor, text);
+    else if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        editor->insert(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(view->viewport()->findChild<QLineEdit*>() == nullptr || !view->viewport()->findChild<QLineEdit*>()->isVisible());
+}
+
+// Picks an item from a list as a user does: open it, move to the item, Return.
+void userPick(QComboBox* list, const QString& text)
+{
+    const int row = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(row >= 0, qPrintable(text));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(view->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void click(QPushButton* button)
+{
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString python()
+{
+    return QStringLiteral("/usr/bin/python3");
+}
+
+} // namespace
+
+class ReferenceWindowTest final : public test::UiRecordingTest
+{
+    Q_OBJECT
+
+public:
+    ReferenceWindowTest() : UiRecordingTest(ShownErrors::AreChecked) {}
+
+private Q_SLOTS:
+    void opensWithFourPagesInOrder();
+    void editedPrecipitationReachesTheCalculation();
+    void invalidEditsAreRefusedAtTheirCell_data();
+    void invalidEditsAreRefusedAtTheirCell();
+    void usedKindsAndPollutantsCannotBeDeleted();
+    void changedRowsAreMarkedAndFiltered();
+    void resetRestoresTheDeliveredRow();
+    void resetPageRestoresDeletedRows();
+    void exportThenImportGivesTheSameData_data();
+    void exportThenImportGivesTheSameData();
+    void importShowsAPreviewBeforeWriting();
+    void importWithErrorsWritesNothing();
+    void unsavedEditsAskOnClose();
+};
+
+void ReferenceWindowTest::opensWithFourPagesInOrder()
+{
+    OpenWindow w;
+    QVERIFY(w.window().isVisible());
+    QCOMPARE(w.tabs()->count(), 4);
+    const QStringList views{QStringLiteral("citiesView"), QStringLiteral("kindsView"), QStringLiteral("pollutantsView"),
+                            QStringLiteral("concentrationsView")};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(w.tabs()->widget(i)->findChild<QTableView*>(views.at(i)));
+    QCOMPARE(w.view("citiesView")->model()->rowCount(), 34);
+    QCOMPARE(w.view("kindsView")->model()->rowCount(), 30);
+    // Concentrations of the first kind, group in words.
+    QVERIFY(w.view("concentrationsView")->model()->rowCount() > 0);
+    QCOMPARE(w.view("concentrationsView")->model()->index(0, reference::conc::group).data().toString(),
+             QStringLiteral("0 — обычное"));
+    QVERIFY(!w.button("saveButton")->isEnabled());
+    QVERIFY(!w.button("revertButton")->isEnabled());
+    QCOMPARE(w.main().findChild<QAction*>(QStringLiteral("actionReference"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+R")));
+}
+
+void ReferenceWindowTest::editedPrecipitationReachesTheCalculation()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd),
+         QStringLiteral("612,5"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 612.5);
+    QVERIFY(!w.button("saveButton")->isEnabled());
+
+    // The input form fills the city's climate from the saved row, without a restart.
+    TForm2& form = w.program().inputForm();
+    auto* region = form.findChild<QComboBox*>(QStringLiteral("sComboBox2"));
+    auto* city = form.findChild<QComboBox*>(QStringLiteral("sComboBox1"));
+    form.show();
+    userPick(region, QStringLiteral("Нижегородская область"));
+    userPick(region, QStringLiteral("Московская область"));
+    userPick(city, QStringLiteral("Москва"));
+    const QString hd = form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text();
+    QCOMPARE(hd, QStringLiteral("612,5"));
+
+    // The volume step with the city's values as the form now holds them.
+    calc::VolumeInput in;
+    in.S = QStringLiteral("10");
+    in.Sp = QStringLiteral("2");
+    in.Spall = QStringLiteral("5");
+    in.Kq = form.findChild<QLineEdit*>(QStringLiteral("sEdit3"))->text();
+    in.Kt = form.findChild<QLineEdit*>(QStringLiteral("sEdit4"))->text();
+    in.Hd = hd;
+    in.Ht = form.findChild<QLineEdit*>(QStringLiteral("sEdit2"))->text();
+    CalcState edited;
+    calc::computeVolumes(in, edited);
+    in.Hd = QStringLiteral("450");
+    CalcState delivered;
+    calc::computeVolumes(in, delivered);
+    QCOMPARE(edited.Hd, 612.5);
+    QVERIFY(delivered.Vd > 0);
+    QVERIFY(qFuzzyCompare(edited.Vd / delivered.Vd, 612.5 / 450));
+}
+
+void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+
+    const int cities = int(Page::Cities);
+    const QString moscow = QStringLiteral("Москва");
+    QTest::newRow("layer not a number") << cities << reference::city::name << moscow << reference::city::hd
+                                        << "45o" << "столбец «Нд, мм»: «45o» — не число";
+    QTest::newRow("layer zero") << cities << reference::city::name << moscow << reference::city::ht << "0"
+                                << "слой осадков должен быть больше нуля";
+    QTest::newRow("Kq outside the table") << cities << reference::city::name << moscow << reference::city::kq << "0,8"
+                                          << "Kq может быть только одним из значений таблицы расчета";
+    QTest::newRow("Kt outside the table") << cities << reference::city::name << moscow << reference::city::kt << "0,5"
+                                          << "Kt может быть только одним из значений таблицы расчета";
+    QTest::newRow("city twice in a region") << cities << reference::city::name << moscow << reference::city::name
+                                            << "Дмитров" << "Такой город в этом регионе уже есть в строке";
+    QTest::newRow("empty city") << cities << reference::city::name << moscow << reference::city::name << ""
+                                << "значение не заполнено";
+    const int kinds = int(Page::Kinds);
+    QTest::newRow("unknown territory type")
+        << kinds << reference::kind::name << "Нефтебаза" << reference::kind::territory << "Городские"
+        << "тип территории должен быть одним из";
+    QTest::newRow("kind name twice") << kinds << reference::kind::name << "Нефтебаза" << reference::kind::name
+                                     << "Автозаправочная станция" << "Такой тип предприятия уже есть";
+    QTest::newRow("current kind renamed")
+        << kinds << reference::kind::name << "Машиностроительное предприятие" << reference::kind::name
+        << "Завод" << "выбран в текущем расчете";
+    const int pollutants = int(Page::Pollutants);
+    QTest::newRow("code twice") << pollutants << reference::pollutant::code << "002" << reference::pollutant::code
+                                << "001" << "Такой код уже есть в строке 1";
+    QTest::newRow("yes or no") << pollutants << reference::pollutant::code << "002"
+                               << reference::pollutant::specific << "может быть" << "допустимы только «да» и «нет»";
+    const int concentrations = int(Page::Concentrations);
+    QTest::newRow("min above mean") << concentrations << reference::conc::code << "001" << reference::conc::min
+                                    << "100000" << "минимальная концентрация больше средней";
+    QTest::newRow("max below mean") << concentrations << reference::conc::code << "001" << reference::conc::max
+                                    << "0,00001" << "максимальная концентрация меньше средней";
+    QTest::newRow("negative") << concentrations << reference::conc::code << "001" << reference::conc::rain << "-1"
+                              << "концентрация не может быть отрицательной";
+    QTest::newRow("unknown pollutant") << concentrations << reference::conc::code << "001" << reference::conc::code
+                                       << "999" << "вещества с кодом «999» нет в справочнике веществ";
+    QTest::newRow("group") << concentrations << reference::conc::code << "001" << reference::conc::group << "5"
+                           << "группа вещества — 0 (обычное), 1 (фоновое) или 2 (специфическое)";
+}
+
+void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell()
+{
+    QFETCH(int, page);
+    QFETCH(int, keyColumn);
+    QFETCH(QString, key);
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+
+    OpenWindow w;
+    const char* names[] = {"citiesView", "kindsView", "pollutantsView", "concentrationsView"};
+    QTableView* view = w.view(names[page]);
+    w.tabs()->setCurrentIndex(page);
+    const QModelIndex cell = cellOf(view, keyColumn, key, column);
+    type(view, cell, value);
+    QVERIFY(w.button("saveButton")->isEnabled());
+    const QString before = w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString()
+                           + w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString()
+                           + w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString()
+                           + w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
+
+    click(w.button("saveButton"));
+
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(m_recorder.errors.first().contains(message), qPrintable(m_recorder.errors.first()));
+    QVERIFY2(m_recorder.errors.first().contains(QStringLiteral("Строка %1").arg(cell.row() + 1)),
+             qPrintable(m_recorder.errors.first()));
+    // The refused cell is current and highlighted with its message; nothing was written.
+    QCOMPARE(w.tabs()->currentIndex(), page);
+    QCOMPARE(view->currentIndex().column(), column);
+    QCOMPARE(view->currentIndex().row(), cell.row());
+    QVERIFY(view->currentIndex().data(Qt::ToolTipRole).toString().contains(message));
+    QCOMPARE(view->currentIndex().data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xff, 0xb0, 0xb0));
+    const QString after = w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString()
+                          + w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString()
+                          + w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString()
+                          + w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
+    QCOMPARE(after, before);
+    QVERIFY(w.window().hasUnsavedEdits());
+}
+
+void ReferenceWindowTest::usedKindsAndPollutantsCannotBeDeleted()
+{
+    OpenWindow w;
+    const int used = w.value(QStringLiteral("select count(*) from Concentration c join objects o on o.obj_id = c.obj_id "
+                                            "where o.obj_name = 'Нефтебаза'"))
+                         .toInt();
+    QVERIFY(used > 0);
+    w.tabs()->setCurrentIndex(int(Page::Kinds));
+    QTableView* kinds = w.view("kindsView");
+    kinds->setCurrentIndex(cellOf(kinds, reference::kind::name, QStringLiteral("Нефтебаза"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(m_recorder.errors.first().contains(
+                 QStringLiteral("«Нефтебаза» нельзя удалить: на него ссылаются строки концентраций (%1)").arg(used)),
+             qPrintable(m_recorder.errors.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from objects where obj_name = 'Нефтебаза'")).toInt(), 1);
+
+    // The kind of the calculation record cannot go even without concentrations.
+    click(w.button("revertButton"));
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QVERIFY(w.value(QStringLiteral("delete from Concentration where obj_id = 1")).isNull());
+    kinds->setCurrentIndex(cellOf(kinds, reference::kind::name, QStringLiteral("Машиностроительное предприятие"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    m_recorder.errors.clear();
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(m_recorder.errors.first().contains(QStringLiteral("выбран в текущем расчете")),
+             qPrintable(m_recorder.errors.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from objects where obj_id = 1")).toInt(), 1);
+}
+
+void ReferenceWindowTest::changedRowsAreMarkedAndFiltered()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Казань"), reference::city::hd),
+         QStringLiteral("365"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Казань"), reference::sourceColumn(Page::Cities)),
+         QStringLiteral("СП 131.13330.2020, табл. 4.1, 2021"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Казань'")).toString(),
+             QStringLiteral("СП 131.13330.2020, табл. 4.1, 2021"));
+
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(true);
+    QCOMPARE(cities->model()->rowCount(), 1);
+    QCOMPARE(cities->model()->index(0, reference::city::name).data().toString(), QStringLiteral("Казань"));
+    QVERIFY(cities->model()->index(0, reference::city::hd).data(Qt::ToolTipRole).toString().contains(u"360"));
+
+    // A source alone does not make a row differ from the delivered values.
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(false);
+    auto* filter = w.window().findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+    filter->setText(QStringLiteral("Уфа"));
+    QCOMPARE(cities->model()->rowCount(), 1);
+    type(cities, cities->model()->index(0, reference::noteColumn(Page::Cities)), QStringLiteral("сверено"));
+    filter->clear();
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(true);
+    QCOMPARE(cities->model()->rowCount(), 1);
+}
+
+void ReferenceWindowTest::resetRestoresTheDeliveredRow()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    const QModelIndex hd = cellOf(cities, reference::city::name, QStringLiteral("Выборг"), reference::city::hd);
+    type(cities, hd, QStringLiteral("999"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Выборг"), reference::city::kq),
+         QStringLiteral("0,96"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Выборг"), reference::city::name),
+         QStringLiteral("Выборг-2"));
+    click(w.button("saveButton"));
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Выборг-2'")).toDouble(), 999.0);
+
+    // Declining the confirmation changes nothing; accepting restores the row as delivered.
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Выборг-2"), 0));
+    m_recorder.answers = {ui::Answer::No};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetRowButton")));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    QVERIFY(!w.window().hasUnsavedEdits());
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetRowButton")));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects s join delivered_subjects d on d.ref_id = s.ref_id "
+                                    "where s.subj_name = 'Выборг' and s.Hd = d.Hd and s.Kq = d.Kq and s.Ht = d.Ht "
+                                    "and s.Kt = d.Kt and s.subj = d.subj")).toInt(),
+             1);
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Выборг-2'")).toInt(), 0);
+}
+
+void ReferenceWindowTest::resetPageRestoresDeletedRows()
+{
+    OpenWindow w;
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    QTableView* view = w.view("concentrationsView");
+    const int delivered = view->model()->rowCount();
+    view->selectAll();
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from Concentration where obj_id = 1")).toInt(), 0);
+
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    QCOMPARE(view->model()->rowCount(), delivered);
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from Concentration c join delivered_concentration d on "
+                                    "d.obj_id = c.obj_id and d.subs_id = c.subs_id where c.obj_id = 1 and "
+                                    "c.min_conc = d.min_conc and c.max_conc = d.max_conc and c.med_conc = d.med_conc "
+                                    "and c.phonov = d.phonov and c.p_conc = d.p_conc")).toInt(),
+             delivered);
+}
+
+void ReferenceWindowTest::exportThenImportGivesTheSameData_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("suffix");
+    for (int page = 0; page < reference::pageCount; ++page) {
+        for (const char* suffix : {"csv", "xlsx"})
+            QTest::addRow("%s.%s", qPrintable(reference::pageTitle(Page(page))), suffix) << page << QString::fromLatin1(suffix);
+    }
+}
+
+void ReferenceWindowTest::exportThenImportGivesTheSameData()
+{
+    QFETCH(int, page);
+    QFETCH(QString, suffix);
+    // A source and a note with the characters a file format must protect.
+    OpenWindow w({QStringLiteral("update subjects set ref_source = 'СП 131; табл. \"4.1\"', ref_note = 'две\nстроки'"),
+                  QStringLiteral("update objects set ref_note = 'примечание; с точкой с запятой'"),
+                  QStringLiteral("update Concentration set ref_source = 'Рекомендации, табл. 2' where subs_id = 1")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.") + suffix);
+    w.tabs()->setCurrentIndex(page);
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("exportButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY(QFile::exists(path));
+
+    if (suffix == u"xlsx") {
+        // An independent reader sees the same header and row count as the database holds.
+        QProcess py;
+        py.start(python(), {QStringLiteral("-c"),
+                            QStringLiteral("import sys, openpyxl\n"
+                                           "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                           "rows = list(ws.iter_rows(values_only=True))\n"
+                                           "print(rows[0][0]); print(len(rows) - 1)\n"
+                                           "print(repr([c for c in rows[1]]))\n"),
+                            path});
+        QVERIFY(py.waitForFinished(60000));
+        QCOMPARE(py.exitCode(), 0);
+        const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n');
+        const QString firstTitle = reference::fileColumns(Page(page)).first().title;
+        QCOMPARE(out.value(0), firstTitle);
+        const char* tables[] = {"subjects", "objects", "substance", "Concentration"};
+        QCOMPARE(out.value(1).toInt(),
+                 w.value(QStringLiteral("select count(*) from ") + QLatin1String(tables[page])).toInt());
+        if (page == int(Page::Cities))
+            QVERIFY2(out.value(2).contains(u"430") || out.value(2).contains(u"0.78") || out.value(2).contains(u"float"),
+                     qPrintable(out.value(2)));
+    }
+
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(m_recorder.questions, QStringList());
+    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Данные файла совпадают со справочником: менять нечего.")});
+}
+
+void ReferenceWindowTest::importShowsAPreviewBeforeWriting()
+{
+    OpenWindow w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cities.csv"));
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("exportButton")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QString text = QString::fromUtf8(bytes.mid(3));
+    QVERIFY(text.contains(QStringLiteral("Московская область;Москва;450;200;0,71;0,56;;\r\n")));
+    // One changed, one removed, one added.
+    text.replace(QStringLiteral("Московская область;Москва;450;"), QStringLiteral("Московская область;Москва;455;"));
+    text.remove(QStringLiteral("Московская область;Кашира;440;190;0,71;0,56;;\r\n"));
+    text += QStringLiteral("Московская область;Коломна;430;190;0,71;0,56;Росгидромет, 2024;\r\n");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" + text.toUtf8());
+    file.close();
+
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::No};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    const QString preview = m_recorder.questions.first();
+    QVERIFY2(preview.startsWith(QStringLiteral("Будет добавлено строк: 1, изменено: 1, удалено: 1.")), qPrintable(preview));
+    QVERIFY(preview.contains(QStringLiteral("Добавляются:\n  Московская область, Коломна")));
+    QVERIFY(preview.contains(QStringLiteral("Изменяются:\n  Московская область, Москва")));
+    QVERIFY(preview.contains(QStringLiteral("Удаляются:\n  Московская область, Кашира")));
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 450.0);
+
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 455.0);
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Кашира'")).toInt(), 0);
+    QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Коломна'")).toString(),
+             QStringLiteral("Росгидромет, 2024"));
+    QCOMPARE(w.view("citiesView")->model()->rowCount(), 34);
+}
+
+void ReferenceWindowTest::importWithErrorsWritesNothing()
+{
+    OpenWindow w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("conc.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString header = QStringLiteral("Тип предприятия;Код вещества;Группа;Мин., мг/л;Сред., мг/л;Макс., мг/л;"
+                                          "Дождевой сток, мг/л;Талый сток, мг/л;Поливомоечный сток, мг/л;"
+                                          "Источник (документ, таблица, дата);Примечание\r\n");
+    file.write("\xEF\xBB\xBF");
+    file.write((header
+                + QStringLiteral("Нефтебаза;001;0;10;20;30;15;25;5;;\r\n"                  // line 2: good
+                                 "Нефтебаза;002;0;5;x;30;15;25;5;;\r\n"                    // line 3: not a number
+                                 "\"Нефтебаза\";003;1;5;4;30;15;25;5;\"две\nстроки\";\r\n" // line 4: min > mean
+                                 "Пекарня;001;0;1;2;3;1;1;1;;\r\n"                         // line 6: unknown kind
+                                 "Нефтебаза;001;0;1;2;3;1;1;1;;\r\n"))                      // line 7: twice
+                   .toUtf8());
+    file.close();
+    const QString before =
+        w.value(QStringLiteral("select list(min_conc || '/' || med_conc) from Concentration where obj_id = 7")).toString();
+
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    const QString errors = m_recorder.errors.first();
+    QVERIFY2(errors.startsWith(QStringLiteral("Файл не загружен: в нем есть ошибки (4). Справочник не изменен.")),
+             qPrintable(errors));
+    for (const QString& expected :
+         {QStringLiteral("Строка 3, столбец «Сред., мг/л»: «x» — не число."),
+          QStringLiteral("Строка 4, столбец «Мин., мг/л»: минимальная концентрация больше средней."),
+          QStringLiteral("Строка 6, столбец «Тип предприятия»: типа предприятия «Пекарня» нет в справочнике."),
+          QStringLiteral("Строка 7, столбец «Код вещества»: Это вещество для этого типа предприятия уже есть в строке 2.")})
+        QVERIFY2(errors.contains(expected), qPrintable(errors));
+    QVERIFY(m_recorder.questions.isEmpty());
+    QCOMPARE(w.value(QStringLiteral("select list(min_conc || '/' || med_conc) from Concentration where obj_id = 7"))
+                 .toString(),
+             before);
+
+    // A file without the page's columns is refused at its header.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFРегион;Город\r\nМосковская область;Москва\r\n");
+    file.close();
+    m_recorder.errors.clear();
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(m_recorder.errors.first().contains(QStringLiteral("Строка 1: нет столбца «Тип предприятия».")),
+             qPrintable(m_recorder.errors.first()));
+}
+
+void ReferenceWindowTest::unsavedEditsAskOnClose()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    const QModelIndex hd = cellOf(cities, reference::city::name, QStringLiteral("Уфа"), reference::city::hd);
+
+    // Nothing edited: no question.
+    QVERIFY(w.window().close());
+    QVERIFY(m_recorder.questions.isEmpty());
+    w.window().show();
+
+    type(cities, hd, QStringLiteral("381"));
+    m_recorder.answers = {ui::Answer::Cancel};
+    QVERIFY(!w.window().close());
+    QCOMPARE(m_recorder.questions, QStringList{QStringLiteral("Справочники изменены. Сохранить изменения?")});
+    QVERIFY(w.window().isVisible());
+    QVERIFY(w.window().hasUnsavedEdits());
+
+    m_recorder.answers = {ui::Answer::No};
+    QVERIFY(w.window().close());
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 380.0);
+
+    w.window().show();
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Уфа"), reference::city::hd),
+         QStringLiteral("382"));
+    m_recorder.answers = {ui::Answer::Yes};
+    QVERIFY(w.window().close());
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 382.0);
+
+    // A refused save keeps the window open with the edits.
+    w.window().show();
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Уфа"), reference::city::hd),
+         QStringLiteral("-3"));
+    m_recorder.answers = {ui::Answer::Yes};
+    QVERIFY(!w.window().close());
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY(w.window().hasUnsavedEdits());
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 382.0);
+}
+
+QTEST_MAIN(ReferenceWindowTest)
+#include "ReferenceWindowTest.moc"
