@@ -18,6 +18,7 @@ COMMIT;
 UPDATE subjects SET ref_id = NEXT VALUE FOR seq_subjects_ref;
 COMMIT;
 DROP SEQUENCE seq_subjects_ref;
+CREATE UNIQUE INDEX ix_subjects_ref_id ON subjects (ref_id);
 COMMIT;
 
 CREATE TABLE delivered_subjects (

@@ -123,7 +123,7 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     }
 
     // The rows the file replaces, and their keys.
-    result.original = page == Page::Concentrations ? store.loadAllConcentrations() : store.load(page);
+    result.original = page == Page::Concentrations ? store.loadAllConcentrations(false) : store.load(page);
     if (page == Page::Concentrations) {
         std::erase_if(result.original.rows, [&kindsInFile](const Row& r) { return !kindsInFile.contains(r.kindId); });
     }

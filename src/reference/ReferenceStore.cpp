@@ -165,14 +165,20 @@ Table ReferenceStore::load(Page page, int kindId)
     return table;
 }
 
-Table ReferenceStore::loadAllConcentrations()
+Table ReferenceStore::loadAllConcentrations(bool withDelivered)
 {
     Table table;
     table.page = Page::Concentrations;
     const std::vector<Reader> readers = readersOf(Page::Concentrations);
     const int n = int(readers.size());
-    QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT ") % concentrationColumns
-                                             % QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"));
+    QSqlQuery q = run(m_db.connection(),
+                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns
+                                              % QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"))
+                                    : QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, "
+                                                     "c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
+                                                     "c.ref_source, c.ref_note, NULL FROM Concentration c "
+                                                     "LEFT JOIN substance s ON s.subs_id = c.subs_id "
+                                                     "ORDER BY c.obj_id, c.phonov, c.subs_id"));
     while (q.next()) {
         Row row;
         row.kindId = q.value(0).toInt();

@@ -36,8 +36,9 @@ public:
     explicit ReferenceStore(Database& database);
 
     Table load(Page page, int kindId = 0);
-    // Concentrations of every kind, for imports and exports of the whole page.
-    Table loadAllConcentrations();
+    // Concentrations of every kind, for imports and exports of the whole page. Without the
+    // delivered values the rows are read about twice as fast; an import does not need them.
+    Table loadAllConcentrations(bool withDelivered = true);
     // The page as delivered: rows of the delivered copy, with no source or note.
     Table loadDelivered(Page page, int kindId = 0);
 

@@ -199,8 +199,9 @@ void ReferenceWindow::fillKinds()
     const int previous = currentKindId();
     const QSignalBlocker block(m_kindCombo);
     m_kindCombo->clear();
-    for (const KindName& k : m_store.kinds())
-        m_kindCombo->addItem(k.name, k.id);
+    // The saved kinds, as the kinds page has just read them.
+    for (const Row& k : pageView(Page::Kinds).original.rows)
+        m_kindCombo->addItem(k.cells.value(kind::name), k.id);
     const int index = m_kindCombo->findData(previous);
     m_kindCombo->setCurrentIndex(index >= 0 ? index : 0);
 }
@@ -278,8 +279,14 @@ CheckContext ReferenceWindow::checkContext(const std::vector<TableDiff>& diffs)
     CheckContext context;
     for (const Row& r : pageView(Page::Pollutants).working.rows)
         context.pollutantCodes.insert(r.cells.value(pollutant::code).trimmed());
-    context.concentrationsOfKind = m_store.concentrationCounts(Page::Kinds);
-    context.concentrationsOfPollutant = m_store.concentrationCounts(Page::Pollutants);
+    // Counting concentrations reads the whole table: only a removed kind or pollutant needs it.
+    const auto removes = [&diffs](Page page) {
+        return std::any_of(diffs.begin(), diffs.end(), [page](const TableDiff& d) { return d.page == page && !d.removed.empty(); });
+    };
+    if (removes(Page::Kinds))
+        context.concentrationsOfKind = m_store.concentrationCounts(Page::Kinds);
+    if (removes(Page::Pollutants))
+        context.concentrationsOfPollutant = m_store.concentrationCounts(Page::Pollutants);
     QHash<QString, int> ids;
     for (const Row& r : pageView(Page::Pollutants).original.rows)
         ids.insert(r.cells.value(pollutant::code).trimmed(), r.id);

@@ -19,12 +19,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -515,6 +517,25 @@ void ReferenceWindowTest::importShowsAPreviewBeforeWriting()
     QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Коломна'")).toString(),
              QStringLiteral("Росгидромет, 2024"));
     QCOMPARE(w.view("citiesView")->model()->rowCount(), 34);
+
+    // Cancelling the progress of a confirmed import leaves the saved data as it was.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" + text.replace(QStringLiteral(";Москва;455;"), QStringLiteral(";Москва;470;")).toUtf8());
+    file.close();
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::Yes};
+    m_recorder.messages.clear();
+    bool cancelled = false;
+    QTimer::singleShot(0, &w.window(), [&w, &cancelled] {
+        if (auto* progress = w.window().findChild<QProgressDialog*>(QStringLiteral("importProgress"))) {
+            progress->cancel();
+            cancelled = true;
+        }
+    });
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QVERIFY(cancelled);
+    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Загрузка отменена: справочник не изменен.")});
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 455.0);
 }
 
 void ReferenceWindowTest::importWithErrorsWritesNothing()
