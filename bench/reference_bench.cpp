@@ -19,9 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 using namespace drenolit;
@@ -91,8 +89,9 @@ private:
 
         QSqlQuery city = prepared(db, "INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt) "
                                       "VALUES (?, ?, ?, ?, ?, 0.75, 0.69)");
-        QSqlQuery deliveredCity = prepared(db, "INSERT INTO delivered_subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt) "
-                                               "VALUES (?, ?, ?, ?, ?, 0.75, 0.69)");
+        QSqlQuery deliveredCity =
+            prepared(db, "INSERT INTO delivered_subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt) "
+                         "VALUES (?, ?, ?, ?, ?, 0.75, 0.69)");
         for (int i = 100; i < 100 + cities - 34; ++i) {
             const QVariantList v{i, QStringLiteral("Регион %1").arg(i / 20), QStringLiteral("Город %1").arg(i),
                                  300.0 + i % 200, 150.0 + i % 50};
@@ -252,11 +251,11 @@ void BM_Import100000Concentrations(benchmark::State& state)
         state.ResumeTiming();
         QBuffer in(&bytes);
         in.open(QIODevice::ReadOnly);
-            const Sheet sheet = readCsv(&in);
+        const Sheet sheet = readCsv(&in);
         const PreparedImport prepared = prepareImport(Page::Concentrations, sheet, store);
         if (!prepared.errors.isEmpty() || prepared.diff.changed.size() != size_t(kinds * pollutants)) {
-            qWarning("%d errors, first: %s; changed %d", int(prepared.errors.size()), qPrintable(prepared.errors.value(0)),
-                     int(prepared.diff.changed.size()));
+            qWarning("%d errors, first: %s; changed %d", int(prepared.errors.size()),
+                     qPrintable(prepared.errors.value(0)), int(prepared.diff.changed.size()));
             state.SkipWithError("the import was not a full change");
             break;
         }

@@ -107,18 +107,19 @@ public:
             return;
         case CellKind::Kq:
             if (const auto v = numberAt(row, column); v && !inKqTable(*v))
-                refuse(row, column, QStringLiteral("Kq может быть только одним из значений таблицы расчета: %1.")
-                                        .arg(kqValues()));
+                refuse(row, column,
+                       QStringLiteral("Kq может быть только одним из значений таблицы расчета: %1.").arg(kqValues()));
             return;
         case CellKind::Kt:
             if (const auto v = numberAt(row, column); v && !inKtTable(*v))
-                refuse(row, column, QStringLiteral("Kt может быть только одним из значений таблицы расчета: %1.")
-                                        .arg(ktValues()));
+                refuse(row, column,
+                       QStringLiteral("Kt может быть только одним из значений таблицы расчета: %1.").arg(ktValues()));
             return;
         case CellKind::TerritoryType:
             if (!territoryTypes().contains(text))
-                refuse(row, column, QStringLiteral("тип территории должен быть одним из: %1.")
-                                        .arg(territoryTypes().join(QStringLiteral(", "))));
+                refuse(row, column,
+                       QStringLiteral("тип территории должен быть одним из: %1.")
+                           .arg(territoryTypes().join(QStringLiteral(", "))));
             return;
         case CellKind::YesNo:
             if (text != u"да" && text != u"нет")
@@ -214,8 +215,9 @@ std::vector<Problem> check(const Table& working, const Table& original, const Ch
 
     switch (working.page) {
     case Page::Cities:
-        c.unique([](const Row& r) -> QString { return lower(r.cells[city::region]) + u'\n' + lower(r.cells[city::name]); },
-                 city::name, QStringLiteral("Такой город в этом регионе"));
+        c.unique(
+            [](const Row& r) -> QString { return lower(r.cells[city::region]) + u'\n' + lower(r.cells[city::name]); },
+            city::name, QStringLiteral("Такой город в этом регионе"));
         break;
     case Page::Kinds:
         c.unique([](const Row& r) -> QString { return lower(r.cells[kind::name]); }, kind::name,
@@ -229,7 +231,9 @@ std::vector<Problem> check(const Table& working, const Table& original, const Ch
         break;
     case Page::Concentrations:
         c.unique(
-            [](const Row& r) -> QString { return number::integerText(r.kindId) + u'\n' + r.cells[conc::code].trimmed(); },
+            [](const Row& r) -> QString {
+                return number::integerText(r.kindId) + u'\n' + r.cells[conc::code].trimmed();
+            },
             conc::code, QStringLiteral("Это вещество для этого типа предприятия"));
         break;
     }
@@ -248,23 +252,23 @@ std::vector<Problem> check(const Table& working, const Table& original, const Ch
             const Row* now = nowIndex >= 0 ? &working.rows[size_t(nowIndex)] : nullptr;
             const int nameColumn = working.page == Page::Kinds ? kind::name : pollutant::name;
             const QString name = old.cells.value(nameColumn);
-            if (working.page == Page::Kinds && old.id == context.currentKindId && context.currentKindId != 0
-                && (!now || now->cells.value(kind::name) != context.currentKindName)) {
+            if (working.page == Page::Kinds && old.id == context.currentKindId && context.currentKindId != 0 &&
+                (!now || now->cells.value(kind::name) != context.currentKindName)) {
                 // Renamed: the row is still there to point at; removed: see below.
                 const auto message = QStringLiteral("Тип предприятия «%1» выбран в текущем расчете: его нельзя "
-                                                   "удалить или переименовать.")
+                                                    "удалить или переименовать.")
                                          .arg(name);
                 if (now)
-                    c.problems.push_back({working.page, 0, nowIndex, kind::name, c.where(size_t(nowIndex), kind::name) + message});
+                    c.problems.push_back(
+                        {working.page, 0, nowIndex, kind::name, c.where(size_t(nowIndex), kind::name) + message});
                 else
                     removals.push_back({working.page, 0, int(i), kind::name, message});
                 continue;
             }
             if (now)
                 continue;
-            const int used = working.page == Page::Kinds
-                                 ? context.concentrationsOfKind.value(old.id)
-                                 : context.concentrationsOfPollutant.value(old.id);
+            const int used = working.page == Page::Kinds ? context.concentrationsOfKind.value(old.id)
+                                                         : context.concentrationsOfPollutant.value(old.id);
             if (used > 0) {
                 removals.push_back(
                     {working.page, 0, int(i), nameColumn,

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-
 #include <vector>
 
 namespace drenolit::reference {

@@ -3,7 +3,6 @@
 #include "store/NumberText.h"
 
 #include <QHash>
-
 #include <cmath>
 
 namespace drenolit::reference {
@@ -147,8 +146,8 @@ QString canonical(CellKind kind, const QString& text)
     if (kind == CellKind::Group) {
         for (int g = 0; g <= 2; ++g) {
             const QString words = groupText(g);
-            if (t == number::integerText(g) || t.compare(words, Qt::CaseInsensitive) == 0
-                || t.compare(words.mid(4), Qt::CaseInsensitive) == 0)
+            if (t == number::integerText(g) || t.compare(words, Qt::CaseInsensitive) == 0 ||
+                t.compare(words.mid(4), Qt::CaseInsensitive) == 0)
                 return number::integerText(g);
         }
         if (const auto value = parseNumber(t); value && (*value == 0 || *value == 1 || *value == 2))

@@ -53,8 +53,8 @@ Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames)
     const QList<Column> cols = fileColumns(table.page);
     for (const Column& c : cols) {
         sheet.header << c.title;
-        sheet.numeric << (c.kind == CellKind::Layer || c.kind == CellKind::Kq || c.kind == CellKind::Kt
-                          || c.kind == CellKind::Concentration || c.kind == CellKind::Group);
+        sheet.numeric << (c.kind == CellKind::Layer || c.kind == CellKind::Kq || c.kind == CellKind::Kt ||
+                          c.kind == CellKind::Concentration || c.kind == CellKind::Group);
     }
     sheet.rows.reserve(table.rows.size());
     for (const Row& r : table.rows) {

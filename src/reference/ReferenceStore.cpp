@@ -7,23 +7,22 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
-
 #include <algorithm>
 
 namespace drenolit::reference {
 
 namespace {
 
-const QString citiesSql = QStringLiteral(
-    "SELECT s.ref_id, s.subj, s.subj_name, s.Hd, s.Ht, s.Kq, s.Kt, s.ref_source, s.ref_note, "
-    "d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt "
-    "FROM subjects s LEFT JOIN delivered_subjects d ON d.ref_id = s.ref_id ORDER BY s.subj, s.ref_id");
+const QString citiesSql =
+    QStringLiteral("SELECT s.ref_id, s.subj, s.subj_name, s.Hd, s.Ht, s.Kq, s.Kt, s.ref_source, s.ref_note, "
+                   "d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt "
+                   "FROM subjects s LEFT JOIN delivered_subjects d ON d.ref_id = s.ref_id ORDER BY s.subj, s.ref_id");
 const QString deliveredCitiesSql = QStringLiteral(
     "SELECT d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt FROM delivered_subjects d ORDER BY d.subj, d.ref_id");
 
-const QString kindsSql = QStringLiteral(
-    "SELECT o.obj_id, o.objtype, o.obj_name, o.ref_source, o.ref_note, d.obj_id, d.objtype, d.obj_name "
-    "FROM objects o LEFT JOIN delivered_objects d ON d.obj_id = o.obj_id ORDER BY o.obj_id");
+const QString kindsSql =
+    QStringLiteral("SELECT o.obj_id, o.objtype, o.obj_name, o.ref_source, o.ref_note, d.obj_id, d.objtype, d.obj_name "
+                   "FROM objects o LEFT JOIN delivered_objects d ON d.obj_id = o.obj_id ORDER BY o.obj_id");
 const QString deliveredKindsSql =
     QStringLiteral("SELECT d.obj_id, d.objtype, d.obj_name FROM delivered_objects d ORDER BY d.obj_id");
 
@@ -31,8 +30,8 @@ const QString pollutantsSql = QStringLiteral(
     "SELECT s.subs_id, s.subs_code, (SELECT FIRST 1 w.name FROM DirWater w WHERE w.code1 = s.subs_code), "
     "s.specific, s.ref_source, s.ref_note, d.subs_id, d.subs_code, d.name, d.specific "
     "FROM substance s LEFT JOIN delivered_substance d ON d.subs_id = s.subs_id ORDER BY s.subs_id");
-const QString deliveredPollutantsSql = QStringLiteral(
-    "SELECT d.subs_id, d.subs_code, d.name, d.specific FROM delivered_substance d ORDER BY d.subs_id");
+const QString deliveredPollutantsSql =
+    QStringLiteral("SELECT d.subs_id, d.subs_code, d.name, d.specific FROM delivered_substance d ORDER BY d.subs_id");
 
 const QString concentrationColumns = QStringLiteral(
     "c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
@@ -144,7 +143,8 @@ Table ReferenceStore::load(Page page, int kindId)
             break;
         }
         return run(m_db.connection(),
-                   QStringLiteral("SELECT ") % concentrationColumns % QStringLiteral("WHERE c.obj_id = ? ORDER BY c.phonov, c.subs_id"),
+                   QStringLiteral("SELECT ") % concentrationColumns %
+                       QStringLiteral("WHERE c.obj_id = ? ORDER BY c.phonov, c.subs_id"),
                    {kindId});
     }();
     const int keyColumns = page == Page::Concentrations ? 2 : 1;
@@ -172,8 +172,8 @@ Table ReferenceStore::loadAllConcentrations(bool withDelivered)
     const std::vector<Reader> readers = readersOf(Page::Concentrations);
     const int n = int(readers.size());
     QSqlQuery q = run(m_db.connection(),
-                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns
-                                              % QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"))
+                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns %
+                                              QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"))
                                     : QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, "
                                                      "c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
                                                      "c.ref_source, c.ref_note, NULL FROM Concentration c "
@@ -247,9 +247,10 @@ QHash<QString, int> ReferenceStore::pollutantIds()
 QHash<int, int> ReferenceStore::concentrationCounts(Page page)
 {
     QHash<int, int> result;
-    QSqlQuery q = run(m_db.connection(), page == Page::Kinds
-                                             ? QStringLiteral("SELECT obj_id, COUNT(*) FROM Concentration GROUP BY obj_id")
-                                             : QStringLiteral("SELECT subs_id, COUNT(*) FROM Concentration GROUP BY subs_id"));
+    QSqlQuery q =
+        run(m_db.connection(), page == Page::Kinds
+                                   ? QStringLiteral("SELECT obj_id, COUNT(*) FROM Concentration GROUP BY obj_id")
+                                   : QStringLiteral("SELECT subs_id, COUNT(*) FROM Concentration GROUP BY subs_id"));
     while (q.next())
         result.insert(q.value(0).toInt(), q.value(1).toInt());
     return result;
@@ -342,8 +343,9 @@ const QString deleteConcentration = QStringLiteral("DELETE FROM Concentration WH
 QVariantList cityValues(const Row& r)
 {
     const QStringList& c = r.cells;
-    return {c.value(city::region), c.value(city::name), dbNumber(c.value(city::hd)), dbNumber(c.value(city::ht)),
-            dbNumber(c.value(city::kq)), dbNumber(c.value(city::kt)), dbText(c.value(6)), dbText(c.value(7))};
+    return {c.value(city::region),       c.value(city::name),         dbNumber(c.value(city::hd)),
+            dbNumber(c.value(city::ht)), dbNumber(c.value(city::kq)), dbNumber(c.value(city::kt)),
+            dbText(c.value(6)),          dbText(c.value(7))};
 }
 
 QVariantList kindValues(const Row& r)
@@ -362,9 +364,15 @@ QVariantList pollutantValues(const Row& r)
 QVariantList concentrationValues(const Row& r)
 {
     const QStringList& c = r.cells;
-    return {dbInteger(c.value(conc::group)), dbNumber(c.value(conc::min)),  dbNumber(c.value(conc::mean)),
-            dbNumber(c.value(conc::max)),    dbNumber(c.value(conc::rain)), dbNumber(c.value(conc::melt)),
-            dbNumber(c.value(conc::washing)), dbText(c.value(8)),           dbText(c.value(9))};
+    return {dbInteger(c.value(conc::group)),
+            dbNumber(c.value(conc::min)),
+            dbNumber(c.value(conc::mean)),
+            dbNumber(c.value(conc::max)),
+            dbNumber(c.value(conc::rain)),
+            dbNumber(c.value(conc::melt)),
+            dbNumber(c.value(conc::washing)),
+            dbText(c.value(8)),
+            dbText(c.value(9))};
 }
 
 } // namespace
@@ -468,7 +476,8 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
                     const QString code = r.cells.value(conc::code);
                     const auto id = ids.constFind(code);
                     if (id == ids.cend())
-                        throw Error(QStringLiteral("Вещество с кодом «%1» не найдено в справочнике веществ.").arg(code));
+                        throw Error(
+                            QStringLiteral("Вещество с кодом «%1» не найдено в справочнике веществ.").arg(code));
                     w.exec(insertConcentration, QVariantList{r.kindId, id.value()} << concentrationValues(r));
                     step();
                 }

@@ -10,7 +10,6 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
@@ -181,8 +180,8 @@ public:
     {
         m_zip = unzOpen64(QFile::encodeName(path).constData());
         if (!m_zip)
-            throw Error(QStringLiteral("Файл «%1» не является файлом XLSX или поврежден.")
-                            .arg(QDir::toNativeSeparators(path)));
+            throw Error(
+                QStringLiteral("Файл «%1» не является файлом XLSX или поврежден.").arg(QDir::toNativeSeparators(path)));
     }
     ~Archive() { unzClose(m_zip); }
     Q_DISABLE_COPY_MOVE(Archive)
@@ -211,8 +210,8 @@ public:
 private:
     Error damaged() const
     {
-        return Error(QStringLiteral("Файл «%1» поврежден или не является книгой Excel.")
-                         .arg(QDir::toNativeSeparators(m_path)));
+        return Error(
+            QStringLiteral("Файл «%1» поврежден или не является книгой Excel.").arg(QDir::toNativeSeparators(m_path)));
     }
 
     QString m_path;
@@ -270,8 +269,8 @@ QString firstSheetPart(Archive& archive)
     }
     QXmlStreamReader rels(archive.part(QStringLiteral("xl/_rels/workbook.xml.rels"), false));
     while (!rels.atEnd()) {
-        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship"
-            && rels.attributes().value(QStringLiteral("Id")) == relationId) {
+        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship" &&
+            rels.attributes().value(QStringLiteral("Id")) == relationId) {
             QString target = rels.attributes().value(QStringLiteral("Target")).toString();
             if (target.startsWith(u'/'))
                 return target.mid(1);
@@ -331,7 +330,8 @@ Sheet readXlsx(const QString& path)
             else if (column >= 0)
                 row << value;
         } else if (r.isEndElement() && r.name() == u"row") {
-            const bool blank = std::all_of(row.cbegin(), row.cend(), [](const QString& s) { return s.trimmed().isEmpty(); });
+            const bool blank =
+                std::all_of(row.cbegin(), row.cend(), [](const QString& s) { return s.trimmed().isEmpty(); });
             if (blank)
                 continue;
             if (!haveHeader) {
@@ -344,7 +344,8 @@ Sheet readXlsx(const QString& path)
         }
     }
     if (r.hasError())
-        throw Error(QStringLiteral("Лист книги «%1» поврежден: %2").arg(QDir::toNativeSeparators(path), r.errorString()));
+        throw Error(
+            QStringLiteral("Лист книги «%1» поврежден: %2").arg(QDir::toNativeSeparators(path), r.errorString()));
     if (!haveHeader)
         throw Error(QStringLiteral("Лист книги пуст: нет строки заголовков."));
     return sheet;
@@ -356,7 +357,8 @@ Sheet readSheet(const QString& path)
         return readXlsx(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(
+            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return readCsv(&file);
 }
 

@@ -85,7 +85,8 @@ QVariant ReferenceModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Horizontal)
         return columns(m_page).value(section).title;
-    if (m_table && size_t(section) < m_table->rows.size() && m_table->rows[size_t(section)].changedFromDelivered(m_page))
+    if (m_table && size_t(section) < m_table->rows.size() &&
+        m_table->rows[size_t(section)].changedFromDelivered(m_page))
         return QStringLiteral("%1 *").arg(section + 1);
     return section + 1;
 }

@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace drenolit {
@@ -51,9 +50,7 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 
 } // namespace
 
-ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_store(database)
+ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(parent, Qt::Window), m_store(database)
 {
     setObjectName(QStringLiteral("ReferenceWindow"));
     setWindowTitle(QStringLiteral("Справочники"));
@@ -116,8 +113,7 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent)
     ui::connectHandler(exportButton, &QPushButton::clicked, this, &ReferenceWindow::exportFile);
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
     connect(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
-    connect(m_kindCombo, &QComboBox::currentIndexChanged, this,
-            ui::guarded([this] { showKind(currentKindId()); }));
+    connect(m_kindCombo, &QComboBox::currentIndexChanged, this, ui::guarded([this] { showKind(currentKindId()); }));
     updateButtons();
 }
 
@@ -281,7 +277,8 @@ CheckContext ReferenceWindow::checkContext(const std::vector<TableDiff>& diffs)
         context.pollutantCodes.insert(r.cells.value(pollutant::code).trimmed());
     // Counting concentrations reads the whole table: only a removed kind or pollutant needs it.
     const auto removes = [&diffs](Page page) {
-        return std::any_of(diffs.begin(), diffs.end(), [page](const TableDiff& d) { return d.page == page && !d.removed.empty(); });
+        return std::any_of(diffs.begin(), diffs.end(),
+                           [page](const TableDiff& d) { return d.page == page && !d.removed.empty(); });
     };
     if (removes(Page::Kinds))
         context.concentrationsOfKind = m_store.concentrationCounts(Page::Kinds);
@@ -485,8 +482,7 @@ void ReferenceWindow::resetRow()
     }
     if (ui::ask(QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
                                "очищены. Изменения запишутся при сохранении."),
-                this)
-        != ui::Answer::Yes)
+                this) != ui::Answer::Yes)
         return;
     pv.model->beginEdit();
     for (int r : rows) {
@@ -511,8 +507,7 @@ void ReferenceWindow::resetPage()
     if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
                                "восстановлены. Изменения запишутся при сохранении.")
                     .arg(what),
-                this)
-        != ui::Answer::Yes)
+                this) != ui::Answer::Yes)
         return;
     PageView& pv = pageView(page);
     Table delivered = m_store.loadDelivered(page, currentKindId());

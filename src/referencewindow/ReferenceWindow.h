@@ -5,7 +5,6 @@
 #include "reference/ReferenceStore.h"
 
 #include <QWidget>
-
 #include <array>
 #include <map>
 

@@ -50,9 +50,9 @@ struct Recorder final
     QStringList errors;   // showError texts, in order
     QStringList opened;   // paths and links handed to the shell
     bool shellSucceeds = true;
-    QStringList questions;  // ask texts, in order
-    QList<Answer> answers;  // given to ask in order; when none is left: Cancel, or No without Cancel
-    QStringList fileNames;  // given to the file dialogs in order; when none is left: cancelled
+    QStringList questions; // ask texts, in order
+    QList<Answer> answers; // given to ask in order; when none is left: Cancel, or No without Cancel
+    QStringList fileNames; // given to the file dialogs in order; when none is left: cancelled
 };
 
 // While a recorder is installed every call above is recorded in it and nothing is shown.

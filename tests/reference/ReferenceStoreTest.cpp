@@ -1,13 +1,13 @@
 // Saving reference edits on a real database copy: all or nothing, results kept, names followed.
 
-#include "reference/ReferenceCheck.h"
 #include "reference/ReferenceStore.h"
+
+#include "reference/ReferenceCheck.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 using namespace drenolit;
@@ -57,9 +57,9 @@ TEST_F(StoreTest, LoadsRowsWithTheirDeliveredValues)
     ASSERT_EQ(cities.rows.size(), 34u);
     const Row* moscow = find(cities, city::name, QStringLiteral("Москва"));
     ASSERT_TRUE(moscow);
-    EXPECT_EQ(moscow->cells,
-              (QStringList{QStringLiteral("Московская область"), QStringLiteral("Москва"), QStringLiteral("450"),
-                           QStringLiteral("200"), QStringLiteral("0,71"), QStringLiteral("0,56"), QString(), QString()}));
+    EXPECT_EQ(moscow->cells, (QStringList{QStringLiteral("Московская область"), QStringLiteral("Москва"),
+                                          QStringLiteral("450"), QStringLiteral("200"), QStringLiteral("0,71"),
+                                          QStringLiteral("0,56"), QString(), QString()}));
     EXPECT_FALSE(moscow->changedFromDelivered(Page::Cities));
 
     Table pollutants = store.load(Page::Pollutants);
@@ -84,7 +84,8 @@ TEST_F(StoreTest, ASaveIsAllOrNothing)
     EXPECT_EQ(value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 450.0);
 
     int calls = 0;
-    EXPECT_THROW(store.save({diff(cities, working)}, [&calls](qsizetype, qsizetype) { return ++calls > 1; }), Cancelled);
+    EXPECT_THROW(store.save({diff(cities, working)}, [&calls](qsizetype, qsizetype) { return ++calls > 1; }),
+                 Cancelled);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(value(QStringLiteral("select Hd from subjects where subj_name = 'Москва'")).toDouble(), 450.0);
 
@@ -97,8 +98,9 @@ TEST_F(StoreTest, ASaveIsAllOrNothing)
 // Reference columns change; the results of the last calculation in the same rows do not.
 TEST_F(StoreTest, ConcentrationEditsKeepTheResultColumns)
 {
-    ASSERT_TRUE(file.exec(QStringLiteral("update Concentration set massa = 1.25, PDS = 2.5 where obj_id = 1 and subs_id = 1"))
-                    .isEmpty());
+    ASSERT_TRUE(
+        file.exec(QStringLiteral("update Concentration set massa = 1.25, PDS = 2.5 where obj_id = 1 and subs_id = 1"))
+            .isEmpty());
     const Table original = store.load(Page::Concentrations, 1);
     Table working = original;
     Row* first = find(working, conc::code, QStringLiteral("001"));
@@ -108,7 +110,8 @@ TEST_F(StoreTest, ConcentrationEditsKeepTheResultColumns)
     store.save({diff(original, working)});
     EXPECT_EQ(value(QStringLiteral("select max_conc from Concentration where obj_id = 1 and subs_id = 1")).toDouble(),
               1000.0);
-    EXPECT_EQ(value(QStringLiteral("select massa from Concentration where obj_id = 1 and subs_id = 1")).toDouble(), 1.25);
+    EXPECT_EQ(value(QStringLiteral("select massa from Concentration where obj_id = 1 and subs_id = 1")).toDouble(),
+              1.25);
     EXPECT_EQ(value(QStringLiteral("select PDS from Concentration where obj_id = 1 and subs_id = 1")).toDouble(), 2.5);
     EXPECT_EQ(value(QStringLiteral("select ref_source from Concentration where obj_id = 1 and subs_id = 1")).toString(),
               QStringLiteral("Рекомендации, табл. 3, 2015"));
@@ -133,7 +136,8 @@ TEST_F(StoreTest, PollutantsKeepTheirNamesInTheDirectory)
               QStringLiteral("Нефть и нефтепродукты"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from DirWater where code1 = '002'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select specific from substance where subs_code = '050'")).toInt(), 1);
-    EXPECT_EQ(value(QStringLiteral("select name from DirWater where code1 = '050'")).toString(), QStringLiteral("Цинк"));
+    EXPECT_EQ(value(QStringLiteral("select name from DirWater where code1 = '050'")).toString(),
+              QStringLiteral("Цинк"));
     EXPECT_GT(value(QStringLiteral("select subs_id from substance where subs_code = '050'")).toInt(),
               value(QStringLiteral("select max(subs_id) from delivered_substance")).toInt());
 }
@@ -144,7 +148,8 @@ TEST(Rules, KqAndKtAreExactlyTheCalculationTables)
     t.page = Page::Cities;
     const auto row = [](const QString& kq, const QString& kt) {
         Row r;
-        r.cells = {QStringLiteral("Р"), kq + kt, QStringLiteral("1"), QStringLiteral("1"), kq, kt, QString(), QString()};
+        r.cells = {QStringLiteral("Р"), kq + kt,  QStringLiteral("1"), QStringLiteral("1"), kq, kt,
+                   QString(),           QString()};
         return r;
     };
     for (const QString& kq : {QStringLiteral("0,96"), QStringLiteral("0,6"), QStringLiteral("0,71")})
@@ -157,7 +162,8 @@ TEST(Rules, KqAndKtAreExactlyTheCalculationTables)
     const auto problems = check(t, t, {});
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].column, city::kq);
-    EXPECT_TRUE(problems[0].message.contains(QStringLiteral("0,96, 0,91, 0,87, 0,82, 0,78, 0,75, 0,71, 0,68, 0,65, 0,6")))
+    EXPECT_TRUE(
+        problems[0].message.contains(QStringLiteral("0,96, 0,91, 0,87, 0,82, 0,78, 0,75, 0,71, 0,68, 0,65, 0,6")))
         << problems[0].message.toStdString();
     EXPECT_EQ(problems[1].column, city::kt);
     EXPECT_EQ(problems[1].row, 1);

@@ -1,13 +1,13 @@
 // CSV and XLSX files of the reference pages: what we write, other programs read, and the reverse.
 
 #include "reference/SheetFile.h"
+
 #include "store/Error.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace drenolit;
@@ -64,8 +64,8 @@ TEST(Csv, ReadsWithoutBomSkipsBlankLinesAndRefusesOtherEncodings)
     QBuffer buffer(&plain);
     buffer.open(QIODevice::ReadOnly);
     const Sheet s = readCsv(&buffer);
-    EXPECT_EQ(s.rows, (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("2")},
-                                                 {QStringLiteral("3"), QString()}}));
+    EXPECT_EQ(s.rows,
+              (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QString()}}));
     EXPECT_EQ(s.lines, (std::vector<int>{3, 4}));
 
     QByteArray cp1251("\xd0\xe5\xe3\xe8\xee\xed;\xc3\xee\xf0\xee\xe4\r\n"); // "Регион;Город" in windows-1251
@@ -124,28 +124,43 @@ TEST(Xlsx, ReadsFilesOfOtherPrograms)
     const Sheet a = readXlsx(made);
     EXPECT_EQ(a.header, (QStringList{QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Мин.")}));
     ASSERT_EQ(a.rows.size(), 2u);
-    EXPECT_EQ(a.rows[0], (QStringList{QStringLiteral("001"), QStringLiteral("Взвешенные вещества"), QStringLiteral("0,78")}));
+    EXPECT_EQ(a.rows[0],
+              (QStringList{QStringLiteral("001"), QStringLiteral("Взвешенные вещества"), QStringLiteral("0,78")}));
     EXPECT_EQ(a.rows[1].value(2), QStringLiteral("12"));
     EXPECT_EQ(a.lines, (std::vector<int>{2, 4}));
 
     const QString hand = dir.filePath(QStringLiteral("hand.xlsx"));
-    runPython(QStringLiteral(
-                  "import sys, zipfile\n"
-                  "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                  "z.writestr('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>')\n"
-                  "z.writestr('xl/workbook.xml', '<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Данные\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>')\n"
-                  "z.writestr('xl/_rels/workbook.xml.rels', '<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId7\" Type=\"x\" Target=\"/xl/worksheets/data.xml\"/></Relationships>')\n"
-                  "z.writestr('xl/sharedStrings.xml', '<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><r><t>Рег</t></r><r><rPr><b/></rPr><t>ион</t></r><rPh><t>x</t></rPh></si><si><t xml:space=\"preserve\"> Город </t></si></sst>')\n"
-                  "z.writestr('xl/worksheets/data.xml', '<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>Kq</t></is></c></row>"
-                  "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Удмуртия</t></is></c><c r=\"B3\" t=\"b\"><v>1</v></c><c r=\"D3\"><v>7.1E-1</v></c></row>"
-                  "</sheetData></worksheet>')\n"
-                  "z.close()\n"),
-              hand);
+    runPython(
+        QStringLiteral(
+            "import sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+            "z.writestr('[Content_Types].xml', '<?xml version=\"1.0\"?><Types "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>')\n"
+            "z.writestr('xl/workbook.xml', '<?xml version=\"1.0\"?><workbook "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+            "name=\"Данные\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>')\n"
+            "z.writestr('xl/_rels/workbook.xml.rels', '<?xml version=\"1.0\"?><Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId7\" "
+            "Type=\"x\" Target=\"/xl/worksheets/data.xml\"/></Relationships>')\n"
+            "z.writestr('xl/sharedStrings.xml', '<?xml version=\"1.0\"?><sst "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><r><t>Рег</t></r><r><rPr><b/></"
+            "rPr><t>ион</t></r><rPh><t>x</t></rPh></si><si><t xml:space=\"preserve\"> Город </t></si></sst>')\n"
+            "z.writestr('xl/worksheets/data.xml', '<?xml version=\"1.0\"?><worksheet "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"D1\" "
+            "t=\"inlineStr\"><is><t>Kq</t></is></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Удмуртия</t></is></c><c r=\"B3\" t=\"b\"><v>1</v></c><c "
+            "r=\"D3\"><v>7.1E-1</v></c></row>"
+            "</sheetData></worksheet>')\n"
+            "z.close()\n"),
+        hand);
     const Sheet b = readXlsx(hand);
-    EXPECT_EQ(b.header, (QStringList{QStringLiteral("Регион"), QStringLiteral(" Город "), QString(), QStringLiteral("Kq")}));
+    EXPECT_EQ(b.header,
+              (QStringList{QStringLiteral("Регион"), QStringLiteral(" Город "), QString(), QStringLiteral("Kq")}));
     ASSERT_EQ(b.rows.size(), 1u);
-    EXPECT_EQ(b.rows[0], (QStringList{QStringLiteral("Удмуртия"), QStringLiteral("да"), QString(), QStringLiteral("0,71")}));
+    EXPECT_EQ(b.rows[0],
+              (QStringList{QStringLiteral("Удмуртия"), QStringLiteral("да"), QString(), QStringLiteral("0,71")}));
     EXPECT_EQ(b.lines, (std::vector<int>{3}));
 }
 

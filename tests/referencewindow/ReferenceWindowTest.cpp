@@ -1,13 +1,14 @@
 // The reference data window on a private copy of BASE.FDB: editing and saving, the rules before
 // saving, reset to the delivered values, import and export, and the question on close.
 
+#include "referencewindow/ReferenceWindow.h"
+
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "calc/Volumes.h"
 #include "input/TForm2.h"
 #include "reference/ReferenceData.h"
 #include "referencewindow/ReferenceModel.h"
-#include "referencewindow/ReferenceWindow.h"
 #include "store/Database.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
@@ -27,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using namespace drenolit;
@@ -99,7 +99,8 @@ void type(QTableView* view, const QModelIndex& cell, const QString& text)
     else
         editor->insert(text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(view->viewport()->findChild<QLineEdit*>() == nullptr || !view->viewport()->findChild<QLineEdit*>()->isVisible());
+    QTRY_VERIFY(view->viewport()->findChild<QLineEdit*>() == nullptr ||
+                !view->viewport()->findChild<QLineEdit*>()->isVisible());
 }
 
 // Picks an item from a list as a user does: open it, move to the item, Return.
@@ -224,16 +225,17 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
 
     const int cities = int(Page::Cities);
     const QString moscow = QStringLiteral("Москва");
-    QTest::newRow("layer not a number") << cities << reference::city::name << moscow << reference::city::hd
-                                        << "45o" << "столбец «Нд, мм»: «45o» — не число";
+    QTest::newRow("layer not a number") << cities << reference::city::name << moscow << reference::city::hd << "45o"
+                                        << "столбец «Нд, мм»: «45o» — не число";
     QTest::newRow("layer zero") << cities << reference::city::name << moscow << reference::city::ht << "0"
                                 << "слой осадков должен быть больше нуля";
     QTest::newRow("Kq outside the table") << cities << reference::city::name << moscow << reference::city::kq << "0,8"
                                           << "Kq может быть только одним из значений таблицы расчета";
     QTest::newRow("Kt outside the table") << cities << reference::city::name << moscow << reference::city::kt << "0,5"
                                           << "Kt может быть только одним из значений таблицы расчета";
-    QTest::newRow("city twice in a region") << cities << reference::city::name << moscow << reference::city::name
-                                            << "Дмитров" << "Такой город в этом регионе уже есть в строке";
+    QTest::newRow("city twice in a region")
+        << cities << reference::city::name << moscow << reference::city::name << "Дмитров"
+        << "Такой город в этом регионе уже есть в строке";
     QTest::newRow("empty city") << cities << reference::city::name << moscow << reference::city::name << ""
                                 << "значение не заполнено";
     const int kinds = int(Page::Kinds);
@@ -241,24 +243,30 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
         << kinds << reference::kind::name << "Нефтебаза" << reference::kind::territory << "Городские"
         << "тип территории должен быть одним из";
     QTest::newRow("kind name twice") << kinds << reference::kind::name << "Нефтебаза" << reference::kind::name
-                                     << "Автозаправочная станция" << "Такой тип предприятия уже есть";
+                                     << "Автозаправочная станция"
+                                     << "Такой тип предприятия уже есть";
     QTest::newRow("current kind renamed")
-        << kinds << reference::kind::name << "Машиностроительное предприятие" << reference::kind::name
-        << "Завод" << "выбран в текущем расчете";
+        << kinds << reference::kind::name << "Машиностроительное предприятие" << reference::kind::name << "Завод"
+        << "выбран в текущем расчете";
     const int pollutants = int(Page::Pollutants);
     QTest::newRow("code twice") << pollutants << reference::pollutant::code << "002" << reference::pollutant::code
-                                << "001" << "Такой код уже есть в строке 1";
-    QTest::newRow("yes or no") << pollutants << reference::pollutant::code << "002"
-                               << reference::pollutant::specific << "может быть" << "допустимы только «да» и «нет»";
+                                << "001"
+                                << "Такой код уже есть в строке 1";
+    QTest::newRow("yes or no") << pollutants << reference::pollutant::code << "002" << reference::pollutant::specific
+                               << "может быть"
+                               << "допустимы только «да» и «нет»";
     const int concentrations = int(Page::Concentrations);
     QTest::newRow("min above mean") << concentrations << reference::conc::code << "001" << reference::conc::min
-                                    << "100000" << "минимальная концентрация больше средней";
+                                    << "100000"
+                                    << "минимальная концентрация больше средней";
     QTest::newRow("max below mean") << concentrations << reference::conc::code << "001" << reference::conc::max
-                                    << "0,00001" << "максимальная концентрация меньше средней";
+                                    << "0,00001"
+                                    << "максимальная концентрация меньше средней";
     QTest::newRow("negative") << concentrations << reference::conc::code << "001" << reference::conc::rain << "-1"
                               << "концентрация не может быть отрицательной";
     QTest::newRow("unknown pollutant") << concentrations << reference::conc::code << "001" << reference::conc::code
-                                       << "999" << "вещества с кодом «999» нет в справочнике веществ";
+                                       << "999"
+                                       << "вещества с кодом «999» нет в справочнике веществ";
     QTest::newRow("group") << concentrations << reference::conc::code << "001" << reference::conc::group << "5"
                            << "группа вещества — 0 (обычное), 1 (фоновое) или 2 (специфическое)";
 }
@@ -279,10 +287,11 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell()
     const QModelIndex cell = cellOf(view, keyColumn, key, column);
     type(view, cell, value);
     QVERIFY(w.button("saveButton")->isEnabled());
-    const QString before = w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString()
-                           + w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString()
-                           + w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString()
-                           + w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
+    const QString before =
+        w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString() +
+        w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString() +
+        w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString() +
+        w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
 
     click(w.button("saveButton"));
 
@@ -296,10 +305,11 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell()
     QCOMPARE(view->currentIndex().row(), cell.row());
     QVERIFY(view->currentIndex().data(Qt::ToolTipRole).toString().contains(message));
     QCOMPARE(view->currentIndex().data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xff, 0xb0, 0xb0));
-    const QString after = w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString()
-                          + w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString()
-                          + w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString()
-                          + w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
+    const QString after =
+        w.value(QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || max(subj_name) from subjects")).toString() +
+        w.value(QStringLiteral("select list(obj_name || objtype) from objects")).toString() +
+        w.value(QStringLiteral("select list(subs_code || specific) from substance")).toString() +
+        w.value(QStringLiteral("select sum(min_conc + max_conc + d_conc + phonov) from Concentration")).toString();
     QCOMPARE(after, before);
     QVERIFY(w.window().hasUnsavedEdits());
 }
@@ -307,9 +317,10 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell()
 void ReferenceWindowTest::usedKindsAndPollutantsCannotBeDeleted()
 {
     OpenWindow w;
-    const int used = w.value(QStringLiteral("select count(*) from Concentration c join objects o on o.obj_id = c.obj_id "
-                                            "where o.obj_name = 'Нефтебаза'"))
-                         .toInt();
+    const int used =
+        w.value(QStringLiteral("select count(*) from Concentration c join objects o on o.obj_id = c.obj_id "
+                               "where o.obj_name = 'Нефтебаза'"))
+            .toInt();
     QVERIFY(used > 0);
     w.tabs()->setCurrentIndex(int(Page::Kinds));
     QTableView* kinds = w.view("kindsView");
@@ -390,7 +401,8 @@ void ReferenceWindowTest::resetRestoresTheDeliveredRow()
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
     QCOMPARE(w.value(QStringLiteral("select count(*) from subjects s join delivered_subjects d on d.ref_id = s.ref_id "
                                     "where s.subj_name = 'Выборг' and s.Hd = d.Hd and s.Kq = d.Kq and s.Ht = d.Ht "
-                                    "and s.Kt = d.Kt and s.subj = d.subj")).toInt(),
+                                    "and s.Kt = d.Kt and s.subj = d.subj"))
+                 .toInt(),
              1);
     QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Выборг-2'")).toInt(), 0);
 }
@@ -415,7 +427,8 @@ void ReferenceWindowTest::resetPageRestoresDeletedRows()
     QCOMPARE(w.value(QStringLiteral("select count(*) from Concentration c join delivered_concentration d on "
                                     "d.obj_id = c.obj_id and d.subs_id = c.subs_id where c.obj_id = 1 and "
                                     "c.min_conc = d.min_conc and c.max_conc = d.max_conc and c.med_conc = d.med_conc "
-                                    "and c.phonov = d.phonov and c.p_conc = d.p_conc")).toInt(),
+                                    "and c.phonov = d.phonov and c.p_conc = d.p_conc"))
+                 .toInt(),
              delivered);
 }
 
@@ -425,7 +438,8 @@ void ReferenceWindowTest::exportThenImportGivesTheSameData_data()
     QTest::addColumn<QString>("suffix");
     for (int page = 0; page < reference::pageCount; ++page) {
         for (const char* suffix : {"csv", "xlsx"})
-            QTest::addRow("%s.%s", qPrintable(reference::pageTitle(Page(page))), suffix) << page << QString::fromLatin1(suffix);
+            QTest::addRow("%s.%s", qPrintable(reference::pageTitle(Page(page))), suffix)
+                << page << QString::fromLatin1(suffix);
     }
 }
 
@@ -472,7 +486,8 @@ void ReferenceWindowTest::exportThenImportGivesTheSameData()
     click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
     QCOMPARE(m_recorder.questions, QStringList());
-    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Данные файла совпадают со справочником: менять нечего.")});
+    QCOMPARE(m_recorder.messages,
+             QStringList{QStringLiteral("Данные файла совпадают со справочником: менять нечего.")});
 }
 
 void ReferenceWindowTest::importShowsAPreviewBeforeWriting()
@@ -502,7 +517,8 @@ void ReferenceWindowTest::importShowsAPreviewBeforeWriting()
     click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
     QCOMPARE(m_recorder.questions.size(), 1);
     const QString preview = m_recorder.questions.first();
-    QVERIFY2(preview.startsWith(QStringLiteral("Будет добавлено строк: 1, изменено: 1, удалено: 1.")), qPrintable(preview));
+    QVERIFY2(preview.startsWith(QStringLiteral("Будет добавлено строк: 1, изменено: 1, удалено: 1.")),
+             qPrintable(preview));
     QVERIFY(preview.contains(QStringLiteral("Добавляются:\n  Московская область, Коломна")));
     QVERIFY(preview.contains(QStringLiteral("Изменяются:\n  Московская область, Москва")));
     QVERIFY(preview.contains(QStringLiteral("Удаляются:\n  Московская область, Кашира")));
@@ -549,16 +565,16 @@ void ReferenceWindowTest::importWithErrorsWritesNothing()
                                           "Дождевой сток, мг/л;Талый сток, мг/л;Поливомоечный сток, мг/л;"
                                           "Источник (документ, таблица, дата);Примечание\r\n");
     file.write("\xEF\xBB\xBF");
-    file.write((header
-                + QStringLiteral("Нефтебаза;001;0;10;20;30;15;25;5;;\r\n"                  // line 2: good
-                                 "Нефтебаза;002;0;5;x;30;15;25;5;;\r\n"                    // line 3: not a number
-                                 "\"Нефтебаза\";003;1;5;4;30;15;25;5;\"две\nстроки\";\r\n" // line 4: min > mean
-                                 "Пекарня;001;0;1;2;3;1;1;1;;\r\n"                         // line 6: unknown kind
-                                 "Нефтебаза;001;0;1;2;3;1;1;1;;\r\n"))                      // line 7: twice
+    file.write((header + QStringLiteral("Нефтебаза;001;0;10;20;30;15;25;5;;\r\n" // line 2: good
+                                        "Нефтебаза;002;0;5;x;30;15;25;5;;\r\n"   // line 3: not a number
+                                        "\"Нефтебаза\";003;1;5;4;30;15;25;5;\"две\nстроки\";\r\n" // line 4: min > mean
+                                        "Пекарня;001;0;1;2;3;1;1;1;;\r\n"     // line 6: unknown kind
+                                        "Нефтебаза;001;0;1;2;3;1;1;1;;\r\n")) // line 7: twice
                    .toUtf8());
     file.close();
     const QString before =
-        w.value(QStringLiteral("select list(min_conc || '/' || med_conc) from Concentration where obj_id = 7")).toString();
+        w.value(QStringLiteral("select list(min_conc || '/' || med_conc) from Concentration where obj_id = 7"))
+            .toString();
 
     w.tabs()->setCurrentIndex(int(Page::Concentrations));
     m_recorder.fileNames = {path};
@@ -571,7 +587,8 @@ void ReferenceWindowTest::importWithErrorsWritesNothing()
          {QStringLiteral("Строка 3, столбец «Сред., мг/л»: «x» — не число."),
           QStringLiteral("Строка 4, столбец «Мин., мг/л»: минимальная концентрация больше средней."),
           QStringLiteral("Строка 6, столбец «Тип предприятия»: типа предприятия «Пекарня» нет в справочнике."),
-          QStringLiteral("Строка 7, столбец «Код вещества»: Это вещество для этого типа предприятия уже есть в строке 2.")})
+          QStringLiteral(
+              "Строка 7, столбец «Код вещества»: Это вещество для этого типа предприятия уже есть в строке 2.")})
         QVERIFY2(errors.contains(expected), qPrintable(errors));
     QVERIFY(m_recorder.questions.isEmpty());
     QCOMPARE(w.value(QStringLiteral("select list(min_conc || '/' || med_conc) from Concentration where obj_id = 7"))
