@@ -580,8 +580,19 @@ void ReferenceWindow::importFile()
         QString text = QStringLiteral("Файл не загружен: в нем есть ошибки (%1). Справочник не изменен.\n\n")
                            .arg(prepared.errors.size());
         text += QStringList(prepared.errors.mid(0, shown)).join(u'\n');
-        if (prepared.errors.size() > shown)
+        if (prepared.errors.size() > shown) {
+            // A box cannot hold thousands of lines: the whole list goes next to the file.
             text += QStringLiteral("\n… и еще %1").arg(prepared.errors.size() - shown);
+            const QFileInfo source(path);
+            const QString listPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(" — ошибки.txt"));
+            QSaveFile list(listPath);
+            const QByteArray bytes = (prepared.errors.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+            if (list.open(QIODevice::WriteOnly) && list.write("\xEF\xBB\xBF", 3) == 3 &&
+                list.write(bytes) == bytes.size() && list.commit())
+                text += QStringLiteral("\n\nВсе ошибки записаны в файл «%1».").arg(QDir::toNativeSeparators(listPath));
+            else
+                text += QStringLiteral("\n\nПолный список ошибок записать не удалось: %1").arg(list.errorString());
+        }
         ui::showError(text, this);
         return;
     }

@@ -595,6 +595,28 @@ void ReferenceWindowTest::importWithErrorsWritesNothing()
                  .toString(),
              before);
 
+    // More errors than a box can show: all of them, with their lines, in a file beside the import.
+    QString many = header;
+    for (int i = 0; i < 40; ++i)
+        many += QStringLiteral("Цех %1;001;0;1;2;3;1;1;1;;\r\n").arg(i);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" + many.toUtf8());
+    file.close();
+    m_recorder.errors.clear();
+    m_recorder.fileNames = {path};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    const QString listPath = dir.filePath(QStringLiteral("conc — ошибки.txt"));
+    QVERIFY2(m_recorder.errors.first().contains(QStringLiteral("… и еще 10")), qPrintable(m_recorder.errors.first()));
+    QVERIFY2(m_recorder.errors.first().contains(listPath), qPrintable(m_recorder.errors.first()));
+    QFile list(listPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(list.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 40);
+    QCOMPARE(lines.last(),
+             QStringLiteral("Строка 41, столбец «Тип предприятия»: типа предприятия «Цех 39» нет в справочнике."));
+
     // A file without the page's columns is refused at its header.
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\xEF\xBB\xBFРегион;Город\r\nМосковская область;Москва\r\n");
