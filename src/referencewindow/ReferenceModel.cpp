@@ -57,6 +57,10 @@ QVariant ReferenceModel::data(const QModelIndex& index, int role) const
             const int group = cell.toInt(&ok);
             return ok ? groupText(group) : cell;
         }
+        if (m_page == Page::Concentrations && index.column() == conc::code) {
+            const QString name = pollutantName(cell);
+            return name.isEmpty() ? cell : cell + QStringLiteral(" — ") + name;
+        }
         return cell;
     case Qt::EditRole:
         return cell;
@@ -69,8 +73,6 @@ QVariant ReferenceModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (problem != m_problems.cend())
             return problem.value();
-        if (m_page == Page::Concentrations && index.column() == conc::code)
-            return m_pollutantNames.value(cell.trimmed());
         if (row.delivered && index.column() < sourceColumn(m_page) && row.delivered->value(index.column()) != cell)
             return QStringLiteral("Поставляемое значение: %1").arg(row.delivered->value(index.column()));
         return {};
@@ -139,7 +141,8 @@ bool ReferenceFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
         if (cell.contains(m_text, Qt::CaseInsensitive))
             return true;
     }
-    return false;
+    return model->page() == Page::Concentrations &&
+           model->pollutantName(row.cells.value(conc::code)).contains(m_text, Qt::CaseInsensitive);
 }
 
 } // namespace drenolit

@@ -23,8 +23,9 @@ public:
     void setTable(reference::Table* table);
     reference::Table* table() const { return m_table; }
 
-    // Pollutant names by code, shown as the concentration's code tooltip.
+    // Pollutant names by code, shown after the code of a concentration.
     void setPollutantNames(QHash<QString, QString> names) { m_pollutantNames = std::move(names); }
+    QString pollutantName(const QString& code) const { return m_pollutantNames.value(code.trimmed()); }
 
     void setProblems(const QHash<QPair<int, int>, QString>& problems);
     void clearProblems();

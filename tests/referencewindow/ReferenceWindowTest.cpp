@@ -165,8 +165,15 @@ void ReferenceWindowTest::opensWithFourPagesInOrder()
     QCOMPARE(w.view("kindsView")->model()->rowCount(), 30);
     // Concentrations of the first kind, group in words.
     QVERIFY(w.view("concentrationsView")->model()->rowCount() > 0);
-    QCOMPARE(w.view("concentrationsView")->model()->index(0, reference::conc::group).data().toString(),
-             QStringLiteral("0 — обычное"));
+    QAbstractItemModel* conc = w.view("concentrationsView")->model();
+    QCOMPARE(conc->index(0, reference::conc::group).data().toString(), QStringLiteral("0 — обычное"));
+    QCOMPARE(conc->index(0, reference::conc::code).data().toString(), QStringLiteral("001 — Взвешенные вещества"));
+    QCOMPARE(conc->index(0, reference::conc::code).data(Qt::EditRole).toString(), QStringLiteral("001"));
+    // The filter finds a pollutant of a concentration by its name too.
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    w.window().findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("нефтепрод"));
+    QCOMPARE(conc->rowCount(), 1);
+    QCOMPARE(conc->index(0, reference::conc::code).data(Qt::EditRole).toString(), QStringLiteral("002"));
     QVERIFY(!w.button("saveButton")->isEnabled());
     QVERIFY(!w.button("revertButton")->isEnabled());
     QCOMPARE(w.main().findChild<QAction*>(QStringLiteral("actionReference"))->shortcut(),
