@@ -128,7 +128,7 @@ TEST_F(StoreTest, PollutantsKeepTheirNamesInTheDirectory)
     oil->cells[pollutant::code] = QStringLiteral("002А");
     oil->cells[pollutant::name] = QStringLiteral("Нефть и нефтепродукты");
     Row added;
-    added.cells = {QStringLiteral("050"), QStringLiteral("Цинк"), QStringLiteral("да"), QString(), QString()};
+    added.cells = {QStringLiteral("050"), QStringLiteral("Кадмий"), QStringLiteral("да"), QString(), QString()};
     working.rows.push_back(added);
     store.save({diff(original, working)});
 
@@ -137,7 +137,7 @@ TEST_F(StoreTest, PollutantsKeepTheirNamesInTheDirectory)
     EXPECT_EQ(value(QStringLiteral("select count(*) from DirWater where code1 = '002'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select specific from substance where subs_code = '050'")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select name from DirWater where code1 = '050'")).toString(),
-              QStringLiteral("Цинк"));
+              QStringLiteral("Кадмий"));
     EXPECT_GT(value(QStringLiteral("select subs_id from substance where subs_code = '050'")).toInt(),
               value(QStringLiteral("select max(subs_id) from delivered_substance")).toInt());
 }

@@ -87,8 +87,16 @@ void type(QTableView* view, const QModelIndex& cell, const QString& text)
     view->setCurrentIndex(cell);
     view->scrollTo(cell);
     view->edit(cell);
+    // An editor closed before waits for deletion, hidden: the one to type into is the visible one.
+    const auto openEditor = [view]() -> QLineEdit* {
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                return e;
+        }
+        return nullptr;
+    };
     QLineEdit* editor = nullptr;
-    QTRY_VERIFY((editor = view->viewport()->findChild<QLineEdit*>()) != nullptr);
+    QTRY_VERIFY((editor = openEditor()) != nullptr);
     editor->selectAll();
     // QTest types only ASCII keys; other letters go in as the input method would put them.
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
@@ -99,8 +107,7 @@ void type(QTableView* view, const QModelIndex& cell, const QString& text)
     else
         editor->insert(text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(view->viewport()->findChild<QLineEdit*>() == nullptr ||
-                !view->viewport()->findChild<QLineEdit*>()->isVisible());
+    QTRY_VERIFY(openEditor() == nullptr);
 }
 
 // Picks an item from a list as a user does: open it, move to the item, Return.
@@ -139,6 +146,7 @@ public:
 private Q_SLOTS:
     void opensWithFourPagesInOrder();
     void editedPrecipitationReachesTheCalculation();
+    void addedRowsAreSavedTogether();
     void invalidEditsAreRefusedAtTheirCell_data();
     void invalidEditsAreRefusedAtTheirCell();
     void usedKindsAndPollutantsCannotBeDeleted();
@@ -219,6 +227,59 @@ void ReferenceWindowTest::editedPrecipitationReachesTheCalculation()
     QCOMPARE(edited.Hd, 612.5);
     QVERIFY(delivered.Vd > 0);
     QVERIFY(qFuzzyCompare(edited.Vd / delivered.Vd, 612.5 / 450));
+}
+
+// A city, a pollutant and its concentration for a kind, added in one go: the concentration
+// finds the pollutant written in the same save.
+void ReferenceWindowTest::addedRowsAreSavedTogether()
+{
+    OpenWindow w;
+    auto* add = w.window().findChild<QPushButton*>(QStringLiteral("addButton"));
+    QTableView* cities = w.view("citiesView");
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Москва"), 0));
+    click(add);
+    const QModelIndex fresh = cities->currentIndex();
+    QCOMPARE(fresh.siblingAtColumn(reference::city::region).data().toString(), QStringLiteral("Московская область"));
+    const QStringList cityCells{QStringLiteral("Коломна"), QStringLiteral("430"), QStringLiteral("190"),
+                                QStringLiteral("0.71"), QStringLiteral("0,56")};
+    for (int i = 0; i < cityCells.size(); ++i)
+        type(cities, fresh.siblingAtColumn(reference::city::name + i), cityCells.at(i));
+
+    w.tabs()->setCurrentIndex(int(Page::Pollutants));
+    QTableView* pollutants = w.view("pollutantsView");
+    click(add);
+    type(pollutants, pollutants->currentIndex().siblingAtColumn(reference::pollutant::code), QStringLiteral("050"));
+    type(pollutants, pollutants->currentIndex().siblingAtColumn(reference::pollutant::name), QStringLiteral("Кадмий"));
+
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    auto* kind = w.window().findChild<QComboBox*>(QStringLiteral("kindCombo"));
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Нефтебаза")));
+    QTableView* conc = w.view("concentrationsView");
+    click(add);
+    const QModelIndex row = conc->currentIndex();
+    QCOMPARE(row.siblingAtColumn(reference::conc::group).data().toString(), QStringLiteral("0 — обычное"));
+    const QStringList concCells{QStringLiteral("050"),  QStringLiteral("2"),    QStringLiteral("0,01"),
+                                QStringLiteral("0,02"), QStringLiteral("0,05"), QStringLiteral("0,02"),
+                                QStringLiteral("0,03"), QStringLiteral("0,01")};
+    for (int i = 0; i < concCells.size(); ++i)
+        type(conc, row.siblingAtColumn(reference::conc::code + i), concCells.at(i));
+
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select Kq from subjects where subj_name = 'Коломна'")).toDouble(), 0.71);
+    QCOMPARE(w.value(QStringLiteral("select Kt from subjects where subj_name = 'Коломна'")).toDouble(), 0.56);
+    QCOMPARE(w.value(QStringLiteral("select subj from subjects where subj_name = 'Коломна'")).toString(),
+             QStringLiteral("Московская область"));
+    QCOMPARE(w.value(QStringLiteral("select count(distinct ref_id) from subjects")).toInt(), 35);
+    const QString added =
+        QStringLiteral(" from Concentration c join substance s on s.subs_id = c.subs_id join objects o "
+                       "on o.obj_id = c.obj_id where s.subs_code = '050' and o.obj_name = 'Нефтебаза'");
+    QCOMPARE(w.value(QStringLiteral("select c.phonov") + added).toInt(), 2);
+    QCOMPARE(w.value(QStringLiteral("select c.max_conc") + added).toDouble(), 0.05);
+    // Added rows differ from the delivered values by being added.
+    w.tabs()->setCurrentIndex(int(Page::Cities));
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(true);
+    QCOMPARE(cities->model()->rowCount(), 1);
 }
 
 void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
