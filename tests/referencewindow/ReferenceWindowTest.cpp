@@ -5,7 +5,7 @@
 
 #include "app/Program.h"
 #include "app/TForm1.h"
-#include "calc/Volumes.h"
+#include "calc/Calculation.h"
 #include "input/TForm2.h"
 #include "reference/ReferenceData.h"
 #include "referencewindow/ReferenceModel.h"
@@ -210,23 +210,24 @@ void ReferenceWindowTest::editedPrecipitationReachesTheCalculation()
     const QString hd = form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text();
     QCOMPARE(hd, QStringLiteral("612,5"));
 
-    // The volume step with the city's values as the form now holds them.
-    calc::VolumeInput in;
-    in.S = QStringLiteral("10");
-    in.Sp = QStringLiteral("2");
-    in.Spall = QStringLiteral("5");
-    in.Kq = form.findChild<QLineEdit*>(QStringLiteral("sEdit3"))->text();
-    in.Kt = form.findChild<QLineEdit*>(QStringLiteral("sEdit4"))->text();
-    in.Hd = hd;
-    in.Ht = form.findChild<QLineEdit*>(QStringLiteral("sEdit2"))->text();
-    CalcState edited;
-    calc::computeVolumes(in, edited);
-    in.Hd = QStringLiteral("450");
-    CalcState delivered;
-    calc::computeVolumes(in, delivered);
-    QCOMPARE(edited.Hd, 612.5);
-    QVERIFY(delivered.Vd > 0);
-    QVERIFY(qFuzzyCompare(edited.Vd / delivered.Vd, 612.5 / 450));
+    // The calculation of the form's input, computed without writing: its rain volume follows the
+    // saved layer, against the same input with the delivered one.
+    calc::CalculationStatements statements(w.main().database());
+    calc::CalculationInput input = w.program().inputForm().values();
+    QCOMPARE(input.Hd, QStringLiteral("612,5"));
+    const calc::Computation edited = calc::run(w.main().database(), input, w.program().inputForm().state(),
+                                               statements.source(), calc::RunMode::ComputeOnly);
+    input.Hd = QStringLiteral("450");
+    const calc::Computation delivered = calc::run(w.main().database(), input, w.program().inputForm().state(),
+                                                  statements.source(), calc::RunMode::ComputeOnly);
+    QVERIFY(std::holds_alternative<calc::Outcome>(edited));
+    QVERIFY(std::holds_alternative<calc::Outcome>(delivered));
+    const CalcState& after = std::get<calc::Outcome>(edited).state;
+    const CalcState& before = std::get<calc::Outcome>(delivered).state;
+    QCOMPARE(after.Hd, 612.5);
+    QVERIFY(before.Vd > 0);
+    QVERIFY(qFuzzyCompare(after.Vd / before.Vd, 612.5 / 450));
+    QCOMPARE(after.Vt, before.Vt);
 }
 
 // A city, a pollutant and its concentration for a kind, added in one go: the concentration
