@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Exports.h"
 #include "app/OutputActions.h"
+#include "referencewindow/ReferenceWindow.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
@@ -16,6 +17,7 @@
 #include "store/Statement.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -202,6 +204,9 @@ void TForm1::buildToolbar()
     grip();
 
     // What the program offers beyond the stored calculation sits between the folder and the help.
+    auto* reference = button(QStringLiteral("referenceButton"), QString(), style::Icon::Settings);
+    reference->setDefaultAction(addReferenceAction(this, m_database));
+    grip();
     const QList<QAction*> outputs = addOutputActions(*this, toolbar);
     const auto action = [&outputs](QStringView name) {
         for (QAction* a : outputs)
@@ -346,6 +351,17 @@ void TForm1::sSpeedButton11Click()
     reports::tryMakeReportsFolder();
     if (!ui::openPath(reports::reportsFolderPath()))
         ui::showMessage(QStringLiteral("Файл не найден"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    for (QWidget* window : findChildren<QWidget*>()) {
+        if (window->isWindow() && window->isVisible() && window != m_windows.input && !window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::sSpeedButton12Click()

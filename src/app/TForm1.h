@@ -70,6 +70,10 @@ public:
     const reports::CalculationShown& calculationShown() const { return m_calculationShown; }
     void setCalculationShown(const reports::CalculationShown& shown) { m_calculationShown = shown; }
 
+protected:
+    // The windows opened from the main window may hold unsaved work: each is asked to close first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void sSpeedButton1Click();
     void sSpeedButton2Click();

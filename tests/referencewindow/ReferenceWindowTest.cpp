@@ -41,8 +41,8 @@ class OpenWindow final
 public:
     explicit OpenWindow(const QStringList& fixture = {}) : m_app(fixture)
     {
-        QAction* action = addReferenceAction(&m_app.main(), m_app.main().database());
-        action->trigger();
+        // The main window's own action, as the toolbar button and Ctrl+R trigger it.
+        m_app.main().findChild<QAction*>(QStringLiteral("actionReference"))->trigger();
         m_window = m_app.main().findChild<ReferenceWindow*>(QStringLiteral("ReferenceWindow"));
     }
     Q_DISABLE_COPY_MOVE(OpenWindow)
@@ -737,6 +737,20 @@ void ReferenceWindowTest::unsavedEditsAskOnClose()
     QCOMPARE(m_recorder.errors.size(), 1);
     QVERIFY(w.window().hasUnsavedEdits());
     QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 382.0);
+
+    // Ending the program asks the same question first; Cancel keeps the program running.
+    m_recorder.questions.clear();
+    m_recorder.errors.clear();
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Уфа"), reference::city::hd),
+         QStringLiteral("383"));
+    w.main().show();
+    m_recorder.answers = {ui::Answer::Cancel};
+    QVERIFY(!w.main().close());
+    QVERIFY(w.main().isVisible());
+    QCOMPARE(m_recorder.questions, QStringList{QStringLiteral("Справочники изменены. Сохранить изменения?")});
+    m_recorder.answers = {ui::Answer::Yes};
+    QVERIFY(w.main().close());
+    QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 383.0);
 }
 
 QTEST_MAIN(ReferenceWindowTest)
