@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+class QTextStream;
+class QIODevice;
+
+namespace drenolit::batch {
+
+// What the command line asks for.
+struct Options final
+{
+    QString database; // file or server:path; empty: the settings file's
+    QString csv;      // empty: standard output
+    QString xlsx;
+    QString json;
+    QString reports; // folder
+    QString input;   // "-": standard input
+    bool journal = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+enum ExitCode
+{
+    AllCalculated = 0,
+    SomeRefused = 1,
+    Failed = 2, // usage, a file that cannot be read or written, a database that cannot be opened
+};
+
+// The options, or the message of a usage error.
+std::variant<Options, QString> parseArguments(const QStringList& arguments);
+
+// The text of --help.
+QString helpText();
+
+// Where a run reads and writes besides its files.
+struct Console final
+{
+    QIODevice* in = nullptr;  // standard input
+    QIODevice* out = nullptr; // standard output
+    QTextStream* err = nullptr;
+    bool errIsTerminal = false;
+};
+
+// Calculates every case of the input and writes the outputs; returns the exit code. Messages go
+// to the console's error stream.
+int run(const Options& options, const Console& console);
+
+} // namespace drenolit::batch

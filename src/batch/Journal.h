@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace drenolit {
+class Database;
+}
+
+namespace drenolit::batch {
+
+struct CaseResult;
+
+// The calculation journal a run adds its calculated cases to.
+class Journal
+{
+public:
+    virtual ~Journal() = default;
+    // Adds the case on the connection, inside the transaction that writes the case's calculation:
+    // it commits with the case or not at all. Errors throw drenolit::Error.
+    virtual void keep(Database& db, const CaseResult& result) = 0;
+};
+
+// The journal kept in the database; nullptr when this program has no calculation journal.
+std::unique_ptr<Journal> openJournal(Database& db);
+
+} // namespace drenolit::batch
