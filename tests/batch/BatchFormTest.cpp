@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
+#include "batch/CaseInput.h"
 #include "batch/Columns.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
@@ -308,8 +309,21 @@ public:
     BatchFormTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
 
 private Q_SLOTS:
+    void missingColumnsTakeTheValuesOfAFreshForm();
     void sameCasesGiveTheFormsNumbersReportsAndRefusals();
 };
+
+void BatchFormTest::missingColumnsTakeTheValuesOfAFreshForm()
+{
+    test::AppFixture app;
+    const TForm2 fresh(app.main().database(), app.main().results(), nullptr, TForm2::Creation::DesignOnly);
+    const calc::CalculationInput form = fresh.values();
+    const calc::CalculationInput batch = batch::formDefaults();
+    QCOMPARE(batch::formValues(batch), batch::formValues(form));
+    QCOMPARE(batch.autoFill, form.autoFill);
+    QCOMPARE(batch.q20, form.q20);
+    QCOMPARE(batch.zone, form.zone);
+}
 
 void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
 {
