@@ -110,8 +110,8 @@ public:
     void commit()
     {
         if (!m_file.commit())
-            throw Error(
-                QStringLiteral("Не удалось записать файл «%1»: %2").arg(native(m_file.fileName()), m_file.errorString()));
+            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
+                            .arg(native(m_file.fileName()), m_file.errorString()));
     }
 
 private:
@@ -249,13 +249,16 @@ int calculateAll(const Options& o, const Console& console)
     }
     CsvInput input(*inputDevice, inputName);
 
+    const QString noJournal = QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
+                                             "Запустите расчет без --journal.");
+    if (o.journal && !journalAvailable())
+        throw Error(noJournal);
     RunDatabase database(connectionSettings(o), o.journal);
     std::unique_ptr<Journal> journal;
     if (o.journal) {
         journal = openJournal(database.db());
         if (!journal)
-            throw Error(QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
-                                       "Запустите расчет без --journal."));
+            throw Error(noJournal);
     }
     CaseRunner runner(database.db(), journal.get());
 
@@ -285,7 +288,9 @@ int calculateAll(const Options& o, const Console& console)
         if (!result.calculated()) {
             ++refused;
             progress.clear();
-            err << QStringLiteral("Строка %1 («%2»): %3").arg(result.line).arg(result.label, refusalText(*result.refusal))
+            err << QStringLiteral("Строка %1 («%2»): %3")
+                       .arg(result.line)
+                       .arg(result.label, refusalText(*result.refusal))
                 << Qt::endl;
         }
         for (const auto& output : outputs)
@@ -314,7 +319,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     Options o;
     QStringList inputs;
     const std::pair<const char16_t*, QString Options::*> valued[] = {
-        {u"--database", &Options::database}, {u"--csv", &Options::csv},       {u"--xlsx", &Options::xlsx},
+        {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
         {u"--json", &Options::json},         {u"--reports", &Options::reports},
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -16,21 +16,25 @@ using Input = calc::CalculationInput;
 
 // The check boxes and the edits a column goes to.
 const std::pair<Column, bool Input::*> flagColumns[] = {
-    {Column::SpecUchet, &Input::specific},     {Column::PhonovUchet, &Input::background},
+    {Column::SpecUchet, &Input::specific},        {Column::PhonovUchet, &Input::background},
     {Column::WithinLimits, &Input::withinLimits}, {Column::Quarterly, &Input::quarterly},
     {Column::Ruch, &Input::manualVolumes},
 };
 const std::pair<Column, QString Input::*> numberColumns[] = {
-    {Column::S, &Input::S},   {Column::Spall, &Input::Spall}, {Column::Sp, &Input::Sp},
+    {Column::S, &Input::S},     {Column::Spall, &Input::Spall},     {Column::Sp, &Input::Sp},
     {Column::Mtv, &Input::mtv}, {Column::Vozvrat, &Input::vozvrat}, {Column::Q, &Input::q},
-    {Column::Np, &Input::Np}, {Column::Vd, &Input::Vd},       {Column::Vt, &Input::Vt},
-    {Column::Vp, &Input::Vp}, {Column::Kq, &Input::Kq},       {Column::Kt, &Input::Kt},
-    {Column::Hd, &Input::Hd}, {Column::Ht, &Input::Ht},
+    {Column::Np, &Input::Np},   {Column::Vd, &Input::Vd},           {Column::Vt, &Input::Vt},
+    {Column::Vp, &Input::Vp},   {Column::Kq, &Input::Kq},           {Column::Kt, &Input::Kt},
+    {Column::Hd, &Input::Hd},   {Column::Ht, &Input::Ht},
 };
 
 StatementDef lookupDefinition(const QString& name, const QString& sql)
 {
-    return {StatementId::EnterpriseKinds, QStringLiteral("batch"), name, true, sql,
+    return {StatementId::EnterpriseKinds,
+            QStringLiteral("batch"),
+            name,
+            true,
+            sql,
             {{QStringLiteral("nam"), ParamType::Text}}};
 }
 
@@ -74,9 +78,9 @@ std::optional<Refusal> readFlag(const ColumnValues& values, Column column, bool&
     } else if (*v == u"0") {
         flag = false;
     } else {
-        return refusal(QStringLiteral("В столбце %1 допустимы только 0 и 1, указано %2")
-                           .arg(columnName(column), quoted(*v)),
-                       QString(), {column});
+        return refusal(
+            QStringLiteral("В столбце %1 допустимы только 0 и 1, указано %2").arg(columnName(column), quoted(*v)),
+            QString(), {column});
     }
     return std::nullopt;
 }
@@ -106,17 +110,18 @@ std::optional<Refusal> readPeriod(const ColumnValues& values, calc::CalculationI
         const std::optional<int> number = number::parseInteger(*year);
         // The year field holds digits only and never more than the last year.
         if (!digits || !number || *number > calc::lastYear) {
-            return refusal(QStringLiteral("Необходимо ввести корректные данные для расчета."),
-                           QStringLiteral("Диапазон значение от %1 г. до %2 г.").arg(calc::firstYear).arg(calc::lastYear),
-                           {Column::QYear});
+            return refusal(
+                QStringLiteral("Необходимо ввести корректные данные для расчета."),
+                QStringLiteral("Диапазон значение от %1 г. до %2 г.").arg(calc::firstYear).arg(calc::lastYear),
+                {Column::QYear});
         }
         in.year = *year;
     }
     if (const std::optional<QString>& quarter = value(values, Column::Quarter)) {
         if (*quarter != u"1" && *quarter != u"2" && *quarter != u"3" && *quarter != u"4") {
-            return refusal(QStringLiteral("В столбце quarter допустимы кварталы 1, 2, 3 и 4, указано %1")
-                               .arg(quoted(*quarter)),
-                           QString(), {Column::Quarter});
+            return refusal(
+                QStringLiteral("В столбце quarter допустимы кварталы 1, 2, 3 и 4, указано %1").arg(quoted(*quarter)),
+                QString(), {Column::Quarter});
         }
         in.quarter = *quarter;
     }
@@ -127,8 +132,8 @@ std::optional<Refusal> pickKind(const ColumnValues& values, Reference& reference
 {
     const std::optional<QString>& kind = value(values, Column::ObjName);
     if (!kind) {
-        return refusal(QStringLiteral("Не указан тип предприятия"),
-                       QStringLiteral("Заполните столбец obj_name."), {Column::ObjName});
+        return refusal(QStringLiteral("Не указан тип предприятия"), QStringLiteral("Заполните столбец obj_name."),
+                       {Column::ObjName});
     }
     const QString& typeOfKind = reference.kindType(*kind);
     const std::optional<QString>& type = value(values, Column::ObjType);
@@ -141,10 +146,10 @@ std::optional<Refusal> pickKind(const ColumnValues& values, Reference& reference
                        QStringLiteral("Такого типа предприятия нет в базе данных."), {Column::ObjName});
     }
     if (type && !reference.kinds(*type).contains(*kind)) {
-        return refusal(QStringLiteral("Тип предприятия %1 не относится к типу территории %2")
-                           .arg(quoted(*kind), quoted(*type)),
-                       QStringLiteral("Он относится к типу территории %1.").arg(quoted(typeOfKind)),
-                       {Column::ObjType, Column::ObjName});
+        return refusal(
+            QStringLiteral("Тип предприятия %1 не относится к типу территории %2").arg(quoted(*kind), quoted(*type)),
+            QStringLiteral("Он относится к типу территории %1.").arg(quoted(typeOfKind)),
+            {Column::ObjType, Column::ObjName});
     }
     in.territoryType = type ? *type : typeOfKind;
     in.enterpriseKind = *kind;
@@ -210,15 +215,14 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
 } // namespace
 
 Reference::Reference(Database& db, calc::CalculationStatements& statements)
-    : m_statements(statements)
-    , m_kindType(std::make_unique<Statement>(
+    : m_statements(statements),
+      m_kindType(std::make_unique<Statement>(
           db, lookupDefinition(QStringLiteral("KindType"),
-                               QStringLiteral("select objtype from objects where obj_name=:nam"))))
-    , m_cityRegion(std::make_unique<Statement>(
+                               QStringLiteral("select objtype from objects where obj_name=:nam")))),
+      m_cityRegion(std::make_unique<Statement>(
           db, lookupDefinition(QStringLiteral("CityRegion"),
                                QStringLiteral("select subj from subjects where subj_name=:nam"))))
-{
-}
+{}
 
 Reference::~Reference() = default;
 
@@ -226,8 +230,9 @@ const QStringList& Reference::kinds(const QString& territoryType)
 {
     auto it = m_kinds.find(territoryType);
     if (it == m_kinds.end())
-        it = m_kinds.emplace(territoryType, firstFields(m_statements.statement(StatementId::EnterpriseKinds),
-                                                        territoryType))
+        it = m_kinds
+                 .emplace(territoryType,
+                          firstFields(m_statements.statement(StatementId::EnterpriseKinds), territoryType))
                  .first;
     return it->second;
 }
@@ -335,8 +340,9 @@ std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Refe
 QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& in)
 {
     QList<std::pair<Column, QString>> out{
-        {Column::ObjType, in.territoryType}, {Column::ObjName, in.enterpriseKind}, {Column::Subj, in.region},
-        {Column::SubjName, in.city},         {Column::Conc, in.conc()},           {Column::QYear, in.year},
+        {Column::ObjType, in.territoryType}, {Column::ObjName, in.enterpriseKind},
+        {Column::Subj, in.region},           {Column::SubjName, in.city},
+        {Column::Conc, in.conc()},           {Column::QYear, in.year},
         {Column::Quarter, in.quarter},
     };
     for (const auto& [column, member] : flagColumns)

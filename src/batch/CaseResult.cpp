@@ -80,9 +80,9 @@ const QStringList& recordFields()
     static const QStringList fields = [] {
         QStringList f;
         for (const char16_t* name :
-             {u"obj_name", u"obj_type", u"Hd", u"Ht", u"Kt", u"Kq", u"S", u"Sp", u"Spall", u"quarter", u"QYear",
-              u"Quarterly", u"mtv", u"vozvrat", u"q", u"Np", u"Vd", u"Vt", u"Vp", u"V", u"conc", u"spec_uchet", u"Pin",
-              u"q20", u"Kin", u"ruch"})
+             {u"obj_name", u"obj_type", u"Hd",        u"Ht",         u"Kt",      u"Kq",  u"S",   u"Sp",  u"Spall",
+              u"quarter",  u"QYear",    u"Quarterly", u"mtv",        u"vozvrat", u"q",   u"Np",  u"Vd",  u"Vt",
+              u"Vp",       u"V",        u"conc",      u"spec_uchet", u"Pin",     u"q20", u"Kin", u"ruch"})
             f << QString::fromUtf16(name);
         return f;
     }();

@@ -65,7 +65,7 @@ struct CaseResult final
 {
     int line = 0;
     QString label;
-    ColumnValues given;                         // the line's values
+    ColumnValues given;                          // the line's values
     std::optional<calc::CalculationInput> input; // the form's values, once they could be filled
     std::optional<Refusal> refusal;              // set when the case was not calculated
 

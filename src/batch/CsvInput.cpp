@@ -98,9 +98,8 @@ std::optional<InputLine> CsvInput::next()
         return result;
     }
     if (fields.size() != m_header.size()) {
-        result.problem = QStringLiteral("в строке значений: %1, а столбцов в заголовке: %2")
-                             .arg(fields.size())
-                             .arg(m_header.size());
+        result.problem =
+            QStringLiteral("в строке значений: %1, а столбцов в заголовке: %2").arg(fields.size()).arg(m_header.size());
         return result;
     }
     for (qsizetype i = 0; i < fields.size(); ++i) {

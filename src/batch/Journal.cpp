@@ -2,9 +2,14 @@
 
 namespace drenolit::batch {
 
-std::unique_ptr<Journal> openJournal(Database&)
+bool journalAvailable()
 {
     // The program keeps no calculation journal yet.
+    return false;
+}
+
+std::unique_ptr<Journal> openJournal(Database&)
+{
     return nullptr;
 }
 

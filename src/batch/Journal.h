@@ -20,6 +20,10 @@ public:
     virtual void keep(Database& db, const CaseResult& result) = 0;
 };
 
+// Whether this program keeps a calculation journal; asked before the database is opened, so that a
+// run that cannot keep its cases there leaves the database alone.
+bool journalAvailable();
+
 // The journal kept in the database; nullptr when this program has no calculation journal.
 std::unique_ptr<Journal> openJournal(Database& db);
 

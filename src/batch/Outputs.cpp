@@ -41,10 +41,7 @@ constexpr qsizetype pollutantColumnCount = std::size(pollutantColumns);
 class CsvOutput final : public Output
 {
 public:
-    CsvOutput(QIODevice& device, const QString& name) : m_device(device), m_name(name)
-    {
-        writeLine(tableColumns());
-    }
+    CsvOutput(QIODevice& device, const QString& name) : m_device(device), m_name(name) { writeLine(tableColumns()); }
 
     void write(const CaseResult& result) override
     {
@@ -102,7 +99,10 @@ public:
     void add(const QString& key, bool flag) { add(key, flag ? QByteArrayLiteral("true") : QByteArrayLiteral("false")); }
     void add(const QString& key, int number) { add(key, QByteArray::number(number)); }
 
-    QByteArray text() const { return m_text.isEmpty() ? QByteArrayLiteral("{}") : m_text + '\n' + indent(m_depth) + '}'; }
+    QByteArray text() const
+    {
+        return m_text.isEmpty() ? QByteArrayLiteral("{}") : m_text + '\n' + indent(m_depth) + '}';
+    }
 
     static QByteArray indent(int depth) { return QByteArray(2 * depth, ' '); }
 
@@ -167,8 +167,8 @@ private:
             QList<QByteArray> columns;
             for (Column column : c.refusal->columns)
                 columns << jsonString(columnName(column));
-            refusal.add(QStringLiteral("columns"), columns.isEmpty() ? QByteArrayLiteral("[]")
-                                                                      : '[' + columns.join(", ") + ']');
+            refusal.add(QStringLiteral("columns"),
+                        columns.isEmpty() ? QByteArrayLiteral("[]") : '[' + columns.join(", ") + ']');
             o.add(QStringLiteral("refusal"), refusal.text());
             return o.text();
         }
@@ -204,7 +204,8 @@ public:
     explicit ReportsOutput(const QString& folder) : m_folder(folder)
     {
         if (!QDir().mkpath(folder))
-            throw Error(QStringLiteral("Не удалось создать папку для отчетов «%1».").arg(QDir::toNativeSeparators(folder)));
+            throw Error(
+                QStringLiteral("Не удалось создать папку для отчетов «%1».").arg(QDir::toNativeSeparators(folder)));
     }
 
     void write(const CaseResult& c) override
@@ -238,11 +239,11 @@ private:
 
 const QStringList& tableColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("case"),    QStringLiteral("code"),    QStringLiteral("name"),    QStringLiteral("massa"),
-        QStringLiteral("PDS"),     QStringLiteral("d_massa"), QStringLiteral("t_massa"), QStringLiteral("p_massa"),
-        QStringLiteral("d_conc"),  QStringLiteral("t_conc"),  QStringLiteral("p_conc"),  QStringLiteral("Vd"),
-        QStringLiteral("Vt"),      QStringLiteral("Vp"),      QStringLiteral("V")};
+    static const QStringList columns{QStringLiteral("case"),    QStringLiteral("code"),    QStringLiteral("name"),
+                                     QStringLiteral("massa"),   QStringLiteral("PDS"),     QStringLiteral("d_massa"),
+                                     QStringLiteral("t_massa"), QStringLiteral("p_massa"), QStringLiteral("d_conc"),
+                                     QStringLiteral("t_conc"),  QStringLiteral("p_conc"),  QStringLiteral("Vd"),
+                                     QStringLiteral("Vt"),      QStringLiteral("Vp"),      QStringLiteral("V")};
     return columns;
 }
 

@@ -79,8 +79,9 @@ private:
                 continue;
             const auto col = static_cast<lxw_col_t>(i);
             const std::optional<double> number = allText || i < textColumns ? std::nullopt : number::parseDecimal(text);
-            const lxw_error error = number ? worksheet_write_number(m_sheet, m_row, col, *number, format)
-                                           : worksheet_write_string(m_sheet, m_row, col, text.toUtf8().constData(), format);
+            const lxw_error error =
+                number ? worksheet_write_number(m_sheet, m_row, col, *number, format)
+                       : worksheet_write_string(m_sheet, m_row, col, text.toUtf8().constData(), format);
             if (error != LXW_NO_ERROR)
                 throw Error(QStringLiteral("Не удалось записать книгу Excel «%1» (%2).")
                                 .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(lxw_strerror(error))));

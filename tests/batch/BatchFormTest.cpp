@@ -43,8 +43,7 @@ struct FormCase final
 {
     FormCase(QString l, QList<std::pair<QString, QString>> v, QString t = industrial, QString r = {})
         : label(std::move(l)), values(std::move(v)), territory(std::move(t)), region(std::move(r))
-    {
-    }
+    {}
 
     QString label;
     QList<std::pair<QString, QString>> values;
@@ -84,17 +83,17 @@ QList<FormCase> formCases()
           c("spec_uchet", s(u"1")), c("within_limits", s(u"1")), c("S", s(u"3")), c("Spall", s(u"2,5")),
           c("Sp", s(u"1"))}},
         {s(u"Химия вручную"),
-         {c("obj_name", s(u"Химическое предприятие")), c("ruch", s(u"1")), c("Vd", s(u"1000.5")),
-          c("Vt", s(u"200")), c("Vp", s(u"30")), c("Kq", s(u"0.75")), c("Kt", s(u"0,69")), c("Hd", s(u"380")),
-          c("Ht", s(u"190"))}},
+         {c("obj_name", s(u"Химическое предприятие")), c("ruch", s(u"1")), c("Vd", s(u"1000.5")), c("Vt", s(u"200")),
+          c("Vp", s(u"30")), c("Kq", s(u"0.75")), c("Kt", s(u"0,69")), c("Hd", s(u"380")), c("Ht", s(u"190"))}},
         {s(u"Птицефабрика"),
          {c("obj_type", s(u"Сельскохозяйственные производственного назначения")), c("obj_name", s(u"Птицефабрика")),
           c("subj", s(u"Республика Татарстан")), c("subj_name", s(u"Казань")), c("Kq", s(u"0.96")), c("S", s(u"7")),
           c("Spall", s(u"1")), c("Sp", s(u"0.5")), c("spec_uchet", s(u"0")), c("phonov_uchet", s(u"0"))},
          s(u"Сельскохозяйственные производственного назначения")},
         {s(u"Благоустройство"),
-         {c("obj_type", s(u"Непромышленные")), c("obj_name", s(u"Застроенные участки с высоким уровнем благоустройства")),
-          c("subj_name", s(u"Уфа")), c("S", s(u"4")), c("Spall", s(u"3")), c("Sp", s(u"2")), c("Np", s(u"30"))},
+         {c("obj_type", s(u"Непромышленные")),
+          c("obj_name", s(u"Застроенные участки с высоким уровнем благоустройства")), c("subj_name", s(u"Уфа")),
+          c("S", s(u"4")), c("Spall", s(u"3")), c("Sp", s(u"2")), c("Np", s(u"30"))},
          s(u"Непромышленные"),
          s(u"Республика Башкортостан")},
         {s(u"Снег вывезен"),
@@ -112,13 +111,10 @@ QList<FormCase> formCases()
           c("QYear", s(u"2004"))}},
         {s(u"Площадь 0,0"),
          {c("obj_name", s(u"Машиностроительное предприятие")), c("subj", leningrad), c("S", s(u"0,0"))}},
-        {s(u"Возврат 150"),
-         {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("vozvrat", s(u"150"))}},
+        {s(u"Возврат 150"), {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("vozvrat", s(u"150"))}},
         {s(u"Без климата"), {c("obj_name", s(u"Нефтебаза")), c("S", s(u"2"))}},
-        {s(u"Без квартала"),
-         {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("Quarterly", s(u"1"))}},
-        {s(u"Отрицательная"),
-         {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("Sp", s(u"-5"))}},
+        {s(u"Без квартала"), {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("Quarterly", s(u"1"))}},
+        {s(u"Отрицательная"), {c("obj_name", s(u"Нефтебаза")), c("subj", leningrad), c("Sp", s(u"-5"))}},
         {s(u"Вручную без климата"), {c("obj_name", s(u"Нефтебаза")), c("ruch", s(u"1")), c("Vd", s(u"10"))}},
     };
 }
@@ -163,8 +159,7 @@ public:
     TForm2& form() const { return m_app.program().inputForm(); }
     TForm8& messageBox() const { return m_app.program().messageBox(); }
 
-    template <typename T>
-    T* control(const QString& name) const
+    template <typename T> T* control(const QString& name) const
     {
         T* w = form().findChild<T*>(name);
         if (!w)
@@ -192,8 +187,8 @@ public:
     void fill(const FormCase& fc) const
     {
         form().closeForm();
-        pick(QStringLiteral("sComboBox8"), fc.has(QStringLiteral("obj_type")) ? fc.value(QStringLiteral("obj_type"))
-                                                                               : fc.territory);
+        pick(QStringLiteral("sComboBox8"),
+             fc.has(QStringLiteral("obj_type")) ? fc.value(QStringLiteral("obj_type")) : fc.territory);
         pick(QStringLiteral("sComboBox9"), fc.value(QStringLiteral("obj_name")));
         const QString conc = fc.value(QStringLiteral("conc"), QStringLiteral("max")).toLower();
         control<QRadioButton>(conc == u"min"   ? QStringLiteral("sRadioButton5")
@@ -214,15 +209,13 @@ public:
         quarter->setCurrentIndex(quarter->findText(fc.value(QStringLiteral("quarter"))));
 
         const std::pair<const char*, const char*> numbers[] = {
-            {"S", "sEdit5"},  {"Spall", "sEdit14"}, {"Sp", "sEdit7"}, {"vozvrat", "sEdit6"}, {"mtv", "sEdit11"},
-            {"q", "sEdit9"},  {"Np", "sEdit10"},    {"Vd", "sEdit8"}, {"Vt", "sEdit12"},     {"Vp", "sEdit13"}};
-        const QHash<QString, QString> defaults{{QStringLiteral("S"), QStringLiteral("1")},
-                                               {QStringLiteral("Spall"), QStringLiteral("1")},
-                                               {QStringLiteral("Sp"), QStringLiteral("1")},
-                                               {QStringLiteral("vozvrat"), QStringLiteral("0")},
-                                               {QStringLiteral("mtv"), QStringLiteral("0")},
-                                               {QStringLiteral("q"), QStringLiteral("1,2")},
-                                               {QStringLiteral("Np"), QStringLiteral("0")}};
+            {"S", "sEdit5"}, {"Spall", "sEdit14"}, {"Sp", "sEdit7"}, {"vozvrat", "sEdit6"}, {"mtv", "sEdit11"},
+            {"q", "sEdit9"}, {"Np", "sEdit10"},    {"Vd", "sEdit8"}, {"Vt", "sEdit12"},     {"Vp", "sEdit13"}};
+        const QHash<QString, QString> defaults{
+            {QStringLiteral("S"), QStringLiteral("1")},   {QStringLiteral("Spall"), QStringLiteral("1")},
+            {QStringLiteral("Sp"), QStringLiteral("1")},  {QStringLiteral("vozvrat"), QStringLiteral("0")},
+            {QStringLiteral("mtv"), QStringLiteral("0")}, {QStringLiteral("q"), QStringLiteral("1,2")},
+            {QStringLiteral("Np"), QStringLiteral("0")}};
         for (const auto& [column, edit] : numbers) {
             const QString name = QString::fromLatin1(column);
             type(QString::fromLatin1(edit), fc.value(name, defaults.value(name)));
@@ -337,10 +330,10 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
     const QString json = work.filePath(QStringLiteral("cases.json"));
     const QString reportsFolder = work.filePath(QStringLiteral("reports"));
     QVERIFY(test::writeFile(input, inputFile(cases)));
-    const test::BatchRun run = test::runBatch({QStringLiteral("--database"), batchDatabase.path(),
-                                               QStringLiteral("--json"), json, QStringLiteral("--reports"),
-                                               reportsFolder, QStringLiteral("--quiet"), input},
-                                              work.path());
+    const test::BatchRun run =
+        test::runBatch({QStringLiteral("--database"), batchDatabase.path(), QStringLiteral("--json"), json,
+                        QStringLiteral("--reports"), reportsFolder, QStringLiteral("--quiet"), input},
+                       work.path());
     QVERIFY2(run.exitCode == 1, qPrintable(run.err));
 
     QHash<QString, QList<QStringList>> batchLines;
@@ -382,8 +375,8 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
                      qPrintable(run.err));
             QCOMPARE(batchLines.value(fc.label),
                      (QList<QStringList>{{fc.label, QString(), QStringLiteral("строка %1: %2").arg(line).arg(message),
-                                          QString(), QString(), QString(), QString(), QString(), QString(),
-                                          QString(), QString(), QString(), QString(), QString(), QString()}}));
+                                          QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                          QString(), QString(), QString(), QString(), QString()}}));
             continue;
         }
 
@@ -394,19 +387,17 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
         // The report and the export of the calculation shown, byte for byte.
         writeCalculationReport(form.main(), form.form(), app.program().exported());
         exportResultsXml(form.main(), form.form(), app.program().exported());
-        const QString suffix = reports::periodSuffix(fc.value(QStringLiteral("Quarterly")) == u"1",
-                                                     fc.value(QStringLiteral("quarter")),
-                                                     fc.value(QStringLiteral("QYear"), QStringLiteral("2011")));
+        const QString suffix =
+            reports::periodSuffix(fc.value(QStringLiteral("Quarterly")) == u"1", fc.value(QStringLiteral("quarter")),
+                                  fc.value(QStringLiteral("QYear"), QStringLiteral("2011")));
         const QDir programReports(QDir::current().filePath(QStringLiteral("Отчеты")));
         const QDir batchReports(reportsFolder);
         const QByteArray rtf = test::readFile(programReports.filePath(reports::reportFileName(suffix)));
         QVERIFY(!rtf.isEmpty());
-        QVERIFY2(rtf == test::readFile(batchReports.filePath(fc.label + QStringLiteral(".rtf"))),
-                 qPrintable(fc.label));
+        QVERIFY2(rtf == test::readFile(batchReports.filePath(fc.label + QStringLiteral(".rtf"))), qPrintable(fc.label));
         const QByteArray xml = test::readFile(programReports.filePath(reports::xmlFileName(suffix)));
         QVERIFY(!xml.isEmpty());
-        QVERIFY2(xml == test::readFile(batchReports.filePath(fc.label + QStringLiteral(".xml"))),
-                 qPrintable(fc.label));
+        QVERIFY2(xml == test::readFile(batchReports.filePath(fc.label + QStringLiteral(".xml"))), qPrintable(fc.label));
         app.program().exported().hide();
     }
     QCOMPARE(refusals, 7);
