@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace drenolit::batch {
@@ -260,6 +261,11 @@ int calculateAll(const Options& o, const Console& console)
         if (!journal)
             throw Error(noJournal);
     }
+    // Without the journal nothing is written: one transaction for every read saves the engine a
+    // transaction, and on a file a flush to disk, per statement.
+    std::optional<Transaction> reads;
+    if (!journal)
+        reads.emplace(database.db());
     CaseRunner runner(database.db(), journal.get());
 
     std::vector<std::unique_ptr<FileTarget>> files;
