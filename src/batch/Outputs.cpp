@@ -3,6 +3,7 @@
 #include "batch/CaseInput.h"
 #include "batch/CaseResult.h"
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/XmlExport.h"
 #include "store/Error.h"

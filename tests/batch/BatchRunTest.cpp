@@ -90,7 +90,7 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
          twoCases,
          {QStringLiteral("--database"), QStringLiteral("in.csv"), QStringLiteral("in.csv")},
          2,
-         "Не удалось открыть базу данных «in.csv»"},
+         "Файл «in.csv» поврежден или не является базой данных программы."},
         {"an unknown option", twoCases, with({QStringLiteral("--fast")}), 2,
          "drenolit-batch: неизвестный параметр «--fast»\nСправка: drenolit-batch --help"},
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
@@ -106,8 +106,9 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         const test::BatchRun result = test::runBatch(arguments, work.path());
         EXPECT_EQ(result.exitCode, row.exitCode);
         EXPECT_TRUE(result.err.contains(u(row.message))) << result.err.toStdString();
-        if (row.exitCode == 2)
+        if (row.exitCode == 2) {
             EXPECT_TRUE(result.out.isEmpty());
+        }
     }
 }
 
