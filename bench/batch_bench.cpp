@@ -34,7 +34,9 @@ QString writeInput(const QTemporaryDir& dir, int cases)
                     .arg(2 + i % 3)
                     .arg(100 * (i % 20))
                     .arg(i % 120)
-                    .arg(i % 3 == 0 ? QStringLiteral("max") : i % 3 == 1 ? QStringLiteral("med") : QStringLiteral("min"))
+                    .arg(i % 3 == 0   ? QStringLiteral("max")
+                         : i % 3 == 1 ? QStringLiteral("med")
+                                      : QStringLiteral("min"))
                     .toUtf8();
     }
     file.write(text);
@@ -96,6 +98,12 @@ void BM_BatchExecutable(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["output_MB"] = static_cast<double>(QFile(output).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_BatchExecutable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BatchExecutable)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

@@ -215,7 +215,7 @@ private:
         if (m_journal) {
             try {
                 calc::write(m_db, c.input, outcome, m_statements.source(),
-                            [this, &r](const calc::Outcome&) { m_journal->keep(m_db, r); });
+                            [this, &r](const calc::Outcome& written) { m_journal->keep(m_db, r, written); });
             } catch (const Error& e) {
                 r.refusal = Refusal{QStringLiteral("Расчет не записан в журнал: ") + e.text(), QString(), {}};
                 r.results.clear();
@@ -230,7 +230,7 @@ private:
     Journal* m_journal;
 };
 
-int calculateAll(const Options& o, const Console& console)
+int calculateAll(const Options& o, const Console& console, const JournalSource& journalSource)
 {
     QTextStream& err = *console.err;
 
@@ -252,12 +252,12 @@ int calculateAll(const Options& o, const Console& console)
 
     const QString noJournal = QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
                                              "Запустите расчет без --journal.");
-    if (o.journal && !journalAvailable())
+    if (o.journal && !journalSource.available())
         throw Error(noJournal);
     RunDatabase database(connectionSettings(o), o.journal);
     std::unique_ptr<Journal> journal;
     if (o.journal) {
-        journal = openJournal(database.db());
+        journal = journalSource.open(database.db());
         if (!journal)
             throw Error(noJournal);
     }
@@ -426,10 +426,15 @@ QString helpText()
         "параметрах, входной файл не найден, не читается или не подходит, база данных не открывается.\n");
 }
 
-int run(const Options& options, const Console& console)
+JournalSource programJournal()
+{
+    return {&journalAvailable, &openJournal};
+}
+
+int run(const Options& options, const Console& console, const JournalSource& journal)
 {
     try {
-        return calculateAll(options, console);
+        return calculateAll(options, console, journal);
     } catch (const Error& e) {
         *console.err << programName << ": " << e.text() << Qt::endl;
         return Failed;

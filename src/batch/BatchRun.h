@@ -2,12 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <variant>
 
 class QTextStream;
 class QIODevice;
 
+namespace drenolit {
+class Database;
+}
+
 namespace drenolit::batch {
+
+class Journal;
 
 // What the command line asks for.
 struct Options final
@@ -45,8 +53,19 @@ struct Console final
     bool errIsTerminal = false;
 };
 
+// The journal --journal keeps the cases in: whether there is one, asked before the database is
+// opened, and the journal of an open database.
+struct JournalSource final
+{
+    std::function<bool()> available;
+    std::function<std::unique_ptr<Journal>(Database&)> open;
+};
+
+// The program's calculation journal.
+JournalSource programJournal();
+
 // Calculates every case of the input and writes the outputs; returns the exit code. Messages go
 // to the console's error stream.
-int run(const Options& options, const Console& console);
+int run(const Options& options, const Console& console, const JournalSource& journal = programJournal());
 
 } // namespace drenolit::batch

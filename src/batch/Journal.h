@@ -6,6 +6,10 @@ namespace drenolit {
 class Database;
 }
 
+namespace drenolit::calc {
+struct Outcome;
+}
+
 namespace drenolit::batch {
 
 struct CaseResult;
@@ -15,9 +19,10 @@ class Journal
 {
 public:
     virtual ~Journal() = default;
-    // Adds the case on the connection, inside the transaction that writes the case's calculation:
-    // it commits with the case or not at all. Errors throw drenolit::Error.
-    virtual void keep(Database& db, const CaseResult& result) = 0;
+    // Adds the case on the connection, inside the transaction that has just written the case's
+    // results and calculation record as the input form's "OK" does: the entry commits with them or
+    // not at all. Errors throw drenolit::Error.
+    virtual void keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) = 0;
 };
 
 // Whether this program keeps a calculation journal; asked before the database is opened, so that a

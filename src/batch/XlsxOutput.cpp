@@ -23,8 +23,8 @@ class XlsxOutput final : public Output
 {
 public:
     explicit XlsxOutput(const QString& path)
-        : m_path(path)
-        , m_temporary(QFileInfo(path).dir().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX")))
+        : m_path(path),
+          m_temporary(QFileInfo(path).dir().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX")))
     {
         if (!m_temporary.open())
             throw Error(failed(m_temporary.errorString()));
