@@ -13,7 +13,7 @@ packages=(
     xvfb xauth x11-utils libxcb1-dev
     libxml2-utils
     fonts-dejavu-core fonts-liberation2
-    libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev libminizip-dev
+    libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
     poppler-utils python3-openpyxl
 )
 
