@@ -285,8 +285,11 @@ std::unique_ptr<Output> reportsOutput(const QString& folder)
 
 QString fileNameOf(const QString& label)
 {
+    // File systems refuse names over 255 bytes: 100 characters leave room for the line and the
+    // extension even in Cyrillic.
+    constexpr qsizetype longest = 100;
     QString name;
-    for (const QChar c : label) {
+    for (const QChar c : label.left(longest)) {
         const bool forbidden = c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c);
         name += forbidden ? QChar(u'_') : c;
     }

@@ -38,7 +38,7 @@ std::unique_ptr<Output> xlsxOutput(const QString& path);
 // with the case's label.
 std::unique_ptr<Output> reportsOutput(const QString& folder);
 
-// The file name a label gives: characters a file name cannot hold become '_'.
+// The file name a label gives: its first 100 characters, those a file name cannot hold as '_'.
 QString fileNameOf(const QString& label);
 
 } // namespace drenolit::batch

@@ -206,12 +206,15 @@ TEST_F(BatchRunTest, ReportsAreNamedWithTheLabels)
                              "A/1;Нефтебаза;Москва\n"
                              "Б;Нефтебаза;Казань\n"
                              "Б;Нефтебаза;Уфа\n"
-                             "В;Нефтебаза;Атлантида\n";
+                             "В;Нефтебаза;Атлантида\n" +
+                             QString(300, u'Д').toUtf8() + ";Нефтебаза;Москва\n";
     ASSERT_EQ(run(input, {QStringLiteral("--reports"), QStringLiteral("Отчеты пакета")}).exitCode, 1);
     QStringList files = QDir(path(QStringLiteral("Отчеты пакета"))).entryList(QDir::Files);
     files.sort();
+    // A label too long for a file name gives its first 100 characters.
+    const QString longName = QString(100, u'Д');
     EXPECT_EQ(files, QStringList({u("A_1.rtf"), u("A_1.xml"), u("Б (строка 4).rtf"), u("Б (строка 4).xml"), u("Б.rtf"),
-                                  u("Б.xml")}));
+                                  u("Б.xml"), longName + u(".rtf"), longName + u(".xml")}));
     EXPECT_TRUE(test::readFile(path(u("Отчеты пакета/Б.xml"))) !=
                 test::readFile(path(u("Отчеты пакета/Б (строка 4).xml"))));
 }
