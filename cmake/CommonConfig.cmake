@@ -14,3 +14,4 @@ target_compile_definitions(drenolit_common INTERFACE
     QT_NO_KEYWORDS
     QT_NO_CONTEXTLESS_CONNECT
     QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)

@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest.
+# Installs what is missing, builds, and runs every test through ctest; then builds the checking
+# build (build-asan/: AddressSanitizer, UndefinedBehaviorSanitizer, assertions on, the fuzz
+# targets) and runs every test and a bounded fuzzing run there too.
+# DRENOLIT_CHECKING_BUILD=0 skips the checking build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DRENOLIT_BUILD_DIR:-$root/build}"
+checking="${DRENOLIT_CHECKING_BUILD_DIR:-$root/build-asan}"
 
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+if [ "${DRENOLIT_CHECKING_BUILD:-1}" = 0 ]; then
+    exit 0
+fi
+
+# shellcheck source=tools/sanitizer-env.sh
+source "$root/tools/sanitizer-env.sh"
+if [ ! -f "$checking/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$checking" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DDRENOLIT_SANITIZE=ON -DDRENOLIT_FUZZ=ON
+fi
+cmake --build "$checking" --parallel "$(nproc)"
+ctest --test-dir "$checking" --output-on-failure --parallel "$(nproc)"
