@@ -1,5 +1,5 @@
-// The numeric and year key filters on a real edit: whatever keys arrive (any key code, any
-// modifiers, any text, Ctrl shortcuts and replays included), a numeric edit holds only digits
+// The numeric and year key filters on a real edit: whatever keys arrive (editing keys, any
+// character with any modifiers, Ctrl shortcuts and replays included), a numeric edit holds only digits
 // and commas and a year edit only digits.
 
 #include "FuzzCheck.h"
@@ -18,13 +18,35 @@ namespace {
 
 QApplication* application = nullptr;
 
-// Keys that edit or move rather than type, and a few that type: each with some weight.
-constexpr Qt::Key someKeys[] = {
-    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,  Qt::Key_Right, Qt::Key_Home,   Qt::Key_End,
-    Qt::Key_Tab,       Qt::Key_Return, Qt::Key_Enter, Qt::Key_A,     Qt::Key_C,      Qt::Key_V,
-    Qt::Key_X,         Qt::Key_Z,      Qt::Key_Y,     Qt::Key_Comma, Qt::Key_Period, Qt::Key_0,
-    Qt::Key_9,         Qt::Key_Minus,  Qt::Key_Space, Qt::Key_E,     Qt::Key_Escape, Qt::Key_unknown,
+struct KeyPress final
+{
+    int key;
+    QString text;
 };
+
+// A key press as a keyboard and the window system make it: an editing or moving key with the
+// text the system gives it, or a character key (any UTF-16 unit) whose text is its character,
+// or with Ctrl (without Alt) the control character of the letter, as X11 and Windows send it.
+KeyPress anyKeyPress(FuzzedDataProvider& in, Qt::KeyboardModifiers modifiers)
+{
+    static const std::pair<Qt::Key, QStringView> editing[] = {
+        {Qt::Key_Backspace, u"\b"}, {Qt::Key_Delete, u"\x7f"}, {Qt::Key_Left, u""},       {Qt::Key_Right, u""},
+        {Qt::Key_Home, u""},        {Qt::Key_End, u""},        {Qt::Key_Tab, u"\t"},      {Qt::Key_Backtab, u""},
+        {Qt::Key_Return, u"\r"},    {Qt::Key_Enter, u"\r"},    {Qt::Key_Escape, u"\x1b"}, {Qt::Key_Insert, u""},
+        {Qt::Key_F2, u""},          {Qt::Key_Up, u""},
+    };
+    if (in.ConsumeIntegralInRange(0, 3) == 0) {
+        const auto& [key, text] = editing[in.ConsumeIntegralInRange<std::size_t>(0, std::size(editing) - 1)];
+        return {key, text.toString()};
+    }
+    const QChar c = in.ConsumeBool() ? QChar(in.ConsumeIntegralInRange<char16_t>(0x20, 0x7E))
+                                     : QChar(in.ConsumeIntegral<char16_t>());
+    const char16_t upper = c.toUpper().unicode();
+    const bool control = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    if (control && upper >= u'@' && upper <= u'_')
+        return {upper, QString(QChar(static_cast<char16_t>(upper - u'@')))};
+    return {upper, QString(c)};
+}
 
 bool onlyOf(const QString& text, bool commaAllowed)
 {
@@ -53,17 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     new KeyPressFilter(&year, yearCharacterFilter);
 
     while (in.remaining_bytes() > 0) {
-        const int key = in.ConsumeBool() ? someKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(someKeys) - 1)]
-                                         : in.ConsumeIntegral<int>();
         const auto modifiers = Qt::KeyboardModifiers(in.ConsumeIntegral<int>() &
                                                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                                       Qt::MetaModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier));
-        // One character at most: what a key press carries (text of several characters is the
-        // input method's way in, not a key's).
-        const int length = in.ConsumeIntegralInRange(0, 1);
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += QChar(in.ConsumeIntegral<char16_t>());
+        const auto [key, text] = anyKeyPress(in, modifiers);
+        const QString event = QStringLiteral("after key 0x%1, modifiers 0x%2, text %3")
+                                  .arg(key, 0, 16)
+                                  .arg(int(modifiers), 0, 16)
+                                  .arg(fuzz::shown(text));
         for (QLineEdit* edit : {&numeric, &year}) {
             // Keys only: a paste shortcut brings nothing, so a comma copied from the numeric edit
             // cannot reach the year edit by this way (pasting has its own path and checks).
@@ -73,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
             QApplication::sendEvent(edit, &release);
         }
-        FUZZ_CHECK(onlyOf(numeric.text(), true), fuzz::shown(numeric.text()) + QStringLiteral(" in a numeric edit"));
-        FUZZ_CHECK(onlyOf(year.text(), false), fuzz::shown(year.text()) + QStringLiteral(" in a year edit"));
+        FUZZ_CHECK(onlyOf(numeric.text(), true),
+                   fuzz::shown(numeric.text()) + QStringLiteral(" in a numeric edit ") + event);
+        FUZZ_CHECK(onlyOf(year.text(), false), fuzz::shown(year.text()) + QStringLiteral(" in a year edit ") + event);
     }
     return 0;
 }

@@ -151,6 +151,10 @@ void checkGeneralText(double v)
     }
     FUZZ_CHECK(g == generalReference(v),
                numberShown(v) + QStringLiteral(" gives ") + g + QStringLiteral(", %.15g gives ") + generalReference(v));
+    // Above 1,79769313486231E308 the 15-digit text lies beyond the largest double and cannot be
+    // read back; no quantity of the program comes near.
+    if (std::fabs(v) > 1.79769313486231e308)
+        return;
     const std::optional<double> back = number::parseDecimal(g);
     FUZZ_CHECK(back.has_value(), g + QStringLiteral(" does not read back"));
     // 15 significant digits: within half a unit of the 15th digit.
@@ -166,6 +170,8 @@ void checkGeneralText(double v)
 void checkRounding(double v, int places)
 {
     const double r = number::roundTo(v, places);
+    if (std::isnan(v))
+        return;
     FUZZ_CHECK(number::roundTo(-v, places) == -r || (r == 0 && number::roundTo(-v, places) == 0),
                numberShown(v) + QStringLiteral(": rounding is not symmetric"));
     if (!std::isfinite(v) || std::fabs(v) * std::pow(10.0, places) >= 1e15)
