@@ -1,8 +1,7 @@
 // The XML export with any text in any field: libxml2 reads the file as well-formed windows-1251
-// XML with CRLF lines, finds one element per row in order, and every character of every value
-// comes back. Characters XML cannot hold at all (most C0 controls, unpaired surrogates, U+FFFE,
-// U+FFFF) may be left out or replaced by one character; tab, line feed and carriage return may
-// come back as themselves or as a blank; everything else must come back as it was.
+// XML with CRLF lines, finds one element per row in order, and every value comes back character
+// for character, tabs and line breaks included; only a character XML cannot hold at all (most
+// C0 controls, unpaired surrogates, U+FFFE, U+FFFF) comes back as U+FFFD.
 
 #include "FuzzCheck.h"
 #include "reports/RowSource.h"
@@ -10,11 +9,10 @@
 #include "store/Error.h"
 
 #include <QHash>
-#include <functional>
+#include <QStringDecoder>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <set>
 
 using namespace drenolit;
 using namespace drenolit::reports;
@@ -71,34 +69,20 @@ bool xmlCanHold(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool isLineCharacter(char32_t c)
+// What a reader must get back for `written`.
+QList<char32_t> expectedBack(const QList<char32_t>& written)
 {
-    return c == 0x9 || c == 0xA || c == 0xD;
+    QList<char32_t> out;
+    for (const char32_t c : written)
+        out.append(xmlCanHold(c) ? c : char32_t(0xFFFD));
+    return out;
 }
 
-// Whether `read` is `written` under the rules at the top of this file.
-bool sameText(const QList<char32_t>& written, const QList<char32_t>& read)
-{
-    std::set<std::pair<qsizetype, qsizetype>> tried;
-    std::function<bool(qsizetype, qsizetype)> match = [&](qsizetype i, qsizetype j) -> bool {
-        if (i == written.size())
-            return j == read.size();
-        if (!tried.insert({i, j}).second)
-            return false;
-        const char32_t c = written.at(i);
-        const bool next = j < read.size();
-        if (xmlCanHold(c) && !isLineCharacter(c))
-            return next && read.at(j) == c && match(i + 1, j + 1);
-        if (isLineCharacter(c))
-            return next && (read.at(j) == c || read.at(j) == u' ') && match(i + 1, j + 1);
-        return match(i + 1, j) || (next && match(i + 1, j + 1));
-    };
-    return match(0, 0);
-}
-
+// libxml2 gives UTF-8; a leading U+FEFF is a character of the value here, not a byte-order mark.
 QString fromXml(const xmlChar* utf8)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(utf8));
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(reinterpret_cast<const char*>(utf8));
 }
 
 } // namespace
@@ -164,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString written = rows.rows.at(row).value(fields.at(f));
             const QString read = fromXml(value);
             xmlFree(value);
-            FUZZ_CHECK(sameText(codePoints(written), codePoints(read)),
+            FUZZ_CHECK(codePoints(read) == expectedBack(codePoints(written)),
                        fuzz::shown(written) + QStringLiteral(" reads back as ") + fuzz::shown(read));
         }
         ++row;
