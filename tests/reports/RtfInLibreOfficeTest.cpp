@@ -1,7 +1,7 @@
-// Both report templates as users see them: LibreOffice turns each RTF into PDF, poppler gives
-// the place of every word, and the places are compared with the layout of the paper form
-// written out here by hand (band heights added up, object x and y, alignment), not taken from
-// the program's template data, so a wrong coordinate in a template shows.
+// Both report templates as users see them, quarterly and annual: LibreOffice turns each RTF into
+// PDF, poppler gives the place of every word, and the places are compared with the layout of the
+// paper form written out here by hand (band heights added up, object x and y, alignment), not
+// taken from the program's template data, so a wrong coordinate in a template shows.
 
 #include "TableRows.h"
 #include "reports/Report.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 using namespace drenolit;
 using namespace drenolit::reports;
@@ -57,6 +58,7 @@ struct Expected final
     double h;
     Align align = Align::Left;
     bool middle = false;
+    bool period = false; // shown only for a quarterly calculation
 };
 
 const QStringList recordFields{
@@ -117,11 +119,11 @@ QList<Expected> fullLayout()
     const double total = washRows + 10, totalRows = total + 42;
     return {
         {QStringLiteral("РАСЧЕТ МАССЫ НЕОРГАНИЗОВАННОГО СБРОСА"), 8, title, 144, 10, Align::Centre},
-        {QStringLiteral("за"), 81, period, 6, 5},
-        {QStringLiteral("3"), 87, period, 14, 5, Align::Centre},
-        {QStringLiteral("квартал"), 104, period, 17, 5},
-        {QStringLiteral("2024"), 123, period, 26, 5, Align::Centre},
-        {QStringLiteral("года"), 149, period, 11, 5, Align::Right},
+        {QStringLiteral("за"), 81, period, 6, 5, Align::Left, false, true},
+        {QStringLiteral("3"), 87, period, 14, 5, Align::Centre, false, true},
+        {QStringLiteral("квартал"), 104, period, 17, 5, Align::Left, false, true},
+        {QStringLiteral("2024"), 123, period, 26, 5, Align::Centre, false, true},
+        {QStringLiteral("года"), 149, period, 11, 5, Align::Right, false, true},
         {QStringLiteral("Исходные данные"), 0, source, 160, 5},
         {QStringLiteral("Тип территории"), 0, rec + 1, 33, 5},
         {QStringLiteral("Селитебная"), 33, rec + 1, 127, 5, Align::Centre},
@@ -131,7 +133,7 @@ QList<Expected> fullLayout()
         {QStringLiteral("Площадь"), 0, rec + 27, 76, 10},
         {QStringLiteral("3,5"), 76, rec + 32, 25, 5, Align::Centre},
         {QStringLiteral("15"), 104, rec + 38, 26, 6, Align::Centre},
-        {QStringLiteral("Для"), 0, rec + 45, 160, 10},
+        {QStringLiteral("Для"), 0, rec + 45, 160, 10, Align::Left, false, true},
         {QStringLiteral("Расчет дождевого стока"), 0, rain + 4, 160, 6},
         {QStringLiteral("310"), 74, rain + 11, 22, 6, Align::Centre},
         {QStringLiteral("0,62"), 97, rain + 22, 25, 5, Align::Centre},
@@ -189,16 +191,16 @@ QList<Expected> manualLayout()
     const double total = washRows + 10, totalRows = total + 42;
     return {
         {QStringLiteral("РАСЧЕТ МАССЫ НЕОРГАНИЗОВАННОГО СБРОСА"), 8, title, 144, 10, Align::Centre},
-        {QStringLiteral("за"), 81, period, 6, 5},
-        {QStringLiteral("3"), 87, period, 14, 5, Align::Centre},
-        {QStringLiteral("квартал"), 104, period, 17, 5},
-        {QStringLiteral("2024"), 123, period, 26, 5, Align::Centre},
-        {QStringLiteral("года"), 149, period, 11, 5, Align::Right},
+        {QStringLiteral("за"), 81, period, 6, 5, Align::Left, false, true},
+        {QStringLiteral("3"), 87, period, 14, 5, Align::Centre, false, true},
+        {QStringLiteral("квартал"), 104, period, 17, 5, Align::Left, false, true},
+        {QStringLiteral("2024"), 123, period, 26, 5, Align::Centre, false, true},
+        {QStringLiteral("года"), 149, period, 11, 5, Align::Right, false, true},
         {QStringLiteral("Исходные данные"), 0, source, 160, 5},
         {QStringLiteral("Селитебная"), 33, rec + 1, 127, 5, Align::Centre},
         {QStringLiteral("Тип предприятия"), 0, rec + 7, 33, 5},
         {QStringLiteral("Автобаза"), 33, rec + 7, 127, 5, Align::Centre},
-        {QStringLiteral("Для"), 0, rec + 13, 160, 10},
+        {QStringLiteral("Для"), 0, rec + 13, 160, 10, Align::Left, false, true},
         {QStringLiteral("Расчет дождевого стока"), 0, rain + 1, 160, 6},
         {QStringLiteral("1234,5"), 65, rain + 8, 49, 5, Align::Centre, true},
         {QStringLiteral("Vд * Сд"), 103, rain + 14, 17, 5, Align::Centre},
@@ -307,17 +309,19 @@ private:
             return;
         }
         ASSERT_TRUE(dir.isValid());
-        const QList<std::pair<QString, TemplateKind>> kinds{
-            {QStringLiteral("frxReport1"), TemplateKind::Full},
-            {QStringLiteral("frxReport2"), TemplateKind::ManualVolumes}};
+        const QList<std::tuple<QString, TemplateKind, bool>> kinds{
+            {QStringLiteral("frxReport1"), TemplateKind::Full, true},
+            {QStringLiteral("frxReport2"), TemplateKind::ManualVolumes, true},
+            {QStringLiteral("frxReport1_annual"), TemplateKind::Full, false},
+            {QStringLiteral("frxReport2_annual"), TemplateKind::ManualVolumes, false}};
         QStringList files;
-        for (const auto& [name, kind] : kinds) {
+        for (const auto& [name, kind, periodShown] : kinds) {
             QFile f(dir.filePath(name + QStringLiteral(".rtf")));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(renderReport(reportTemplate(kind), record(), results(), true));
+            f.write(renderReport(reportTemplate(kind), record(), results(), periodShown));
             files << f.fileName();
         }
-        // One start of LibreOffice for both files; its own profile keeps it apart from any other run.
+        // One start of LibreOffice for all files; its own profile keeps it apart from any other run.
         QProcess lo;
         lo.setProcessChannelMode(QProcess::MergedChannels);
         lo.start(soffice,
@@ -329,7 +333,7 @@ private:
         ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish in 3 minutes";
         const QByteArray loOutput = lo.readAll();
         ASSERT_EQ(lo.exitCode(), 0) << loOutput.constData();
-        for (const auto& [name, kind] : kinds) {
+        for (const auto& [name, kind, periodShown] : kinds) {
             QProcess p;
             p.start(pdftotext,
                     {QStringLiteral("-bbox"), dir.filePath(name + QStringLiteral(".pdf")), QStringLiteral("-")});
@@ -346,6 +350,7 @@ struct Case final
 {
     const char* name;
     QList<Expected> (*layout)();
+    bool periodShown = true;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -368,8 +373,17 @@ TEST_P(ReportInLibreOffice, EveryCheckedObjectIsWhereThePaperFormHasIt)
     for (const Expected& e : GetParam().layout()) {
         SCOPED_TRACE(e.words.toStdString() + " — near: " + textNear(words, topMargin + e.y));
         const double top = topMargin + e.y;
-        // The run nearest to where the object's first line belongs.
         const auto runs = findLine(words, e.words);
+        if (e.period && !GetParam().periodShown) {
+            // Hidden: its place stays blank, and the objects below stay where they are (checked above
+            // and below in this loop).
+            for (const auto& [first, last] : runs)
+                EXPECT_FALSE(std::abs(first.top - top) < 1 && first.left >= leftMargin + e.x - 1 &&
+                             last.right <= leftMargin + e.x + e.w + 1)
+                    << "a hidden period object is printed";
+            continue;
+        }
+        // The run nearest to where the object's first line belongs.
         ASSERT_FALSE(runs.isEmpty()) << "not in the PDF; near that height: " << textNear(words, top);
         const auto nearest = *std::min_element(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
             return std::abs(a.first.top - top) < std::abs(b.first.top - top);
@@ -395,8 +409,11 @@ TEST_P(ReportInLibreOffice, EveryCheckedObjectIsWhereThePaperFormHasIt)
     }
 }
 
+// Quarterly (period objects shown) and annual (hidden) for each template.
 INSTANTIATE_TEST_SUITE_P(BothTemplates, ReportInLibreOffice,
-                         testing::Values(Case{"frxReport1", fullLayout}, Case{"frxReport2", manualLayout}),
+                         testing::Values(Case{"frxReport1", fullLayout}, Case{"frxReport2", manualLayout},
+                                         Case{"frxReport1_annual", fullLayout, false},
+                                         Case{"frxReport2_annual", manualLayout, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
