@@ -1,5 +1,9 @@
-# Builds BASE.FDB from the schema and the reference rows with Firebird's isql.
-# Called as: cmake -DISQL=... -DOUT=... -DSCHEMA=... -DDATA=... -P build-database.cmake
+# Builds BASE.FDB from the schema and the reference rows with Firebird's isql, then creates the
+# version table (VERSION_TABLE) and applies every upgrade step in UPGRADES (a folder of
+# NNN-name.sql files, numbered 001, 002, ... without gaps), recording each step's version.
+# Without UPGRADES the file is of the first delivered structure: no version table, no steps.
+# Called as: cmake -DISQL=... -DOUT=... -DSCHEMA=... -DDATA=... [-DVERSION_TABLE=... -DUPGRADES=...]
+#            -P build-database.cmake
 foreach(var ISQL OUT SCHEMA DATA)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "build-database.cmake: ${var} is not set")
@@ -8,8 +12,7 @@ endforeach()
 
 set(tmp "${OUT}.tmp")
 file(REMOVE "${tmp}")
-get_filename_component(dir "${OUT}" DIRECTORY)
-set(script "${dir}/build-database.sql")
+set(script "${OUT}.sql")
 
 string(REPLACE "'" "''" tmp_sql "${tmp}")
 string(REPLACE "'" "''" schema_sql "${SCHEMA}")
@@ -25,6 +28,33 @@ file(WRITE "${script}"
     # Temporary: until upgrades are applied in order here, the reference sources step is run directly.
     "INPUT '${upgrade_003_sql}';\n"
     "COMMIT;\n")
+
+if(DEFINED UPGRADES)
+    if(NOT DEFINED VERSION_TABLE)
+        message(FATAL_ERROR "build-database.cmake: VERSION_TABLE is not set")
+    endif()
+    string(REPLACE "'" "''" version_sql "${VERSION_TABLE}")
+    file(APPEND "${script}" "INPUT '${version_sql}';\nCOMMIT;\n")
+    file(GLOB steps RELATIVE "${UPGRADES}" "${UPGRADES}/*.sql")
+    list(SORT steps)
+    set(expected 1)
+    foreach(step IN LISTS steps)
+        if(NOT step MATCHES "^([0-9][0-9][0-9])-[A-Za-z0-9_-]+\\.sql$")
+            message(FATAL_ERROR "upgrade step ${step}: the name must be NNN-short-name.sql")
+        endif()
+        math(EXPR version "1${CMAKE_MATCH_1} - 1000")
+        if(NOT version EQUAL expected)
+            message(FATAL_ERROR "upgrade step ${step}: expected number ${expected}")
+        endif()
+        string(REPLACE "'" "''" step_sql "${UPGRADES}/${step}")
+        file(APPEND "${script}"
+            "INPUT '${step_sql}';\n"
+            "COMMIT;\n"
+            "UPDATE schema_version SET version = ${version}, part = 0 WHERE id = 1;\n"
+            "COMMIT;\n")
+        math(EXPR expected "${expected} + 1")
+    endforeach()
+endif()
 
 execute_process(COMMAND "${ISQL}" -q -b -i "${script}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
