@@ -1,7 +1,9 @@
 // The statements that filter by kind or city and the XML export, on the delivered database
-// (argument 0) and on the large one of tools/make-big-database.sh (argument 1): 1,000 kinds with
-// 100 pollutants each and 1,200 cities. The same kind and city are asked on both files, so the
-// two figures of a benchmark differ only by the size of the tables around them.
+// (argument big:0) and on the large one of tools/make-big-database.sh (big:1): 1,000 kinds with
+// 100 pollutants each and 1,200 cities. big:2 is the large file made from a database of the
+// first delivered version, upgraded when the benchmark attaches it, as a user's grown database
+// is. The same kind and city are asked on every file, so the figures of a benchmark differ only
+// by the size of the tables around them.
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
 #include "store/Database.h"
@@ -25,7 +27,14 @@ const QString hundredKind = QStringLiteral("Производственная п�
 
 QString sourceOf(int size)
 {
-    return size == 0 ? test::TestDatabase::builtDatabase() : QStringLiteral(DRENOLIT_BIG_DATABASE);
+    switch (size) {
+    case 0:
+        return test::TestDatabase::builtDatabase();
+    case 1:
+        return QStringLiteral(DRENOLIT_BIG_DATABASE);
+    default:
+        return QStringLiteral(DRENOLIT_BIG_PREVIOUS_DATABASE);
+    }
 }
 
 // A private copy of one of the two files, attached once; the embedded engine locks a file for
@@ -44,7 +53,7 @@ struct Copy
         ConnectionSettings s;
         s.database = path;
         db = std::make_unique<Database>(s);
-        db->connection();
+        db->connection(); // attaches, and upgrades an older file
     }
 };
 
@@ -136,15 +145,15 @@ void BM_XmlExport(benchmark::State& state)
     state.counters["rows"] = s.rowCount();
 }
 
-// {size, hundred-pollutant kind}: the delivered kind on both files, the large kind on the large file.
+// {file, hundred-pollutant kind}: the delivered kind on every file, the large kind on the large ones.
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"big", "hundred"})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+    b->ArgNames({"big", "hundred"})->Args({0, 0})->Args({1, 0})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 }
 void sizesAndHundred(benchmark::internal::Benchmark* b)
 {
     sizes(b);
-    b->Args({1, 1});
+    b->Args({1, 1})->Args({2, 1});
 }
 
 BENCHMARK(BM_ConcentrationsMax)->Apply(sizesAndHundred);
