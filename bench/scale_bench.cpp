@@ -7,10 +7,12 @@
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
 #include "store/Database.h"
+#include "store/SchemaUpgrade.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -144,6 +146,31 @@ void BM_XmlExport(benchmark::State& state)
     }
     state.counters["rows"] = s.rowCount();
 }
+
+// The start on an up-to-date file: attach (with the version check) and the first statement.
+void BM_StartOnCurrentFile(benchmark::State& state)
+{
+    const test::TestDatabase file;
+    for (auto _ : state) {
+        ConnectionSettings s;
+        s.database = file.path();
+        Database db(s);
+        Statement load(db, StatementId::MainLoad);
+        load.open();
+        benchmark::DoNotOptimize(load.rowCount());
+    }
+}
+BENCHMARK(BM_StartOnCurrentFile)->Unit(benchmark::kMillisecond);
+
+// What the version check adds to every attach, on an open connection.
+void BM_VersionCheck(benchmark::State& state)
+{
+    Copy c(0);
+    QSqlDatabase db = c.db->connection();
+    for (auto _ : state)
+        schema::upgrade(db);
+}
+BENCHMARK(BM_VersionCheck)->Unit(benchmark::kMillisecond);
 
 // {file, hundred-pollutant kind}: the delivered kind on every file, the large kind on the large ones.
 void sizes(benchmark::internal::Benchmark* b)

@@ -222,19 +222,19 @@ QList<QStringList> splitScript(const QString& sql)
 
 StoredVersion storedVersion(QSqlDatabase& db)
 {
-    try {
-        if (!versionTableExists(db))
-            return {};
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        exec(q, QStringLiteral("SELECT version, part FROM schema_version WHERE id = 1"));
-        if (!q.next())
-            return {};
-        return {q.value(0).toInt(), q.value(1).toInt()};
-    } catch (const Error& e) {
-        throw Error(
-            QStringLiteral("Не удалось прочитать версию базы данных %1: %2").arg(quotedName(db), e.text()));
+    // One statement and so one transaction: at start-up every commit is a forced write.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "EXECUTE BLOCK RETURNS (version INTEGER, part INTEGER) AS BEGIN version = 0; part = 0; "
+            "IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMA_VERSION')) THEN "
+            "FOR EXECUTE STATEMENT 'SELECT version, part FROM schema_version WHERE id = 1' INTO :version, :part DO "
+            "BEGIN END SUSPEND; END"))
+        || !q.next()) {
+        throw Error(QStringLiteral("Не удалось прочитать версию базы данных %1: %2")
+                        .arg(quotedName(db), Database::errorText(q.lastError())));
     }
+    return {q.value(0).toInt(), q.value(1).toInt()};
 }
 
 void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps)
