@@ -14,9 +14,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 using namespace drenolit;

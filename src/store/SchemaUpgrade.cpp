@@ -229,8 +229,8 @@ StoredVersion storedVersion(QSqlDatabase& db)
             "EXECUTE BLOCK RETURNS (version INTEGER, part INTEGER) AS BEGIN version = 0; part = 0; "
             "IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMA_VERSION')) THEN "
             "FOR EXECUTE STATEMENT 'SELECT version, part FROM schema_version WHERE id = 1' INTO :version, :part DO "
-            "BEGIN END SUSPEND; END"))
-        || !q.next()) {
+            "BEGIN END SUSPEND; END")) ||
+        !q.next()) {
         throw Error(QStringLiteral("Не удалось прочитать версию базы данных %1: %2")
                         .arg(quotedName(db), Database::errorText(q.lastError())));
     }

@@ -30,7 +30,7 @@ QList<QStringList> splitScript(const QString& sql);
 struct StoredVersion
 {
     int version = 0; // steps applied; 0 without the version table
-    int part = 0; // transactions of the next step already committed
+    int part = 0;    // transactions of the next step already committed
     bool operator==(const StoredVersion&) const = default;
 };
 

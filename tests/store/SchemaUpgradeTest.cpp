@@ -1,9 +1,10 @@
 // The schema version and the upgrade of an existing BASE.FDB, on real Firebird files: the file
 // the first delivered version built (no version table), the file the build makes today, and
 // files with steps written for the test.
+#include "store/SchemaUpgrade.h"
+
 #include "store/Database.h"
 #include "store/Error.h"
-#include "store/SchemaUpgrade.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
@@ -15,7 +16,6 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
-
 #include <gtest/gtest.h>
 
 using namespace drenolit;
@@ -105,16 +105,16 @@ public:
     // The user tables with their columns and the indexes with their columns.
     QStringList structure() const
     {
-        return rows(QStringLiteral(
-                   "SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
-                   "f.RDB$FIELD_LENGTH, COALESCE(rf.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS rf "
-                   "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                   "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
-                   "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2"))
-             + rows(QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), "
-                                   "COALESCE(i.RDB$UNIQUE_FLAG, 0), TRIM(s.RDB$FIELD_NAME), s.RDB$FIELD_POSITION "
-                                   "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-                                   "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 5"));
+        return rows(QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
+                                   "f.RDB$FIELD_LENGTH, COALESCE(rf.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS rf "
+                                   "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                   "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                                   "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2")) +
+               rows(
+                   QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), "
+                                  "COALESCE(i.RDB$UNIQUE_FLAG, 0), TRIM(s.RDB$FIELD_NAME), s.RDB$FIELD_POSITION "
+                                  "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                  "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 5"));
     }
 
     // Every row of the tables the first version had, the calculation record included.
@@ -263,13 +263,16 @@ TEST(SchemaUpgrade, CompiledStepsAreTheFilesOfTheSourceTree)
 TEST(SchemaUpgrade, InterruptedStepResumesWithoutRepeatingWhatWasCommitted)
 {
     const FileCopy file = previousVersion();
-    const QString create = QStringLiteral("CREATE TABLE journal_note (id INTEGER NOT NULL, t VARCHAR(200));\nCOMMIT;\n");
+    const QString create =
+        QStringLiteral("CREATE TABLE journal_note (id INTEGER NOT NULL, t VARCHAR(200));\nCOMMIT;\n");
     const QList<schema::UpgradeStep> broken{
         {1, QStringLiteral("001-notes.sql"),
-         create + QStringLiteral("INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_notes VALUES (2, 'b');\n")}};
+         create + QStringLiteral(
+                      "INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_notes VALUES (2, 'b');\n")}};
     const QList<schema::UpgradeStep> mended{
         {1, QStringLiteral("001-notes.sql"),
-         create + QStringLiteral("INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_note VALUES (2, 'b');\n")},
+         create +
+             QStringLiteral("INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_note VALUES (2, 'b');\n")},
         {2, QStringLiteral("002-more.sql"), QStringLiteral("ALTER TABLE journal_note ADD u INTEGER;")}};
 
     {
@@ -347,9 +350,9 @@ TEST(SchemaUpgrade, ProgramAndBuildStoreTheSameText)
     script.write(step.toUtf8());
     script.close();
     QProcess isql;
-    isql.start(QStringLiteral(DRENOLIT_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                                               QStringLiteral("SYSDBA"), QStringLiteral("-i"), script.fileName(),
-                                               byIsql.path()});
+    isql.start(QStringLiteral(DRENOLIT_ISQL),
+               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("-i"), script.fileName(), byIsql.path()});
     ASSERT_TRUE(isql.waitForFinished(60000));
     ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
 
@@ -368,19 +371,26 @@ struct SplitCase
 TEST(SchemaUpgrade, ScriptsSplitIntoTransactionsOfStatements)
 {
     const QList<SplitCase> cases = {
-        {"statements", QStringLiteral("CREATE TABLE a (x INTEGER);\n  INSERT INTO a VALUES (1) ;\n"),
+        {"statements",
+         QStringLiteral("CREATE TABLE a (x INTEGER);\n  INSERT INTO a VALUES (1) ;\n"),
          {{QStringLiteral("CREATE TABLE a (x INTEGER)"), QStringLiteral("INSERT INTO a VALUES (1)")}}},
-        {"terminator in a literal", QStringLiteral("INSERT INTO a VALUES ('x;y');"),
+        {"terminator in a literal",
+         QStringLiteral("INSERT INTO a VALUES ('x;y');"),
          {{QStringLiteral("INSERT INTO a VALUES ('x;y')")}}},
-        {"doubled quote", QStringLiteral("INSERT INTO a VALUES ('it''s; ok', 'b');"),
+        {"doubled quote",
+         QStringLiteral("INSERT INTO a VALUES ('it''s; ok', 'b');"),
          {{QStringLiteral("INSERT INTO a VALUES ('it''s; ok', 'b')")}}},
-        {"comment marks in a literal", QStringLiteral("INSERT INTO a VALUES ('/* -- ;');"),
+        {"comment marks in a literal",
+         QStringLiteral("INSERT INTO a VALUES ('/* -- ;');"),
          {{QStringLiteral("INSERT INTO a VALUES ('/* -- ;')")}}},
-        {"quoted name", QStringLiteral("CREATE TABLE \"a;b\" (x INTEGER);"),
+        {"quoted name",
+         QStringLiteral("CREATE TABLE \"a;b\" (x INTEGER);"),
          {{QStringLiteral("CREATE TABLE \"a;b\" (x INTEGER)")}}},
-        {"comments", QStringLiteral("/* one; 'two */ SELECT 1 FROM rdb$database; -- three; 'four\n"),
+        {"comments",
+         QStringLiteral("/* one; 'two */ SELECT 1 FROM rdb$database; -- three; 'four\n"),
          {{QStringLiteral("SELECT 1 FROM rdb$database")}}},
-        {"commit ends a transaction", QStringLiteral("A;\nCOMMIT;\nB;\ncommit work;\nCOMMIT;\n"),
+        {"commit ends a transaction",
+         QStringLiteral("A;\nCOMMIT;\nB;\ncommit work;\nCOMMIT;\n"),
          {{QStringLiteral("A")}, {QStringLiteral("B")}}},
         {"set term",
          QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE p AS BEGIN x = ';'; END^\nSET TERM ; ^\nSELECT 1 FROM y;"),
