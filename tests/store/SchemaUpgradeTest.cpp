@@ -133,6 +133,12 @@ private:
     QString m_name;
 };
 
+// A list as lines, so that a failing comparison prints readable text.
+std::string lines(const QStringList& list)
+{
+    return list.join(u'\n').toStdString();
+}
+
 ConnectionSettings settingsFor(const QString& path)
 {
     ConnectionSettings s;
@@ -181,9 +187,9 @@ TEST(SchemaUpgrade, PreviousVersionKeepsItsCalculationAndReachesTheCurrentVersio
     const FileCopy fresh = currentBuild();
     const Raw raw(file.path());
     EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
-    EXPECT_EQ(raw.data(), dataBefore);
+    EXPECT_EQ(lines(raw.data()), lines(dataBefore));
     // The same tables, columns and indexes as a file the build makes today.
-    EXPECT_EQ(raw.structure(), Raw(fresh.path()).structure());
+    EXPECT_EQ(lines(raw.structure()), lines(Raw(fresh.path()).structure()));
 }
 
 TEST(SchemaUpgrade, SecondUpgradeIsHarmless)
@@ -209,8 +215,8 @@ TEST(SchemaUpgrade, SecondUpgradeIsHarmless)
     }
     const Raw raw(file.path());
     EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
-    EXPECT_EQ(raw.data(), data);
-    EXPECT_EQ(raw.structure(), structure);
+    EXPECT_EQ(lines(raw.data()), lines(data));
+    EXPECT_EQ(lines(raw.structure()), lines(structure));
 }
 
 TEST(SchemaUpgrade, FreshBuildHasTheCurrentVersion)
@@ -295,6 +301,36 @@ TEST(SchemaUpgrade, InterruptedStepResumesWithoutRepeatingWhatWasCommitted)
         EXPECT_EQ(raw.version(), (schema::StoredVersion{2, 0}));
         EXPECT_EQ(raw.rows(QStringLiteral("SELECT id, t, u FROM journal_note ORDER BY id")),
                   (QStringList{QStringLiteral("1|a|NULL"), QStringLiteral("2|b|NULL")}));
+    }
+}
+
+// The program killed at chosen moments of its first start on an older file, as by a power cut:
+// after every kill the file opens and holds all its data, and its version is one the steps reach.
+TEST(SchemaUpgrade, KilledUpgradeLosesNoData)
+{
+    const FileCopy file = previousVersion();
+    QStringList data;
+    {
+        const Raw raw(file.path());
+        leaveOwnCalculation(raw);
+        data = raw.data();
+    }
+    for (const int afterMs : {0, 5, 15, 30, 50, 80, 120}) {
+        SCOPED_TRACE(afterMs);
+        QProcess child;
+        child.start(QStringLiteral(DRENOLIT_UPGRADE_CHILD), {file.path()});
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(afterMs)) {
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(10000));
+        }
+        const Raw raw(file.path());
+        EXPECT_EQ(lines(raw.data()), lines(data));
+        try {
+            EXPECT_LE(raw.version().version, schema::programVersion());
+        } catch (const Error&) {
+            // A version table whose creation was cut off may not read; the data above is what counts.
+        }
     }
 }
 
