@@ -1,6 +1,6 @@
 # Builds BASE.FDB from the schema and the reference rows with Firebird's isql, then creates the
 # version table (VERSION_TABLE) and applies every upgrade step in UPGRADES (a folder of
-# NNN-name.sql files, numbered 001, 002, ... without gaps), recording each step's version.
+# NNN-name.sql files, in the order of their numbers), recording each step's number as the version.
 # Without UPGRADES the file is of the first delivered structure: no version table, no steps.
 # Called as: cmake -DISQL=... -DOUT=... -DSCHEMA=... -DDATA=... [-DVERSION_TABLE=... -DUPGRADES=...]
 #            -P build-database.cmake
@@ -17,16 +17,11 @@ set(script "${OUT}.sql")
 string(REPLACE "'" "''" tmp_sql "${tmp}")
 string(REPLACE "'" "''" schema_sql "${SCHEMA}")
 string(REPLACE "'" "''" data_sql "${DATA}")
-# Temporary: replaced by the ordered upgrade step.
-get_filename_component(data_dir "${DATA}" DIRECTORY)
-string(REPLACE "'" "''" upgrade_003_sql "${data_dir}/upgrades/003-reference-sources.sql")
 file(WRITE "${script}"
     "SET SQL DIALECT 3;\n"
     "CREATE DATABASE '${tmp_sql}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;\n"
     "INPUT '${schema_sql}';\n"
     "INPUT '${data_sql}';\n"
-    # Temporary: until upgrades are applied in order here, the reference sources step is run directly.
-    "INPUT '${upgrade_003_sql}';\n"
     "COMMIT;\n")
 
 if(DEFINED UPGRADES)
@@ -37,14 +32,14 @@ if(DEFINED UPGRADES)
     file(APPEND "${script}" "INPUT '${version_sql}';\nCOMMIT;\n")
     file(GLOB steps RELATIVE "${UPGRADES}" "${UPGRADES}/*.sql")
     list(SORT steps)
-    set(expected 1)
+    set(previous 0)
     foreach(step IN LISTS steps)
         if(NOT step MATCHES "^([0-9][0-9][0-9])-[A-Za-z0-9_-]+\\.sql$")
             message(FATAL_ERROR "upgrade step ${step}: the name must be NNN-short-name.sql")
         endif()
         math(EXPR version "1${CMAKE_MATCH_1} - 1000")
-        if(NOT version EQUAL expected)
-            message(FATAL_ERROR "upgrade step ${step}: expected number ${expected}")
+        if(NOT version GREATER previous)
+            message(FATAL_ERROR "upgrade step ${step}: its number is taken by another step")
         endif()
         string(REPLACE "'" "''" step_sql "${UPGRADES}/${step}")
         file(APPEND "${script}"
@@ -52,7 +47,7 @@ if(DEFINED UPGRADES)
             "COMMIT;\n"
             "UPDATE schema_version SET version = ${version}, part = 0 WHERE id = 1;\n"
             "COMMIT;\n")
-        math(EXPR expected "${expected} + 1")
+        set(previous ${version})
     endforeach()
 endif()
 

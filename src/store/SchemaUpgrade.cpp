@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace drenolit::schema {
 
@@ -240,12 +241,12 @@ StoredVersion storedVersion(QSqlDatabase& db)
 void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps)
 {
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (steps.at(i).version != i + 1)
-            throw Error(QStringLiteral("Шаги обновления базы данных пронумерованы с пропуском: «%1». Программа "
+        if (steps.at(i).version <= (i == 0 ? 0 : steps.at(i - 1).version))
+            throw Error(QStringLiteral("Шаги обновления базы данных пронумерованы не по порядку: «%1». Программа "
                                        "собрана с ошибкой.")
                             .arg(steps.at(i).name));
     }
-    const int target = static_cast<int>(steps.size());
+    const int target = steps.isEmpty() ? 0 : steps.constLast().version;
 
     StoredVersion v = storedVersion(db);
     if (v.version > target)
@@ -267,7 +268,9 @@ void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps)
             throw newerDatabase(db, v.version, target);
         if (v.version == target)
             return;
-        const UpgradeStep& step = steps.at(v.version);
+        // The first step the file has not had; numbers may skip, the order may not.
+        const UpgradeStep& step =
+            *std::find_if(steps.cbegin(), steps.cend(), [&v](const UpgradeStep& s) { return s.version > v.version; });
         const QList<QStringList> transactions = splitScript(step.sql);
         const bool last = v.part + 1 >= transactions.size();
         const StoredVersion to = last ? StoredVersion{step.version, 0} : StoredVersion{v.version, v.part + 1};

@@ -7,7 +7,7 @@
 
 namespace drenolit::schema {
 
-// One step of data/upgrades: NNN-short-name.sql brings a database from version NNN - 1 to NNN.
+// One step of data/upgrades: NNN-short-name.sql brings a database of the step before it to version NNN.
 struct UpgradeStep
 {
     int version = 0;
@@ -15,7 +15,7 @@ struct UpgradeStep
     QString sql;
 };
 
-// The steps compiled into the program, in order; versions run 1, 2, ... without gaps.
+// The steps compiled into the program, in the order of their numbers.
 const QList<UpgradeStep>& upgradeSteps();
 
 // The version a database has after the program's steps: the last step's.
@@ -29,7 +29,7 @@ QList<QStringList> splitScript(const QString& sql);
 
 struct StoredVersion
 {
-    int version = 0; // steps applied; 0 without the version table
+    int version = 0; // number of the last step applied; 0 without the version table
     int part = 0;    // transactions of the next step already committed
     bool operator==(const StoredVersion&) const = default;
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,20 +119,47 @@ public:
     }
 
     // Every row of the tables the first version had, the calculation record included.
+    // Columns that later steps add are left out: what must last is what the user had.
     QStringList data() const
     {
         QStringList out;
-        for (const char* sql :
-             {"SELECT * FROM temp ORDER BY id", "SELECT * FROM Concentration ORDER BY obj_id, subs_id",
-              "SELECT * FROM objects ORDER BY obj_id", "SELECT * FROM substance ORDER BY subs_id",
-              "SELECT * FROM DirWater ORDER BY code1, name", "SELECT * FROM subjects ORDER BY subj, subj_name"})
-            out << rows(QString::fromLatin1(sql));
+        for (const auto& [table, order] : {std::pair{"temp", "id"},
+                                           {"Concentration", "obj_id, subs_id"},
+                                           {"objects", "obj_id"},
+                                           {"substance", "subs_id"},
+                                           {"DirWater", "code1, name"},
+                                           {"subjects", "subj, subj_name"}}) {
+            out << rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(previousColumns(QString::fromLatin1(table)), QString::fromLatin1(table),
+                                 QString::fromLatin1(order)));
+        }
         return out;
     }
+
+    // The columns a table has in the file of the first delivered version, as a select list.
+    static QString previousColumns(const QString& table);
 
 private:
     QString m_name;
 };
+
+QString Raw::previousColumns(const QString& table)
+{
+    static const QHash<QString, QString> columns = [] {
+        const FileCopy file = previousVersion();
+        const Raw raw(file.path());
+        QHash<QString, QString> out;
+        for (const QString& row :
+             raw.rows(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME, RDB$FIELD_POSITION"))) {
+            const QStringList parts = row.split(u'|');
+            QString& list = out[parts.at(0)];
+            list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + parts.at(1);
+        }
+        return out;
+    }();
+    return columns.value(table.toUpper());
+}
 
 // A list as lines, so that a failing comparison prints readable text.
 std::string lines(const QStringList& list)
@@ -255,7 +283,9 @@ TEST(SchemaUpgrade, CompiledStepsAreTheFilesOfTheSourceTree)
     const QList<schema::UpgradeStep>& steps = schema::upgradeSteps();
     ASSERT_EQ(steps.size(), files.size());
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps.at(i).version, i + 1);
+        EXPECT_EQ(steps.at(i).version, files.at(i).left(3).toInt());
+        if (i > 0)
+            EXPECT_GT(steps.at(i).version, steps.at(i - 1).version);
         EXPECT_EQ(steps.at(i).name, files.at(i));
         QFile f(dir.filePath(files.at(i)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
