@@ -1,5 +1,9 @@
-# Builds BASE.FDB from the schema and the reference rows with Firebird's isql.
-# Called as: cmake -DISQL=... -DOUT=... -DSCHEMA=... -DDATA=... -P build-database.cmake
+# Builds BASE.FDB from the schema and the reference rows with Firebird's isql, then creates the
+# version table (VERSION_TABLE) and applies every upgrade step in UPGRADES (a folder of
+# NNN-name.sql files, in the order of their numbers), recording each step's number as the version.
+# Without UPGRADES the file is of the first delivered structure: no version table, no steps.
+# Called as: cmake -DISQL=... -DOUT=... -DSCHEMA=... -DDATA=... [-DVERSION_TABLE=... -DUPGRADES=...]
+#            -P build-database.cmake
 foreach(var ISQL OUT SCHEMA DATA)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "build-database.cmake: ${var} is not set")
@@ -8,23 +12,44 @@ endforeach()
 
 set(tmp "${OUT}.tmp")
 file(REMOVE "${tmp}")
-get_filename_component(dir "${OUT}" DIRECTORY)
-set(script "${dir}/build-database.sql")
+set(script "${OUT}.sql")
 
 string(REPLACE "'" "''" tmp_sql "${tmp}")
 string(REPLACE "'" "''" schema_sql "${SCHEMA}")
 string(REPLACE "'" "''" data_sql "${DATA}")
-# Temporary: replaced by the ordered upgrade step.
-get_filename_component(data_dir "${DATA}" DIRECTORY)
-string(REPLACE "'" "''" upgrade_003_sql "${data_dir}/upgrades/003-reference-sources.sql")
 file(WRITE "${script}"
     "SET SQL DIALECT 3;\n"
     "CREATE DATABASE '${tmp_sql}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;\n"
     "INPUT '${schema_sql}';\n"
     "INPUT '${data_sql}';\n"
-    # Temporary: until upgrades are applied in order here, the reference sources step is run directly.
-    "INPUT '${upgrade_003_sql}';\n"
     "COMMIT;\n")
+
+if(DEFINED UPGRADES)
+    if(NOT DEFINED VERSION_TABLE)
+        message(FATAL_ERROR "build-database.cmake: VERSION_TABLE is not set")
+    endif()
+    string(REPLACE "'" "''" version_sql "${VERSION_TABLE}")
+    file(APPEND "${script}" "INPUT '${version_sql}';\nCOMMIT;\n")
+    file(GLOB steps RELATIVE "${UPGRADES}" "${UPGRADES}/*.sql")
+    list(SORT steps)
+    set(previous 0)
+    foreach(step IN LISTS steps)
+        if(NOT step MATCHES "^([0-9][0-9][0-9])-[A-Za-z0-9_-]+\\.sql$")
+            message(FATAL_ERROR "upgrade step ${step}: the name must be NNN-short-name.sql")
+        endif()
+        math(EXPR version "1${CMAKE_MATCH_1} - 1000")
+        if(NOT version GREATER previous)
+            message(FATAL_ERROR "upgrade step ${step}: its number is taken by another step")
+        endif()
+        string(REPLACE "'" "''" step_sql "${UPGRADES}/${step}")
+        file(APPEND "${script}"
+            "INPUT '${step_sql}';\n"
+            "COMMIT;\n"
+            "UPDATE schema_version SET version = ${version}, part = 0 WHERE id = 1;\n"
+            "COMMIT;\n")
+        set(previous ${version})
+    endforeach()
+endif()
 
 execute_process(COMMAND "${ISQL}" -q -b -i "${script}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

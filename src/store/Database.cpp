@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/Error.h"
+#include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -138,6 +139,7 @@ QSqlDatabase Database::connection()
         openAttemptHook()();
     if (!opened)
         throw Error(openFailureText(m_settings, errorText(db.lastError())));
+    schema::upgradeOpened(db);
     return db;
 }
 

@@ -1,0 +1,483 @@
+// The schema version and the upgrade of an existing BASE.FDB, on real Firebird files: the file
+// the first delivered version built (no version table), the file the build makes today, and
+// files with steps written for the test.
+#include "store/SchemaUpgrade.h"
+
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Statement.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace drenolit;
+
+namespace {
+
+// A private copy of a built file.
+class FileCopy final
+{
+public:
+    explicit FileCopy(const QString& source)
+    {
+        m_path = m_dir.filePath(QStringLiteral("BASE.FDB"));
+        if (!QFile::copy(source, m_path))
+            throw std::runtime_error("cannot copy " + source.toStdString());
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+FileCopy previousVersion()
+{
+    return FileCopy(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE));
+}
+
+FileCopy currentBuild()
+{
+    return FileCopy(test::TestDatabase::builtDatabase());
+}
+
+// A connection of its own that bypasses Database, so that opening it upgrades nothing.
+class Raw final
+{
+public:
+    explicit Raw(const QString& path)
+        : m_name(QStringLiteral("raw-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        db.setDatabaseName(path);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+    }
+    ~Raw()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Q_DISABLE_COPY_MOVE(Raw)
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+    void exec(const QString& sql) const
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+
+    // Every row of a select as text, in the order the select gives.
+    QStringList rows(const QString& sql) const
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    schema::StoredVersion version() const
+    {
+        QSqlDatabase d = db();
+        return schema::storedVersion(d);
+    }
+
+    // The user tables with their columns and the indexes with their columns.
+    QStringList structure() const
+    {
+        return rows(QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
+                                   "f.RDB$FIELD_LENGTH, COALESCE(rf.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS rf "
+                                   "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                   "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                                   "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2")) +
+               rows(
+                   QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), "
+                                  "COALESCE(i.RDB$UNIQUE_FLAG, 0), TRIM(s.RDB$FIELD_NAME), s.RDB$FIELD_POSITION "
+                                  "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                  "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 5"));
+    }
+
+    // Every row of the tables the first version had, the calculation record included.
+    // Columns that later steps add are left out: what must last is what the user had.
+    QStringList data() const
+    {
+        QStringList out;
+        for (const auto& [table, order] : {std::pair{"temp", "id"},
+                                           {"Concentration", "obj_id, subs_id"},
+                                           {"objects", "obj_id"},
+                                           {"substance", "subs_id"},
+                                           {"DirWater", "code1, name"},
+                                           {"subjects", "subj, subj_name"}}) {
+            out << rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(previousColumns(QString::fromLatin1(table)), QString::fromLatin1(table),
+                                 QString::fromLatin1(order)));
+        }
+        return out;
+    }
+
+    // The columns a table has in the file of the first delivered version, as a select list.
+    static QString previousColumns(const QString& table);
+
+private:
+    QString m_name;
+};
+
+QString Raw::previousColumns(const QString& table)
+{
+    static const QHash<QString, QString> columns = [] {
+        const FileCopy file = previousVersion();
+        const Raw raw(file.path());
+        QHash<QString, QString> out;
+        for (const QString& row :
+             raw.rows(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME, RDB$FIELD_POSITION"))) {
+            const QStringList parts = row.split(u'|');
+            QString& list = out[parts.at(0)];
+            list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + parts.at(1);
+        }
+        return out;
+    }();
+    return columns.value(table.toUpper());
+}
+
+// A list as lines, so that a failing comparison prints readable text.
+std::string lines(const QStringList& list)
+{
+    return list.join(u'\n').toStdString();
+}
+
+ConnectionSettings settingsFor(const QString& path)
+{
+    ConnectionSettings s;
+    s.database = path;
+    return s;
+}
+
+// The calculation a user of the first version left in the file: a record and results that
+// differ from the delivered ones, so that nothing the build knows could restore them.
+void leaveOwnCalculation(const Raw& raw)
+{
+    raw.exec(QStringLiteral("UPDATE temp SET S = 77.125, subj_name = 'Казань', QYear = 2025, Quarterly = 1, "
+                            "quarter = 3 WHERE id = 1"));
+    raw.exec(QStringLiteral("UPDATE Concentration SET massa = obj_id * 1000 + subs_id + 0.5, PDS = 1.25 "
+                            "WHERE obj_id = 1"));
+}
+
+TEST(SchemaUpgrade, PreviousVersionKeepsItsCalculationAndReachesTheCurrentVersion)
+{
+    const FileCopy file = previousVersion();
+    QStringList dataBefore;
+    {
+        const Raw raw(file.path());
+        leaveOwnCalculation(raw);
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{0, 0}));
+        dataBefore = raw.data();
+    }
+
+    // The program's way in: the first statement attaches the file and upgrades it.
+    {
+        Database db(settingsFor(file.path()));
+        Statement results(db, StatementId::MainResults);
+        results.setText(QStringLiteral("nam"), QStringLiteral("Машиностроительное предприятие"));
+        results.setInteger(QStringLiteral("ph"), 0);
+        results.setInteger(QStringLiteral("ph1"), 1);
+        results.setInteger(QStringLiteral("ph2"), 2);
+        results.open();
+        ASSERT_EQ(results.rowCount(), 17);
+        EXPECT_EQ(results.fieldFloat(QStringLiteral("massa")), 1001.5);
+        Statement record(db, StatementId::LoadRecord);
+        record.open();
+        EXPECT_EQ(record.fieldText(QStringLiteral("subj_name")), QStringLiteral("Казань"));
+        EXPECT_EQ(record.fieldFloat(QStringLiteral("S")), 77.125);
+    }
+
+    const FileCopy fresh = currentBuild();
+    const Raw raw(file.path());
+    EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
+    EXPECT_EQ(lines(raw.data()), lines(dataBefore));
+    // The same tables, columns and indexes as a file the build makes today.
+    EXPECT_EQ(lines(raw.structure()), lines(Raw(fresh.path()).structure()));
+}
+
+TEST(SchemaUpgrade, SecondUpgradeIsHarmless)
+{
+    const FileCopy file = previousVersion();
+    {
+        Database db(settingsFor(file.path()));
+        db.connection();
+    }
+    QStringList data;
+    QStringList structure;
+    {
+        const Raw raw(file.path());
+        data = raw.data();
+        structure = raw.structure();
+    }
+    {
+        Database db(settingsFor(file.path()));
+        QSqlDatabase connection = db.connection();
+        EXPECT_NO_THROW(schema::upgrade(connection));
+        Statement load(db, StatementId::MainLoad);
+        EXPECT_NO_THROW(load.open());
+    }
+    const Raw raw(file.path());
+    EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
+    EXPECT_EQ(lines(raw.data()), lines(data));
+    EXPECT_EQ(lines(raw.structure()), lines(structure));
+}
+
+TEST(SchemaUpgrade, FreshBuildHasTheCurrentVersion)
+{
+    ASSERT_GE(schema::programVersion(), 1);
+    const FileCopy file = currentBuild();
+    EXPECT_EQ(Raw(file.path()).version(), (schema::StoredVersion{schema::programVersion(), 0}));
+}
+
+TEST(SchemaUpgrade, NewerDatabaseIsRefusedAndLeftAsItIs)
+{
+    const FileCopy file = currentBuild();
+    const int newer = schema::programVersion() + 1;
+    {
+        const Raw raw(file.path());
+        raw.exec(QStringLiteral("UPDATE schema_version SET version = %1 WHERE id = 1").arg(newer));
+    }
+    Database db(settingsFor(file.path()));
+    Statement load(db, StatementId::MainLoad);
+    try {
+        load.open();
+        FAIL() << "a newer database was opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("более новой версией программы"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Обновите программу"))) << e.what();
+        EXPECT_TRUE(e.text().contains(file.path())) << e.what();
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(Raw(file.path()).version(), (schema::StoredVersion{newer, 0}));
+}
+
+TEST(SchemaUpgrade, CompiledStepsAreTheFilesOfTheSourceTree)
+{
+    const QDir dir(QStringLiteral(DRENOLIT_UPGRADES_DIR));
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const QList<schema::UpgradeStep>& steps = schema::upgradeSteps();
+    ASSERT_EQ(steps.size(), files.size());
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps.at(i).version, files.at(i).left(3).toInt());
+        if (i > 0)
+            EXPECT_GT(steps.at(i).version, steps.at(i - 1).version);
+        EXPECT_EQ(steps.at(i).name, files.at(i));
+        QFile f(dir.filePath(files.at(i)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(steps.at(i).sql, QString::fromUtf8(f.readAll()));
+        EXPECT_NO_THROW(schema::splitScript(steps.at(i).sql)) << files.at(i).toStdString();
+    }
+}
+
+// A step that creates a table and writes to it needs two transactions; the second fails here
+// the first time (its table of notes is misspelt) and is mended for the next start.
+TEST(SchemaUpgrade, InterruptedStepResumesWithoutRepeatingWhatWasCommitted)
+{
+    const FileCopy file = previousVersion();
+    const QString create =
+        QStringLiteral("CREATE TABLE journal_note (id INTEGER NOT NULL, t VARCHAR(200));\nCOMMIT;\n");
+    const QList<schema::UpgradeStep> broken{
+        {1, QStringLiteral("001-notes.sql"),
+         create + QStringLiteral(
+                      "INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_notes VALUES (2, 'b');\n")}};
+    const QList<schema::UpgradeStep> mended{
+        {1, QStringLiteral("001-notes.sql"),
+         create +
+             QStringLiteral("INSERT INTO journal_note VALUES (1, 'a');\nINSERT INTO journal_note VALUES (2, 'b');\n")},
+        {2, QStringLiteral("002-more.sql"), QStringLiteral("ALTER TABLE journal_note ADD u INTEGER;")}};
+
+    {
+        const Raw raw(file.path());
+        QSqlDatabase db = raw.db();
+        try {
+            schema::upgrade(db, broken);
+            FAIL() << "a failing step passed";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("до версии 1 (001-notes.sql)"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("JOURNAL_NOTES"))) << e.what();
+        }
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{0, 1}));
+        EXPECT_EQ(raw.rows(QStringLiteral("SELECT COUNT(*) FROM journal_note")), QStringList{QStringLiteral("0")});
+    }
+    {
+        const Raw raw(file.path());
+        QSqlDatabase db = raw.db();
+        schema::upgrade(db, mended);
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{2, 0}));
+        EXPECT_EQ(raw.rows(QStringLiteral("SELECT id, t, u FROM journal_note ORDER BY id")),
+                  (QStringList{QStringLiteral("1|a|NULL"), QStringLiteral("2|b|NULL")}));
+    }
+}
+
+// The program killed at chosen moments of its first start on an older file, as by a power cut:
+// after every kill the file opens and holds all its data, and its version is one the steps reach.
+TEST(SchemaUpgrade, KilledUpgradeLosesNoData)
+{
+    const FileCopy file = previousVersion();
+    QStringList data;
+    {
+        const Raw raw(file.path());
+        leaveOwnCalculation(raw);
+        data = raw.data();
+    }
+    for (const int afterMs : {0, 5, 15, 30, 50, 80, 120}) {
+        SCOPED_TRACE(afterMs);
+        QProcess child;
+        child.start(QStringLiteral(DRENOLIT_UPGRADE_CHILD), {file.path()});
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(afterMs)) {
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(10000));
+        }
+        const Raw raw(file.path());
+        EXPECT_EQ(lines(raw.data()), lines(data));
+        try {
+            EXPECT_LE(raw.version().version, schema::programVersion());
+        } catch (const Error&) {
+            // A version table whose creation was cut off may not read; the data above is what counts.
+        }
+    }
+}
+
+// Where an earlier start stopped before the first step: the version table may be missing, or
+// present without its row.
+TEST(SchemaUpgrade, StartsFromAnyStateBeforeTheFirstStep)
+{
+    struct Case
+    {
+        const char* name;
+        QString prepare;
+    };
+    const Case cases[] = {
+        {"no version table", {}},
+        {"table without its row",
+         QStringLiteral("CREATE TABLE schema_version (id SMALLINT NOT NULL, version INTEGER NOT NULL, "
+                        "part INTEGER NOT NULL, CONSTRAINT pk_schema_version PRIMARY KEY (id))")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCopy file = previousVersion();
+        if (!c.prepare.isEmpty())
+            Raw(file.path()).exec(c.prepare);
+        {
+            Database db(settingsFor(file.path()));
+            EXPECT_NO_THROW(db.connection());
+        }
+        EXPECT_EQ(Raw(file.path()).version(), (schema::StoredVersion{schema::programVersion(), 0}));
+    }
+}
+
+// The build applies the steps with isql, the program through its own connection: a step that
+// writes a text with a terminator, quotes and comment marks must leave the same value either way.
+TEST(SchemaUpgrade, ProgramAndBuildStoreTheSameText)
+{
+    const QString text = QStringLiteral("Примечание; с 'кавычками' -- и /* не комментарий */");
+    QString literal = text;
+    literal.replace(u'\'', QStringLiteral("''"));
+    const QString step = QStringLiteral("CREATE TABLE note (t VARCHAR(200));\nCOMMIT;\nINSERT INTO note VALUES ('") +
+                         literal + QStringLiteral("');\n");
+
+    const FileCopy byProgram = previousVersion();
+    {
+        const Raw raw(byProgram.path());
+        QSqlDatabase db = raw.db();
+        schema::upgrade(db, {{1, QStringLiteral("001-note.sql"), step}});
+    }
+
+    const FileCopy byIsql = previousVersion();
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("step.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(step.toUtf8());
+    script.close();
+    QProcess isql;
+    isql.start(QStringLiteral(DRENOLIT_ISQL),
+               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("-i"), script.fileName(), byIsql.path()});
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+
+    const QStringList expected{text};
+    EXPECT_EQ(Raw(byProgram.path()).rows(QStringLiteral("SELECT t FROM note")), expected);
+    EXPECT_EQ(Raw(byIsql.path()).rows(QStringLiteral("SELECT t FROM note")), expected);
+}
+
+struct SplitCase
+{
+    const char* name;
+    QString script;
+    QList<QStringList> transactions;
+};
+
+TEST(SchemaUpgrade, ScriptsSplitIntoTransactionsOfStatements)
+{
+    const QList<SplitCase> cases = {
+        {"statements",
+         QStringLiteral("CREATE TABLE a (x INTEGER);\n  INSERT INTO a VALUES (1) ;\n"),
+         {{QStringLiteral("CREATE TABLE a (x INTEGER)"), QStringLiteral("INSERT INTO a VALUES (1)")}}},
+        {"terminator in a literal",
+         QStringLiteral("INSERT INTO a VALUES ('x;y');"),
+         {{QStringLiteral("INSERT INTO a VALUES ('x;y')")}}},
+        {"doubled quote",
+         QStringLiteral("INSERT INTO a VALUES ('it''s; ok', 'b');"),
+         {{QStringLiteral("INSERT INTO a VALUES ('it''s; ok', 'b')")}}},
+        {"comment marks in a literal",
+         QStringLiteral("INSERT INTO a VALUES ('/* -- ;');"),
+         {{QStringLiteral("INSERT INTO a VALUES ('/* -- ;')")}}},
+        {"quoted name",
+         QStringLiteral("CREATE TABLE \"a;b\" (x INTEGER);"),
+         {{QStringLiteral("CREATE TABLE \"a;b\" (x INTEGER)")}}},
+        {"comments",
+         QStringLiteral("/* one; 'two */ SELECT 1 FROM rdb$database; -- three; 'four\n"),
+         {{QStringLiteral("SELECT 1 FROM rdb$database")}}},
+        {"commit ends a transaction",
+         QStringLiteral("A;\nCOMMIT;\nB;\ncommit work;\nCOMMIT;\n"),
+         {{QStringLiteral("A")}, {QStringLiteral("B")}}},
+        {"set term",
+         QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE p AS BEGIN x = ';'; END^\nSET TERM ; ^\nSELECT 1 FROM y;"),
+         {{QStringLiteral("CREATE PROCEDURE p AS BEGIN x = ';'; END"), QStringLiteral("SELECT 1 FROM y")}}},
+        {"nothing", QStringLiteral("/* only a comment */\n"), {{}}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(schema::splitScript(c.script), c.transactions);
+    }
+}
+
+TEST(SchemaUpgrade, UnfinishedScriptsAreRefused)
+{
+    for (const QString& script :
+         {QStringLiteral("INSERT INTO a VALUES ('x;"), QStringLiteral("CREATE TABLE \"a (x INTEGER);"),
+          QStringLiteral("SELECT 1 FROM y; /* open"), QStringLiteral("SELECT 1 FROM y"),
+          QStringLiteral("SET TERM ^ ;\nSELECT 1 FROM y^\n")}) {
+        SCOPED_TRACE(script.toStdString());
+        EXPECT_THROW(schema::splitScript(script), Error);
+    }
+}
+
+} // namespace
