@@ -26,10 +26,8 @@ cmake --build "$checking" --parallel "$(nproc)"
 # One retry: LeakSanitizer's exit-time scan now and then crashes in its own tracer ("Tracer caught
 # signal 11") while the embedded engine's threads wind down; a real fault fails the retry too.
 # Left out here (they run in build/ above):
-# - ReferenceWindowTest, until its known fault is mended: ~ReferenceWindow frees the tables while
-#   its model still answers rowCount (heap-use-after-free in ReferenceModel::rowCount);
 # - BatchRunTest and TerminationTest, which start the program's executables: in those processes
 #   LeakSanitizer's exit-time tracer crashes every time ("Tracer caught signal 11"; clang 14 with
 #   the engine's threads), and use_tls=0, which avoids it, reports what only thread-local storage holds.
 ctest --test-dir "$checking" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 \
-    -E '^(ReferenceWindowTest|BatchRunTest|TerminationTest)$'
+    -E '^(BatchRunTest|TerminationTest)$'

@@ -117,7 +117,11 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     updateButtons();
 }
 
-ReferenceWindow::~ReferenceWindow() = default;
+ReferenceWindow::~ReferenceWindow()
+{
+    // The views and their models read the tables held by this window's members: they go first.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+}
 
 QWidget* ReferenceWindow::buildPage(Page page, const QString& viewName)
 {
