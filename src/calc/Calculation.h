@@ -51,7 +51,9 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
 using BeforeCommit = std::function<void(const Outcome&)>;
 
 // How many times write runs its transaction while other connections keep changing the same rows.
-inline constexpr int writeAttempts = 5;
+// Each refusal means another desk's write went through, so this many desks of an office may press
+// OK at the same moment and every one of them is written.
+inline constexpr int writeAttempts = 10;
 
 // Writes the outcome's results into Concentration and saves the calculation record, in one
 // transaction committed once. When another connection changed or holds the same rows (an error
