@@ -11,6 +11,8 @@ checking="${DRENOLIT_CHECKING_BUILD_DIR:-$root/build-asan}"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# Passing tests print nothing: the server test's line says whether it ran against a Firebird server.
+grep -h "^Сервер Firebird" "$build/Testing/Temporary/LastTest.log" || true
 
 if [ "${DRENOLIT_CHECKING_BUILD:-1}" = 0 ]; then
     exit 0

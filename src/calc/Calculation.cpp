@@ -67,13 +67,26 @@ void write(Database& db, const CalculationInput& input, const Outcome& outcome, 
            const BeforeCommit& beforeCommit)
 {
     Statement writeResults(db, writeResultsDefinition());
-    Transaction transaction(db);
-    writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
-    saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input, outcome.state,
-                          outcome.volumes);
-    if (beforeCommit)
-        beforeCommit(outcome);
-    transaction.commit();
+    // On a server another desk may write the same rows at the same moment: the engine then refuses
+    // the later transaction, which runs again whole on the rows as they are now.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(db);
+            writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
+            saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input,
+                                  outcome.state, outcome.volumes);
+            if (beforeCommit)
+                beforeCommit(outcome);
+            transaction.commit();
+            return;
+        } catch (const Error& e) {
+            if (e.cause() != Error::Cause::Conflict)
+                throw;
+            if (attempt == writeAttempts)
+                throw Error(QStringLiteral("База данных занята другим пользователем. Повторите расчет."),
+                            Error::Cause::Conflict);
+        }
+    }
 }
 
 Computation run(Database& db, const CalculationInput& input, const CalcState& state, const StatementSource& statements,

@@ -46,12 +46,20 @@ using Computation = std::variant<ValidationFailure, Outcome>;
 Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements);
 
 // Runs inside the write's transaction after everything is written, before the commit: whatever
-// it writes is committed with the calculation; when it throws, everything is rolled back.
+// it writes is committed with the calculation; when it throws, everything is rolled back. When
+// the transaction is run again after a conflict, so is the hook, in the new transaction.
 using BeforeCommit = std::function<void(const Outcome&)>;
 
+// How many times write runs its transaction while other connections keep changing the same rows.
+// Each refusal means another desk's write went through, so this many desks of an office may press
+// OK at the same moment and every one of them is written.
+inline constexpr int writeAttempts = 10;
+
 // Writes the outcome's results into Concentration and saves the calculation record, in one
-// transaction committed once. On any error it rolls back, leaving the database as it was, and
-// throws drenolit::Error.
+// transaction committed once. When another connection changed or holds the same rows (an error
+// of Error::Cause::Conflict), the whole transaction runs again, up to writeAttempts times; then
+// it throws an Error of that cause saying that the database is busy. On any error it rolls back,
+// leaving the database as it was, and throws drenolit::Error.
 void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
            const BeforeCommit& beforeCommit = {});
 

@@ -74,7 +74,7 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = 
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(int(i), values.at(i));
     if (!q.exec())
-        throw Error(Database::errorText(q.lastError()));
+        throw Database::engineError(q.lastError());
     return q;
 }
 
@@ -278,7 +278,7 @@ public:
         for (qsizetype i = 0; i < values.size(); ++i)
             q.bindValue(int(i), values.at(i));
         if (!q.exec())
-            throw Error(Database::errorText(q.lastError()));
+            throw Database::engineError(q.lastError());
     }
 
     int rowsAffected(const QString& sql) { return prepared(sql).numRowsAffected(); }
@@ -501,9 +501,9 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
         throw;
     }
     if (!db.commit()) {
-        const QString message = Database::errorText(db.lastError());
+        const Error error = Database::engineError(db.lastError());
         db.rollback();
-        throw Error(message);
+        throw error;
     }
 }
 

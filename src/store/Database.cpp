@@ -115,6 +115,31 @@ QString Database::errorText(const QSqlError& error)
     return text;
 }
 
+bool Database::isConflict(const QSqlError& error)
+{
+    // SQLCODE -913 is the deadlock family, update conflicts included; lock conflicts and
+    // time-outs share -901 with unrelated errors and are told by their text.
+    if (error.nativeErrorCode() == QLatin1String("-913"))
+        return true;
+    static const char* const markers[] = {"update conflicts with concurrent update", "deadlock",
+                                          "lock conflict on no wait transaction", "lock time-out on wait transaction"};
+    const QString text = error.databaseText();
+    for (const char* marker : markers) {
+        if (text.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+Error Database::engineError(const QSqlError& error)
+{
+    if (isConflict(error)) {
+        return Error(QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."),
+                     Error::Cause::Conflict);
+    }
+    return Error(errorText(error));
+}
+
 QSqlDatabase Database::connection()
 {
     if (QSqlDatabase::contains(m_name)) {
@@ -160,9 +185,11 @@ void Database::commit()
         throw Error(QStringLiteral("Транзакция не начата"));
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.commit()) {
-        const QString text = errorText(db.lastError());
+        const QSqlError error = db.lastError();
         rollback();
-        throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(text));
+        if (isConflict(error))
+            throw engineError(error);
+        throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(errorText(error)));
     }
     m_inTransaction = false;
 }

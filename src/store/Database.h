@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ConnectionSettings.h"
+#include "store/Error.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,6 +42,14 @@ public:
     // installs process-wide SIGINT and SIGTERM handlers on its first attach; the program takes the
     // signals back from here.
     static void setOpenAttemptHook(std::function<void()> hook);
+
+    // Whether the engine refused because another connection holds or has just changed the same
+    // rows: an update conflict, a lock conflict or time-out, a deadlock.
+    static bool isConflict(const QSqlError& error);
+
+    // The error to throw for a failed statement: the engine's message; a conflict is told in a
+    // sentence of its own, never as the engine's text, and marked as Error::Cause::Conflict.
+    static Error engineError(const QSqlError& error);
 
 private:
     ConnectionSettings m_settings;

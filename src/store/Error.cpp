@@ -2,9 +2,10 @@
 
 namespace drenolit {
 
-Error::Error(QString text)
+Error::Error(QString text, Cause cause)
     : m_text(std::move(text))
     , m_utf8(m_text.toUtf8())
+    , m_cause(cause)
 {
 }
 

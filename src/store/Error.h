@@ -12,14 +12,24 @@ namespace drenolit {
 class Error final : public std::exception
 {
 public:
-    explicit Error(QString text);
+    enum class Cause
+    {
+        Other,
+        // Another connection holds or has just changed the same rows (update or lock conflict,
+        // deadlock): the whole transaction may succeed when it is run again.
+        Conflict
+    };
+
+    explicit Error(QString text, Cause cause = Cause::Other);
 
     const QString& text() const noexcept { return m_text; }
     const char* what() const noexcept override { return m_utf8.constData(); }
+    Cause cause() const noexcept { return m_cause; }
 
 private:
     QString m_text;
     QByteArray m_utf8;
+    Cause m_cause = Cause::Other;
 };
 
 } // namespace drenolit

@@ -163,7 +163,7 @@ QSqlQuery Statement::prepared(QSqlDatabase& db) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(m_positionalSql))
-        throw Error(Database::errorText(q.lastError()));
+        throw Database::engineError(q.lastError());
     bind(q);
     return q;
 }
@@ -189,7 +189,7 @@ void Statement::open()
         QSqlDatabase db = m_db.connection();
         QSqlQuery q = prepared(db);
         if (!q.exec())
-            throw Error(Database::errorText(q.lastError()));
+            throw Database::engineError(q.lastError());
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
             fields << rec.fieldName(i);
@@ -201,7 +201,7 @@ void Statement::open()
             rows << std::move(row);
         }
         if (q.lastError().isValid())
-            throw Error(Database::errorText(q.lastError()));
+            throw Database::engineError(q.lastError());
     }
 
     Q_EMIT aboutToChange();
@@ -242,7 +242,7 @@ void Statement::execute()
     if (!m_db.inTransaction()) {
         QSqlQuery q = prepared(db);
         if (!q.exec())
-            throw Error(Database::errorText(q.lastError()));
+            throw Database::engineError(q.lastError());
         return;
     }
     if (!m_inTransaction || m_preparedIn != m_db.transactionNumber()) {
@@ -253,7 +253,7 @@ void Statement::execute()
         bind(*m_inTransaction);
     }
     if (!m_inTransaction->exec())
-        throw Error(Database::errorText(m_inTransaction->lastError()));
+        throw Database::engineError(m_inTransaction->lastError());
 }
 
 int Statement::fieldIndex(const QString& field) const

@@ -192,7 +192,9 @@ TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
 {
     const QStringList before = snapshot();
     QString seen;
+    int runs = 0;
     const auto hook = [&](const Outcome& outcome) {
+        ++runs;
         EXPECT_TRUE(db.inTransaction());
         // The hook sees the calculation's own rows, not yet committed.
         seen = select(QStringLiteral("select massa from Concentration where obj_id = %1 and subs_id = %2")
@@ -204,6 +206,7 @@ TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
     };
     EXPECT_THROW(run(db, example(), CalcState{}, statements.source(), RunMode::Write, hook), Error);
     EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(runs, 1); // only a conflict runs the transaction again
     EXPECT_EQ(snapshot(), before);
 
     bool called = false;
@@ -211,6 +214,80 @@ TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
     EXPECT_TRUE(called);
     EXPECT_NE(snapshot(), before);
 }
+
+struct ConflictCase
+{
+    const char* name;
+    int conflicts; // write transactions in a row that another connection beats to the record
+    bool written;  // whether the calculation is written in the end
+};
+
+class Conflicts : public CalculationFixture, public testing::WithParamInterface<ConflictCase>
+{
+};
+
+// Another connection commits a change of the calculation record after the write's transaction
+// began, as another desk on a server does: the engine refuses the write with an update conflict.
+TEST_P(Conflicts, RunTheWholeTransactionAgainOrSayTheDatabaseIsBusy)
+{
+    const ConflictCase& c = GetParam();
+    runWriting(example(true));
+    const QStringList second = snapshot();
+    runWriting(example());
+    const QStringList before = snapshot();
+    ASSERT_NE(before, second);
+
+    ConnectionSettings settings;
+    settings.database = file.path();
+    Database other(settings);
+    Statement touch(other, StatementDef{StatementId::SaveRecord,
+                                        QStringLiteral("test"),
+                                        QStringLiteral("touch"),
+                                        false,
+                                        QStringLiteral("update temp set id = id where id = 1"),
+                                        {}});
+    int transactions = 0;
+    quint64 lastTransaction = 0;
+    const StatementSource source = [&](StatementId id) -> Statement& {
+        if (db.inTransaction() && db.transactionNumber() != lastTransaction) {
+            lastTransaction = db.transactionNumber();
+            if (++transactions <= c.conflicts)
+                touch.execute();
+        }
+        return statements.statement(id);
+    };
+    int hookRuns = 0;
+    const auto hook = [&](const Outcome&) { ++hookRuns; };
+
+    if (c.written) {
+        const Computation done = run(db, example(true), CalcState{}, source, RunMode::Write, hook);
+        ASSERT_TRUE(std::holds_alternative<Outcome>(done));
+        EXPECT_EQ(snapshot(), second);
+        EXPECT_EQ(transactions, c.conflicts + 1);
+        EXPECT_EQ(hookRuns, 1);
+    } else {
+        try {
+            run(db, example(true), CalcState{}, source, RunMode::Write, hook);
+            FAIL() << "written past every conflict";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::Conflict);
+            EXPECT_EQ(e.text(), QStringLiteral("База данных занята другим пользователем. Повторите расчет."));
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(transactions, writeAttempts);
+        EXPECT_EQ(hookRuns, 0);
+    }
+    EXPECT_FALSE(db.inTransaction());
+}
+
+const ConflictCase conflictCases[] = {
+    {"Once", 1, true},
+    {"AllButTheLastAttempt", writeAttempts - 1, true},
+    {"EveryAttempt", writeAttempts, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculation, Conflicts, testing::ValuesIn(conflictCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase
 {

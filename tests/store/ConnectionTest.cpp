@@ -184,6 +184,48 @@ TEST(Connection, RelativeNameIsFoundInTheWorkingDirectory)
     QDir::setCurrent(previous);
 }
 
+StatementDef updateDef(const QString& sql)
+{
+    return StatementDef{StatementId::SaveRecord, QStringLiteral("test"), QStringLiteral("update"), false, sql, {}};
+}
+
+// Another connection changed the row after this transaction began, as another desk on a server
+// does: the engine's "deadlock / update conflicts" text is not what the user reads; the error
+// says what happened and is marked so that the caller may run the transaction again.
+TEST(Connection, AConflictIsToldPlainlyAndMarked)
+{
+    test::TestDatabase file;
+    ConnectionSettings s;
+    s.database = file.path();
+    Database mine(s);
+    Database other(s);
+    const StatementDef touch = updateDef(QStringLiteral("update temp set id = id where id = 1"));
+    Statement mineTouch(mine, touch);
+    Statement otherTouch(other, touch);
+
+    mine.beginTransaction();
+    otherTouch.execute();
+    try {
+        mineTouch.execute();
+        FAIL() << "no conflict";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.cause(), Error::Cause::Conflict);
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."));
+    }
+    mine.rollback();
+
+    // Any other engine error keeps the engine's own message.
+    Statement wrong(mine, updateDef(QStringLiteral("update temp set no_such_column = 1")));
+    try {
+        wrong.execute();
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.cause(), Error::Cause::Other);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("NO_SUCH_COLUMN"))) << e.what();
+    }
+}
+
 TEST(Settings, ReadFromTheFileWithDefaultsForMissingKeys)
 {
     QTemporaryDir dir;

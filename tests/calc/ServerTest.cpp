@@ -1,0 +1,168 @@
+// Shared use on a Firebird server: two processes run the real calculation at the same time, many
+// times, on one database of a server the test starts on the loopback address. Every calculation
+// is committed whole, none is lost, none fails on the other's locks, and the database ends with
+// the calculation committed last.
+
+#include "ServerRuns.h"
+#include "calc/Calculation.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/FirebirdServer.h"
+#include "support/ManyPollutants.h"
+#include "support/TestDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
+
+using namespace drenolit;
+
+namespace {
+
+constexpr int pollutants = 60;
+constexpr int processes = 2;
+constexpr int runs = 25;
+
+// One desk: the child program connected to the server, waiting for the start.
+class Desk final
+{
+public:
+    Desk(const ConnectionSettings& settings, int process)
+    {
+        m_process.setProgram(QStringLiteral(DRENOLIT_SERVER_CHILD));
+        m_process.setArguments(
+            {settings.database, settings.user, settings.password, QString::number(process), QString::number(runs)});
+        m_process.start();
+    }
+
+    ~Desk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool waitReady()
+    {
+        while (!m_output.contains("ready\n")) {
+            if (!m_process.waitForReadyRead(30000))
+                return false;
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    void go()
+    {
+        m_process.write("go\n");
+        m_process.waitForBytesWritten(10000);
+    }
+
+    // Whether it ended well in time; its output is then complete.
+    bool finish(const QDeadlineTimer& deadline)
+    {
+        const bool ended = m_process.waitForFinished(static_cast<int>(deadline.remainingTime()));
+        m_output += m_process.readAllStandardOutput();
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+    QByteArray output() const { return m_output; }
+    QByteArray errors() { return m_process.readAllStandardError(); }
+
+    int transactions() const
+    {
+        const qsizetype at = m_output.lastIndexOf("transactions ");
+        return at < 0 ? -1 : m_output.mid(at + 13).trimmed().toInt();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// How each input's calculation is stored when it is written alone, on an embedded copy; by
+// process and variant.
+std::map<std::pair<int, int>, QString> expectedFingerprints()
+{
+    test::TestDatabase file;
+    EXPECT_EQ(test::ManyPollutants::addTo(file, pollutants), QString());
+    ConnectionSettings settings;
+    settings.database = file.path();
+    Database db(settings);
+    calc::CalculationStatements statements(db);
+    std::map<std::pair<int, int>, QString> expected;
+    for (int p = 0; p < processes; ++p) {
+        for (int v = 0; v < test::serverVariants; ++v) {
+            calc::run(db, test::serverRunInput(p, v), CalcState{}, statements.source());
+            expected[{p, v}] = test::storedFingerprint(db);
+        }
+    }
+    return expected;
+}
+
+TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
+{
+    test::FirebirdServer server;
+    if (!server.isRunning()) {
+        std::cout << "Сервер Firebird: тест пропущен — сервер Firebird не запускается: "
+                  << server.failure().toStdString() << std::endl;
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server.failure().toStdString();
+    }
+
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
+    ASSERT_EQ(test::ManyPollutants::addTo(file, pollutants), QString());
+    ASSERT_EQ(file.exec(test::serverRunsTable()), QString());
+    ASSERT_EQ(file.exec(test::serverRunsSequence()), QString());
+    const auto expected = expectedFingerprints();
+    const ConnectionSettings settings = server.settings(file.path());
+
+    std::vector<std::unique_ptr<Desk>> desks;
+    for (int p = 0; p < processes; ++p) {
+        desks.push_back(std::make_unique<Desk>(settings, p));
+        ASSERT_TRUE(desks.back()->waitReady()) << desks.back()->errors().toStdString();
+    }
+    for (auto& desk : desks)
+        desk->go();
+    const QDeadlineTimer deadline(180000);
+    int transactions = 0;
+    for (auto& desk : desks) {
+        ASSERT_TRUE(desk->finish(deadline)) << desk->output().toStdString() << desk->errors().toStdString();
+        EXPECT_EQ(desk->output().count("committed "), runs);
+        transactions += desk->transactions();
+    }
+
+    // The log the calculations wrote in their own transactions, in the order they committed.
+    Database db(settings);
+    Statement log(db, StatementDef{StatementId::KindPollutants,
+                                   QStringLiteral("test"),
+                                   QStringLiteral("log"),
+                                   true,
+                                   QStringLiteral("select process, run, fingerprint from server_runs order by seq"),
+                                   {}});
+    log.open();
+    ASSERT_EQ(log.rowCount(), processes * runs) << "calculations lost or written twice";
+    std::map<std::pair<int, int>, int> seen;
+    for (int r = 0; r < log.rowCount(); ++r) {
+        const std::pair<int, int> key{log.value(r, 0).toInt(), log.value(r, 1).toInt()};
+        ++seen[key];
+        ASSERT_TRUE(key.first >= 0 && key.first < processes && key.second >= 1 && key.second <= runs);
+        EXPECT_EQ(log.text(r, 2), expected.at({key.first, test::serverRunVariant(key.second)}))
+            << "process " << key.first << ", run " << key.second << " was not written whole";
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(processes * runs)) << "a run logged twice";
+    // The database holds the calculation committed last, whole.
+    EXPECT_EQ(test::storedFingerprint(db), log.text(log.rowCount() - 1, 2));
+
+    const int conflicts = transactions - processes * runs;
+    RecordProperty("conflicts", conflicts);
+    std::cout << "Сервер Firebird на 127.0.0.1, порт " << server.port() << ": " << processes << " процесса по " << runs
+              << " расчетов одновременно на одной базе, все записаны целиком; записей, повторенных после конфликта: "
+              << conflicts << std::endl;
+}
+
+} // namespace
