@@ -16,7 +16,7 @@ packages=(
     libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
     poppler-utils python3-openpyxl
     # the checking build (ASan, UBSan, libFuzzer) and the programs that read the outputs in tests
-    clang libclang-rt-dev libxml2-dev
+    clang clang-format libclang-rt-dev libxml2-dev
     libreoffice-writer-nogui
 )
 
