@@ -2,6 +2,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/WriteBack.h"
+#include "input/JournalRecord.h"
 #include "input/TForm2.h"
 #include "store/Statement.h"
 #include "widgets/ResultsGrid.h"
@@ -77,6 +78,8 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     record.close();
     record.open();
     showOutcome(form, outcome, shown);
+
+    keepCalculation(form, v, outcome.computedKind);
 
     Q_EMIT form.calculationShown({v.quarterly, v.quarter, v.year, v.manualVolumes});
     form.closeForm();
