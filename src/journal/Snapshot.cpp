@@ -72,10 +72,10 @@ const QStringList& resultFields()
 
 QString periodText(bool quarterly, const QString& quarter, const QString& year)
 {
-    const QString y = year.isEmpty() ? QString() : year + QStringLiteral(" г.");
+    // An annual calculation is not tied to the year in the form: its results name none.
     if (!quarterly)
-        return y.isEmpty() ? QStringLiteral("год") : y;
-    return QString(quarter + QStringLiteral(" кв. ") + y).trimmed();
+        return QStringLiteral("год");
+    return QString(quarter + QStringLiteral(" кв. ") + year + QStringLiteral(" г.")).trimmed();
 }
 
 QString placeText(bool manualVolumes, const QString& region, const QString& city)

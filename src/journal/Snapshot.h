@@ -66,7 +66,7 @@ struct Summary final
     int pollutants = 0;
 };
 
-// "2025 г." for a year, "2 кв. 2025 г." for a quarter; the texts as the form held them.
+// "год" for an annual calculation, "2 кв. 2025 г." for a quarter, as the form held them.
 QString periodText(bool quarterly, const QString& quarter, const QString& year);
 
 // The place column: "region, city", or "ручной ввод" for volumes entered by hand.
