@@ -17,6 +17,7 @@ CREATE TABLE journal (
     quarterly       INTEGER,
     qyear           VARCHAR(40),
     quarter         VARCHAR(40),
+    period          VARCHAR(120),
     ruch            INTEGER,
     title           VARCHAR(500),
     territory_line  VARCHAR(1000),

@@ -38,7 +38,7 @@ QString cellText(const Summary& s, Column column)
 {
     switch (column) {
     case Column::When:
-        return s.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return s.when;
     case Column::Label:
         return s.label;
     case Column::TerritoryType:

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace drenolit::journal {
 
@@ -56,6 +57,15 @@ void writeValues(QSqlQuery& q, int id, Section section, const QList<NamedValue>&
     }
 }
 
+// "2026-12-17 01:22:21.0000" as "17.12.2026 01:22:21", without a date object per row.
+QString whenText(const QString& stored)
+{
+    if (stored.size() < 19)
+        return stored;
+    return stored.mid(8, 2) + QChar(u'.') + stored.mid(5, 2) + QChar(u'.') + stored.left(4) + QChar(u' ') +
+           stored.mid(11, 8);
+}
+
 } // namespace
 
 const QStringList& resultFields()
@@ -89,20 +99,23 @@ QString placeText(bool manualVolumes, const QString& region, const QString& city
 
 void write(QSqlDatabase& db, Snapshot& s)
 {
-    QSqlQuery next = prepared(db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq FROM RDB$DATABASE"));
+    QSqlQuery next =
+        prepared(db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq, CURRENT_USER FROM RDB$DATABASE"));
     run(next);
     if (!next.next())
         throw Error(QStringLiteral("Журнал расчетов: не удалось получить номер записи"));
     const int id = next.value(0).toInt();
+    const QString dbUser = next.value(1).toString().trimmed();
 
     QSqlQuery header = prepared(
         db, QStringLiteral("INSERT INTO journal (id, created, os_user, db_user, program_version, label, territory_type, "
-                           "obj_name, computed_kind, place, quarterly, qyear, quarter, ruch, title, territory_line, vd, "
-                           "vt, vp, v, pollutants) VALUES (?, ?, ?, CURRENT_USER, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?)"));
+                           "obj_name, computed_kind, place, quarterly, qyear, quarter, period, ruch, title, territory_line, "
+                           "vd, vt, vp, v, pollutants) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?)"));
     const QVariantList values{id,
                               s.when,
                               textValue(s.osUser),
+                              dbUser,
                               textValue(s.programVersion),
                               s.label.isEmpty() ? QVariant() : QVariant(s.label),
                               textValue(s.territoryType),
@@ -112,6 +125,7 @@ void write(QSqlDatabase& db, Snapshot& s)
                               s.quarterly ? 1 : 0,
                               textValue(s.year),
                               textValue(s.quarter),
+                              periodText(s.quarterly, s.quarter, s.year),
                               s.manualVolumes ? 1 : 0,
                               textValue(s.title),
                               textValue(s.territoryLine),
@@ -145,11 +159,7 @@ void write(QSqlDatabase& db, Snapshot& s)
         run(result);
     }
 
-    QSqlQuery user = prepared(db, QStringLiteral("SELECT db_user FROM journal WHERE id = ?"));
-    user.bindValue(0, id);
-    run(user);
-    if (user.next())
-        s.dbUser = user.value(0).toString();
+    s.dbUser = dbUser;
     s.id = id;
 }
 
@@ -223,23 +233,25 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
 
 QList<Summary> list(QSqlDatabase& db)
 {
-    QSqlQuery q = prepared(db, QStringLiteral("SELECT id, created, label, territory_type, obj_name, place, quarterly, "
-                                              "quarter, qyear, v, pollutants FROM journal ORDER BY id DESC"));
+    // Unsorted: the engine would sort whole rows at their declared widths; ids sort here.
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT id, CAST(created AS VARCHAR(24)), label, territory_type, "
+                                              "obj_name, place, period, v, pollutants FROM journal"));
     run(q);
     QList<Summary> out;
     while (q.next()) {
         Summary s;
         s.id = q.value(0).toInt();
-        s.when = q.value(1).toDateTime();
+        s.when = whenText(q.value(1).toString());
         s.label = q.value(2).toString();
         s.territoryType = q.value(3).toString();
         s.kind = q.value(4).toString();
         s.place = q.value(5).toString();
-        s.period = periodText(q.value(6).toInt() == 1, q.value(7).toString(), q.value(8).toString());
-        s.totalVolume = q.value(9).toString();
-        s.pollutants = q.value(10).toInt();
+        s.period = q.value(6).toString();
+        s.totalVolume = q.value(7).toString();
+        s.pollutants = q.value(8).toInt();
         out << s;
     }
+    std::sort(out.begin(), out.end(), [](const Summary& a, const Summary& b) { return a.id > b.id; });
     return out;
 }
 

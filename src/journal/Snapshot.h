@@ -56,7 +56,7 @@ const QStringList& resultFields();
 struct Summary final
 {
     int id = 0;
-    QDateTime when;
+    QString when; // "dd.MM.yyyy HH:mm:ss"
     QString label;
     QString territoryType;
     QString kind;
