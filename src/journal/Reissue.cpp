@@ -2,10 +2,10 @@
 
 #include "journal/Snapshot.h"
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
-#include "store/Error.h"
 
 namespace drenolit::journal {
 
@@ -53,8 +53,7 @@ QString withLabel(const QString& fileName, const Snapshot& s)
 
 QString written(const QString& fileName, const QByteArray& bytes)
 {
-    if (!reports::makeReportsFolder())
-        throw Error(QStringLiteral("Не удалось создать папку «%1».").arg(reports::reportsFolderName()));
+    reports::makeReportsFolder();
     const QString path = reports::reportsFilePath(fileName);
     reports::writeFile(path, bytes);
     return path;

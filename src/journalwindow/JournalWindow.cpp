@@ -5,7 +5,7 @@
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
 #include "journalwindow/JournalModel.h"
-#include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "widgets/Handler.h"
@@ -282,8 +282,7 @@ void JournalWindow::exportList()
     shown.reserve(m_filter->rowCount());
     for (int row = 0; row < m_filter->rowCount(); ++row)
         shown << m_model->entry(m_filter->mapToSource(m_filter->index(row, 0)).row());
-    if (!reports::makeReportsFolder())
-        throw Error(QStringLiteral("Не удалось создать папку «%1».").arg(reports::reportsFolderName()));
+    reports::makeReportsFolder();
     reports::writeFile(reports::reportsFilePath(journalListFileName()), journal::listCsv(shown));
     ui::showMessage(QStringLiteral("Список расчетов записан в файл «%1» в папке «%2».")
                         .arg(journalListFileName(), reports::reportsFolderName()),
