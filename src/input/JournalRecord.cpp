@@ -16,29 +16,44 @@ namespace {
 struct Binding final
 {
     const char16_t* key;
-    QString InputValues::* text = nullptr;
-    bool InputValues::* flag = nullptr;
+    QString InputValues::*text = nullptr;
+    bool InputValues::*flag = nullptr;
 };
 
 // Each input's key and its member, in the form's order.
 const QList<Binding>& bindings()
 {
     static const QList<Binding> b{
-        {u"territoryType", &InputValues::territoryType}, {u"enterpriseKind", &InputValues::enterpriseKind},
-        {u"concMax", nullptr, &InputValues::concMax},    {u"concMed", nullptr, &InputValues::concMed},
-        {u"concMin", nullptr, &InputValues::concMin},    {u"specific", nullptr, &InputValues::specific},
-        {u"background", nullptr, &InputValues::background}, {u"withinLimits", nullptr, &InputValues::withinLimits},
-        {u"quarterly", nullptr, &InputValues::quarterly}, {u"year", &InputValues::year},
-        {u"quarter", &InputValues::quarter},             {u"manualVolumes", nullptr, &InputValues::manualVolumes},
-        {u"S", &InputValues::S},                         {u"Spall", &InputValues::Spall},
-        {u"Sp", &InputValues::Sp},                       {u"vozvrat", &InputValues::vozvrat},
-        {u"mtv", &InputValues::mtv},                     {u"Vd", &InputValues::Vd},
-        {u"Vt", &InputValues::Vt},                       {u"Vp", &InputValues::Vp},
-        {u"q", &InputValues::q},                         {u"Np", &InputValues::Np},
-        {u"region", &InputValues::region},               {u"city", &InputValues::city},
-        {u"q20", &InputValues::q20},                     {u"zone", &InputValues::zone},
-        {u"Kq", &InputValues::Kq},                       {u"Kt", &InputValues::Kt},
-        {u"Hd", &InputValues::Hd},                       {u"Ht", &InputValues::Ht},
+        {u"territoryType", &InputValues::territoryType},
+        {u"enterpriseKind", &InputValues::enterpriseKind},
+        {u"concMax", nullptr, &InputValues::concMax},
+        {u"concMed", nullptr, &InputValues::concMed},
+        {u"concMin", nullptr, &InputValues::concMin},
+        {u"specific", nullptr, &InputValues::specific},
+        {u"background", nullptr, &InputValues::background},
+        {u"withinLimits", nullptr, &InputValues::withinLimits},
+        {u"quarterly", nullptr, &InputValues::quarterly},
+        {u"year", &InputValues::year},
+        {u"quarter", &InputValues::quarter},
+        {u"manualVolumes", nullptr, &InputValues::manualVolumes},
+        {u"S", &InputValues::S},
+        {u"Spall", &InputValues::Spall},
+        {u"Sp", &InputValues::Sp},
+        {u"vozvrat", &InputValues::vozvrat},
+        {u"mtv", &InputValues::mtv},
+        {u"Vd", &InputValues::Vd},
+        {u"Vt", &InputValues::Vt},
+        {u"Vp", &InputValues::Vp},
+        {u"q", &InputValues::q},
+        {u"Np", &InputValues::Np},
+        {u"region", &InputValues::region},
+        {u"city", &InputValues::city},
+        {u"q20", &InputValues::q20},
+        {u"zone", &InputValues::zone},
+        {u"Kq", &InputValues::Kq},
+        {u"Kt", &InputValues::Kt},
+        {u"Hd", &InputValues::Hd},
+        {u"Ht", &InputValues::Ht},
         {u"autoFill", nullptr, &InputValues::autoFill},
     };
     return b;

@@ -1,8 +1,5 @@
 #include "input/TForm2.h"
 
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "calc/CoefficientTables.h"
 #include "calc/Validation.h"
 #include "input/CalculationRun.h"
@@ -10,6 +7,9 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -776,9 +776,9 @@ void TForm2::loadValues(const InputValues& v)
     m_sEdit15->setText(v.year);
     pick(m_sComboBox4, v.quarter);
     const std::pair<QLineEdit*, const QString*> edits[] = {
-        {m_sEdit5, &v.S},   {m_sEdit14, &v.Spall}, {m_sEdit7, &v.Sp}, {m_sEdit6, &v.vozvrat}, {m_sEdit11, &v.mtv},
-        {m_sEdit8, &v.Vd},  {m_sEdit12, &v.Vt},    {m_sEdit13, &v.Vp}, {m_sEdit9, &v.q},      {m_sEdit10, &v.Np},
-        {m_sEdit3, &v.Kq},  {m_sEdit4, &v.Kt},     {m_sEdit1, &v.Hd}, {m_sEdit2, &v.Ht}};
+        {m_sEdit5, &v.S},  {m_sEdit14, &v.Spall}, {m_sEdit7, &v.Sp},  {m_sEdit6, &v.vozvrat}, {m_sEdit11, &v.mtv},
+        {m_sEdit8, &v.Vd}, {m_sEdit12, &v.Vt},    {m_sEdit13, &v.Vp}, {m_sEdit9, &v.q},       {m_sEdit10, &v.Np},
+        {m_sEdit3, &v.Kq}, {m_sEdit4, &v.Kt},     {m_sEdit1, &v.Hd},  {m_sEdit2, &v.Ht}};
     for (const auto& [edit, text] : edits)
         edit->setText(*text);
     pick(m_sComboBox6, v.q20);

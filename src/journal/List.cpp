@@ -27,10 +27,10 @@ QString csvLine(const QStringList& cells)
 
 const QStringList& columnTitles()
 {
-    static const QStringList titles{QStringLiteral("Дата и время"),    QStringLiteral("Метка"),
-                                    QStringLiteral("Тип территории"),  QStringLiteral("Тип предприятия"),
+    static const QStringList titles{QStringLiteral("Дата и время"),      QStringLiteral("Метка"),
+                                    QStringLiteral("Тип территории"),    QStringLiteral("Тип предприятия"),
                                     QStringLiteral("Субъект РФ, город"), QStringLiteral("Период"),
-                                    QStringLiteral("Общий объем, м3"), QStringLiteral("Веществ")};
+                                    QStringLiteral("Общий объем, м3"),   QStringLiteral("Веществ")};
     return titles;
 }
 

@@ -99,8 +99,7 @@ QString placeText(bool manualVolumes, const QString& region, const QString& city
 
 void write(QSqlDatabase& db, Snapshot& s)
 {
-    QSqlQuery next =
-        prepared(db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq, CURRENT_USER FROM RDB$DATABASE"));
+    QSqlQuery next = prepared(db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq, CURRENT_USER FROM RDB$DATABASE"));
     run(next);
     if (!next.next())
         throw Error(QStringLiteral("Журнал расчетов: не удалось получить номер записи"));
@@ -108,10 +107,11 @@ void write(QSqlDatabase& db, Snapshot& s)
     const QString dbUser = next.value(1).toString().trimmed();
 
     QSqlQuery header = prepared(
-        db, QStringLiteral("INSERT INTO journal (id, created, os_user, db_user, program_version, label, territory_type, "
-                           "obj_name, computed_kind, place, quarterly, qyear, quarter, period, ruch, title, territory_line, "
-                           "vd, vt, vp, v, pollutants) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?)"));
+        db, QStringLiteral(
+                "INSERT INTO journal (id, created, os_user, db_user, program_version, label, territory_type, "
+                "obj_name, computed_kind, place, quarterly, qyear, quarter, period, ruch, title, territory_line, "
+                "vd, vt, vp, v, pollutants) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?)"));
     const QVariantList values{id,
                               s.when,
                               textValue(s.osUser),
@@ -195,8 +195,8 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
     for (int i = 0; i < 4; ++i)
         s.volumes[static_cast<std::size_t>(i)] = text(15 + i);
 
-    QSqlQuery values =
-        prepared(db, QStringLiteral("SELECT section, name, val FROM journal_value WHERE entry_id = ? ORDER BY section, pos"));
+    QSqlQuery values = prepared(
+        db, QStringLiteral("SELECT section, name, val FROM journal_value WHERE entry_id = ? ORDER BY section, pos"));
     values.bindValue(0, id);
     run(values);
     while (values.next()) {

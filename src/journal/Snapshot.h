@@ -37,8 +37,8 @@ struct Snapshot final
     QString quarter;
     bool manualVolumes = false;
 
-    QString title;         // results title
-    QString territoryLine; // line under the title
+    QString title;                  // results title
+    QString territoryLine;          // line under the title
     std::array<QString, 4> volumes; // rain, melt, washing, total as shown
 
     QList<NamedValue> inputs;       // every input of the form, in the form's order

@@ -132,7 +132,8 @@ QStandardItemModel* inputsModel(const journal::Snapshot& a, const journal::Snaps
         }
     }
     for (const QString& key : keys)
-        addRow(model, QStringLiteral("Использовано: ") + key, valueOf(a.coefficients, key), valueOf(b.coefficients, key));
+        addRow(model, QStringLiteral("Использовано: ") + key, valueOf(a.coefficients, key),
+               valueOf(b.coefficients, key));
     const QString volumes[4] = {QStringLiteral("Объем дождевых вод, м3"), QStringLiteral("Объем талых вод, м3"),
                                 QStringLiteral("Объем поливомоечных вод, м3"), QStringLiteral("Общий объем, м3")};
     for (std::size_t i = 0; i < 4; ++i)
@@ -163,8 +164,8 @@ JournalCompareWindow::JournalCompareWindow(const journal::Snapshot& first, const
     resize(1100, 700);
 
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QLabel(side(first, QStringLiteral("А")) + QStringLiteral("\n") + side(second, QStringLiteral("Б")),
-                              this);
+    auto* header =
+        new QLabel(side(first, QStringLiteral("А")) + QStringLiteral("\n") + side(second, QStringLiteral("Б")), this);
     header->setObjectName(QStringLiteral("compareHeader"));
     layout->addWidget(header);
     layout->addWidget(table(this, QStringLiteral("compareResults"), resultsModel(first, second, this)), 3);

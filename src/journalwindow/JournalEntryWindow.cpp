@@ -87,8 +87,8 @@ JournalEntryWindow::JournalEntryWindow(const journal::Snapshot& s, QWidget* pare
     auto* form = new QHBoxLayout(volumes);
     const QString labels[4] = {QStringLiteral("Дождевых вод:"), QStringLiteral("Талых вод:"),
                                QStringLiteral("Поливомоечных вод:"), QStringLiteral("Общий объем:")};
-    const QString names[4] = {QStringLiteral("entryRain"), QStringLiteral("entryMelt"),
-                              QStringLiteral("entryWashing"), QStringLiteral("entryTotal")};
+    const QString names[4] = {QStringLiteral("entryRain"), QStringLiteral("entryMelt"), QStringLiteral("entryWashing"),
+                              QStringLiteral("entryTotal")};
     for (std::size_t i = 0; i < 4; ++i) {
         form->addWidget(new QLabel(labels[i], volumes));
         auto* box = new QLineEdit(s.volumes[i], volumes);

@@ -251,8 +251,8 @@ void JournalWindow::editLabel()
     const auto s = single();
     if (!s)
         return;
-    const std::optional<QString> label = ui::askText(
-        QStringLiteral("Метка расчета (до %1 знаков):").arg(journal::maxLabelLength), s->label, this);
+    const std::optional<QString> label =
+        ui::askText(QStringLiteral("Метка расчета (до %1 знаков):").arg(journal::maxLabelLength), s->label, this);
     if (!label)
         return;
     QSqlDatabase db = m_db.connection();
@@ -291,9 +291,9 @@ void JournalWindow::exportList()
 
 JournalWindow* openJournal(QWidget* parent, Database& database, LoadInputs loadInputs)
 {
-    auto* window = parent ? parent->findChild<JournalWindow*>(QStringLiteral("JournalWindow"),
-                                                              Qt::FindDirectChildrenOnly)
-                          : nullptr;
+    auto* window = parent
+                       ? parent->findChild<JournalWindow*>(QStringLiteral("JournalWindow"), Qt::FindDirectChildrenOnly)
+                       : nullptr;
     if (!window)
         window = new JournalWindow(database, std::move(loadInputs), parent);
     else if (window->isVisible())

@@ -60,10 +60,10 @@ private:
     LoadInputs m_loadInputs;
     JournalModel* m_model = nullptr;
     JournalFilter* m_filter = nullptr;
-    QLineEdit* m_text = nullptr;     // journalFilter
-    QComboBox* m_period = nullptr;   // journalPeriod
-    QTableView* m_view = nullptr;    // journalView
-    QLabel* m_count = nullptr;       // journalCount
+    QLineEdit* m_text = nullptr;   // journalFilter
+    QComboBox* m_period = nullptr; // journalPeriod
+    QTableView* m_view = nullptr;  // journalView
+    QLabel* m_count = nullptr;     // journalCount
 };
 
 // Opens the journal over `parent`, or brings the one already open to the front, read afresh.

@@ -144,8 +144,7 @@ std::optional<QString> askText(const QString& prompt, const QString& initial, QW
         return currentRecorder->texts.takeFirst();
     }
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, applicationTitle(), prompt, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(parent, applicationTitle(), prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -57,11 +57,7 @@ public:
     TForm10& done() const { return m_app.program().exported(); }
     const test::TestDatabase& database() const { return m_app.database(); }
 
-    template <typename T>
-    T* formChild(const QString& name) const
-    {
-        return form().findChild<T*>(name);
-    }
+    template <typename T> T* formChild(const QString& name) const { return form().findChild<T*>(name); }
 
     void setEdit(const QString& name, const QString& text) const { formChild<QLineEdit>(name)->setText(text); }
 
@@ -264,6 +260,13 @@ void JournalTest::listFiltersAndSorts()
     QCOMPARE(cell(view, 0, 5), QStringLiteral("год"));
     view->sortByColumn(5, Qt::AscendingOrder);
     QCOMPARE(cell(view, 0, 5), QStringLiteral("1 кв. 2023 г."));
+
+    // A calculation made while the journal is open appears in it.
+    view->sortByColumn(0, Qt::DescendingOrder);
+    p.calculate(true, QStringLiteral("4"), QStringLiteral("2019"));
+    QCOMPARE(view->model()->rowCount(), 4);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("4 кв. 2019 г."));
+    QVERIFY(period->findText(QStringLiteral("4 кв. 2019 г.")) > 0);
     w->close();
 }
 
@@ -288,7 +291,8 @@ void JournalTest::entryShowsItsResults()
     QCOMPARE(table->model()->rowCount(), grid->rowCount());
     const int mass = ResultsGrid::columnOf(QStringLiteral("MASSA"));
     for (int row = 0; row < grid->rowCount(); ++row) {
-        QCOMPARE(cell(table, row, 0), grid->index(row, ResultsGrid::columnOf(QStringLiteral("SUBS_CODE"))).data().toString());
+        QCOMPARE(cell(table, row, 0),
+                 grid->index(row, ResultsGrid::columnOf(QStringLiteral("SUBS_CODE"))).data().toString());
         QCOMPARE(cell(table, row, mass), grid->index(row, mass).data().toString());
     }
     QVERIFY(!(table->editTriggers() & QAbstractItemView::DoubleClicked));
@@ -340,8 +344,7 @@ void JournalTest::reissuedReportAndExportMatchTheOriginals()
     click(w, QStringLiteral("journalXml"));
     QCOMPARE(fileBytes(reportPath(QStringLiteral("Отчет дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.rtf"))),
              originalReport);
-    QCOMPARE(fileBytes(reportPath(QStringLiteral("Дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.xml"))),
-             originalXml);
+    QCOMPARE(fileBytes(reportPath(QStringLiteral("Дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.xml"))), originalXml);
     w->close();
 }
 
@@ -466,7 +469,8 @@ void JournalTest::labelAndDelete()
     selectRows(w, {0, 1});
     m_recorder.confirms = false;
     click(w, QStringLiteral("journalDelete"));
-    QCOMPARE(m_recorder.questions.last(), QStringLiteral("Удалить из журнала 2 расчета? Восстановить их будет нельзя."));
+    QCOMPARE(m_recorder.questions.last(),
+             QStringLiteral("Удалить из журнала 2 расчета? Восстановить их будет нельзя."));
     QCOMPARE(view->model()->rowCount(), 3);
 
     const int survivor = p.entries().last().id;

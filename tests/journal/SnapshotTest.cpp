@@ -1,8 +1,9 @@
 // Journal entries on a real database file: an entry reads back as written, whatever its texts
 // hold; the list, the label and deleting.
 
-#include "journal/List.h"
 #include "journal/Snapshot.h"
+
+#include "journal/List.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
@@ -56,7 +57,8 @@ journal::Snapshot sample(const QString& text)
     s.title = QStringLiteral("Результаты расчета за 2 квартал 2024 года");
     s.territoryLine = text;
     s.volumes = {QStringLiteral("1,5"), QString(), QStringLiteral("0"), QStringLiteral("1,5")};
-    s.inputs = {{QStringLiteral("S"), QStringLiteral("12,5")}, {QStringLiteral("Vd"), QString()},
+    s.inputs = {{QStringLiteral("S"), QStringLiteral("12,5")},
+                {QStringLiteral("Vd"), QString()},
                 {QStringLiteral("city"), text}};
     s.coefficients = {{QStringLiteral("Kq"), QStringLiteral("0,71")}};
     s.record = {{QStringLiteral("obj_name"), s.kind}, {QStringLiteral("Quarterly"), QStringLiteral("1")}};
@@ -99,11 +101,14 @@ TEST_F(Journal, ListIsNewestFirstWithItsColumns)
     const QList<journal::Summary> list = journal::list(c);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].id, quarter.id);
-    const QStringList expected{QStringLiteral("04.03.2026 05:06:07"), QStringLiteral("второй"),
+    const QStringList expected{QStringLiteral("04.03.2026 05:06:07"),
+                               QStringLiteral("второй"),
                                QStringLiteral("Промышленно-урбанизированные"),
                                QStringLiteral("Машиностроительное предприятие"),
-                               QStringLiteral("Московская область, Москва"), QStringLiteral("2 кв. 2024 г."),
-                               QStringLiteral("1,5"), QStringLiteral("2")};
+                               QStringLiteral("Московская область, Москва"),
+                               QStringLiteral("2 кв. 2024 г."),
+                               QStringLiteral("1,5"),
+                               QStringLiteral("2")};
     for (int column = 0; column < journal::columnCount; ++column)
         EXPECT_EQ(journal::cellText(list[0], static_cast<journal::Column>(column)), expected[column]) << column;
     EXPECT_EQ(list[1].period, QStringLiteral("год"));
@@ -151,6 +156,5 @@ TEST(JournalList, CsvQuotesWhatWouldSplitACell)
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(csv.mid(3));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Дата и время;Метка;")));
-    EXPECT_TRUE(text.endsWith(
-        QStringLiteral("\r\n01.02.2026 03:04:05;\"Цех; \"\"А\"\"\nвторой\";;;;;;3\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n01.02.2026 03:04:05;\"Цех; \"\"А\"\"\nвторой\";;;;;;3\r\n")));
 }
