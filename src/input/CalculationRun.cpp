@@ -2,8 +2,8 @@
 
 #include "calc/Calculation.h"
 #include "calc/WriteBack.h"
-#include "input/JournalRecord.h"
 #include "input/TForm2.h"
+#include "journal/Capture.h"
 #include "store/Statement.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -68,7 +68,8 @@ void runCalculation(TForm2& form, TForm8& messageBox)
         return;
     }
     const calc::Outcome& outcome = std::get<calc::Outcome>(computation);
-    calc::write(form.database(), v, outcome, statements);
+    // The journal entry is written in the calculation's transaction: both or neither.
+    calc::write(form.database(), v, outcome, statements, journal::keeper(form.database(), v));
 
     // Committed: from here on the form and the main window follow the calculation.
     form.state() = outcome.state;
@@ -78,8 +79,6 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     record.close();
     record.open();
     showOutcome(form, outcome, shown);
-
-    keepCalculation(form, v, outcome.computedKind);
 
     Q_EMIT form.calculationShown({v.quarterly, v.quarter, v.year, v.manualVolumes});
     form.closeForm();

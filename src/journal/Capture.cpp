@@ -2,6 +2,7 @@
 
 #include "calc/CalcState.h"
 #include "calc/WriteBack.h"
+#include "journal/Inputs.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 
@@ -67,6 +68,36 @@ void captureRows(Database& db, Snapshot& s, bool background, bool specific)
             cells << (i < 0 ? QString() : results.text(row, i));
         s.results << cells;
     }
+}
+
+Snapshot snapshotOf(const calc::CalculationInput& v, const calc::Outcome& outcome)
+{
+    Snapshot s;
+    s.territoryType = v.territoryType;
+    s.kind = v.enterpriseKind;
+    s.computedKind = outcome.computedKind;
+    s.place = placeText(v.manualVolumes, v.region, v.city);
+    s.quarterly = v.quarterly;
+    s.year = v.year;
+    s.quarter = v.quarter;
+    s.manualVolumes = v.manualVolumes;
+    s.title = outcome.title;
+    s.territoryLine = outcome.territoryLine;
+    s.volumes = {outcome.volumes.rain, outcome.volumes.melt, outcome.volumes.washing, outcome.volumes.total};
+    s.inputs = inputsOf(v);
+    s.coefficients = coefficients(outcome.state);
+    return s;
+}
+
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input)
+{
+    return [&db, input](const calc::Outcome& outcome) {
+        Snapshot s = snapshotOf(input, outcome);
+        stamp(s);
+        captureRows(db, s, input.background, input.specific);
+        QSqlDatabase connection = db.connection();
+        write(connection, s);
+    };
 }
 
 } // namespace drenolit::journal

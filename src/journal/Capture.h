@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/Calculation.h"
 #include "journal/Snapshot.h"
 
 namespace drenolit {
@@ -20,5 +21,13 @@ void stamp(Snapshot& snapshot);
 // on the program's connection, so that inside the calculation's transaction it sees the rows
 // written there before they are committed.
 void captureRows(Database& db, Snapshot& snapshot, bool background, bool specific);
+
+// The entry of a calculation from its input and outcome: everything but the stamp and the rows
+// the database gives (see captureRows).
+Snapshot snapshotOf(const calc::CalculationInput& input, const calc::Outcome& outcome);
+
+// What keeps a calculation in the journal, for calc::write: run inside the calculation's
+// transaction, it writes the entry with everything the calculation wrote, or nothing with it.
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input);
 
 } // namespace drenolit::journal

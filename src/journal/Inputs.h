@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calc/CalculationInput.h"
+#include "journal/Snapshot.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,5 +24,9 @@ QString caption(const QString& key);
 // How a check box or radio button is kept.
 QString flagText(bool on);
 bool flagOn(const QString& text);
+
+// The form's inputs as an entry keeps them, and back; an input the entry lacks is empty or off.
+QList<NamedValue> inputsOf(const calc::CalculationInput& input);
+calc::CalculationInput inputFrom(const QList<NamedValue>& inputs);
 
 } // namespace drenolit::journal

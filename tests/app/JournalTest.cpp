@@ -3,6 +3,7 @@
 // after the reference data changed, loading into the input form, comparing, the label, deleting
 // and exporting the list.
 
+#include "app/Application.h"
 #include "app/CalculationJournal.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
@@ -152,6 +153,7 @@ public:
 
 private Q_SLOTS:
     void calculationsAreKeptWithTheirSnapshot();
+    void failedCalculationKeepsNothing_data();
     void failedCalculationKeepsNothing();
     void listFiltersAndSorts();
     void entryShowsItsResults();
@@ -217,14 +219,48 @@ void JournalTest::calculationsAreKeptWithTheirSnapshot()
     QVERIFY(!s.record.isEmpty());
 }
 
+void JournalTest::failedCalculationKeepsNothing_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("refused by the validation") << QStringList() << QString() << QString();
+    QTest::newRow("the record cannot be written")
+        << QStringList{QStringLiteral("CREATE EXCEPTION refused 'Запись расчета отклонена'"),
+                       QStringLiteral("CREATE TRIGGER refuse FOR temp BEFORE UPDATE AS BEGIN EXCEPTION refused; END")}
+        << QStringLiteral("50") << QStringLiteral("Запись расчета отклонена");
+    // The entry is written last: the results and the record written before it go back with it.
+    QTest::newRow("the entry cannot be written")
+        << QStringList{QStringLiteral("CREATE EXCEPTION refused 'Журнал недоступен'"),
+                       QStringLiteral("CREATE TRIGGER refuse FOR journal_result BEFORE INSERT AS BEGIN EXCEPTION "
+                                      "refused; END")}
+        << QStringLiteral("50") << QStringLiteral("Журнал недоступен");
+}
+
 void JournalTest::failedCalculationKeepsNothing()
 {
-    StartedProgram p;
-    p.setEdit(QStringLiteral("sEdit5"), QString());
+    QFETCH(QStringList, fault);
+    QFETCH(QString, area);
+    QFETCH(QString, shown);
+
+    StartedProgram p(fault);
+    const auto stored = [&p] {
+        QSqlQuery q(p.main().database().connection());
+        q.exec(QStringLiteral("select S, (select sum(massa) from Concentration) from temp"));
+        return q.next() ? q.value(0).toString() + QStringLiteral(" ") + q.value(1).toString() : QString();
+    };
+    const QString before = stored();
+    p.setEdit(QStringLiteral("sEdit5"), area);
     p.form().open();
     QTest::mouseClick(p.formChild<QPushButton>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    if (!shown.isEmpty()) {
+        QTRY_COMPARE(m_recorder.errors.size(), 1);
+        QVERIFY2(m_recorder.errors[0].contains(shown), qPrintable(m_recorder.errors[0]));
+        m_recorder.errors.clear();
+    }
     QVERIFY(p.form().isVisible());
     QVERIFY(p.entries().isEmpty());
+    QCOMPARE(stored(), before);
     p.form().hide();
 }
 
@@ -516,5 +552,11 @@ void JournalTest::listExport()
     w->close();
 }
 
-QTEST_MAIN(JournalTest)
+// The program's application object: what a handler throws is shown as the program shows it.
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    JournalTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "JournalTest.moc"
