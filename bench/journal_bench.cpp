@@ -2,12 +2,15 @@
 // opening and filtering the journal window with ten thousand entries.
 
 #include "calc/CalcState.h"
+#include "calc/Calculation.h"
 #include "journal/Capture.h"
 #include "journal/Snapshot.h"
 #include "journalwindow/JournalWindow.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Statement.h"
+#include "support/CalculationExample.h"
+#include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -88,6 +91,39 @@ struct Filled final
     test::TestDatabase file;
     Database db;
 };
+
+// The whole calculation run of a kind with state.range(0) pollutants, without (range(1) == 0) and
+// with the journal entry written in its transaction, alternating two inputs so that every run
+// changes every row.
+void BM_Run(benchmark::State& state)
+{
+    test::TestDatabase file;
+    const int pollutants = static_cast<int>(state.range(0));
+    if (!test::ManyPollutants::addTo(file, pollutants).isEmpty()) {
+        state.SkipWithError("database copy");
+        return;
+    }
+    Database db(settingsFor(file));
+    calc::CalculationStatements statements(db);
+    const bool kept = state.range(1) != 0;
+    bool second = false;
+    for (auto _ : state) {
+        const calc::CalculationInput input =
+            test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(), second);
+        const calc::Computation c = calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write,
+                                              kept ? journal::keeper(db, input) : calc::BeforeCommit{});
+        benchmark::DoNotOptimize(c.index());
+        second = !second;
+    }
+}
+BENCHMARK(BM_Run)
+    ->ArgNames({"pollutants", "journal"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 Filled& tenThousand()
 {

@@ -30,14 +30,13 @@ CREATE TABLE journal (
 );
 
 /* Inputs of the form (section 1), coefficients used (2) and the calculation record as the
-   report read it (3), each in its order. */
+   report read it (3): one row per section, each value a line "name<TAB>value" in its order,
+   with backslash, tab and line break written as \\, \t and \n. */
 CREATE TABLE journal_value (
     entry_id INTEGER NOT NULL,
     section  INTEGER NOT NULL,
-    pos      INTEGER NOT NULL,
-    name     VARCHAR(60) NOT NULL,
-    val      VARCHAR(1000),
-    CONSTRAINT pk_journal_value PRIMARY KEY (entry_id, section, pos),
+    body     VARCHAR(16000),
+    CONSTRAINT pk_journal_value PRIMARY KEY (entry_id, section),
     CONSTRAINT fk_journal_value FOREIGN KEY (entry_id) REFERENCES journal (id) ON DELETE CASCADE
 );
 

@@ -45,16 +45,67 @@ QString columnList()
     return resultFields().join(QStringLiteral(", "));
 }
 
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text[++i];
+        out += n == u't' ? QChar(u'\t') : n == u'n' ? QChar(u'\n') : n;
+    }
+    return out;
+}
+
+// A section's values in one row: a statement per value would cost more than the rest of the
+// entry together.
+QString body(const QList<NamedValue>& values)
+{
+    QString out;
+    for (const NamedValue& v : values)
+        out += escaped(v.name) + QChar(u'\t') + escaped(v.value) + QChar(u'\n');
+    return out;
+}
+
+QList<NamedValue> values(const QString& body)
+{
+    QList<NamedValue> out;
+    for (QStringView line : QStringView(body).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        out << NamedValue{unescaped(line.left(tab)), unescaped(line.mid(tab + 1))};
+    }
+    return out;
+}
+
 void writeValues(QSqlQuery& q, int id, Section section, const QList<NamedValue>& values)
 {
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        q.bindValue(0, id);
-        q.bindValue(1, static_cast<int>(section));
-        q.bindValue(2, static_cast<int>(i));
-        q.bindValue(3, values[i].name);
-        q.bindValue(4, textValue(values[i].value));
-        run(q);
-    }
+    q.bindValue(0, id);
+    q.bindValue(1, static_cast<int>(section));
+    q.bindValue(2, body(values));
+    run(q);
 }
 
 // "2026-12-17 01:22:21.0000" as "17.12.2026 01:22:21", without a date object per row.
@@ -138,8 +189,8 @@ void write(QSqlDatabase& db, Snapshot& s)
         header.bindValue(i, values[i]);
     run(header);
 
-    QSqlQuery value = prepared(
-        db, QStringLiteral("INSERT INTO journal_value (entry_id, section, pos, name, val) VALUES (?, ?, ?, ?, ?)"));
+    QSqlQuery value =
+        prepared(db, QStringLiteral("INSERT INTO journal_value (entry_id, section, body) VALUES (?, ?, ?)"));
     writeValues(value, id, Inputs, s.inputs);
     writeValues(value, id, Coefficients, s.coefficients);
     writeValues(value, id, Record, s.record);
@@ -195,21 +246,20 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
     for (int i = 0; i < 4; ++i)
         s.volumes[static_cast<std::size_t>(i)] = text(15 + i);
 
-    QSqlQuery values = prepared(
-        db, QStringLiteral("SELECT section, name, val FROM journal_value WHERE entry_id = ? ORDER BY section, pos"));
-    values.bindValue(0, id);
-    run(values);
-    while (values.next()) {
-        NamedValue v{values.value(1).toString(), values.value(2).toString()};
-        switch (values.value(0).toInt()) {
+    QSqlQuery sections = prepared(db, QStringLiteral("SELECT section, body FROM journal_value WHERE entry_id = ?"));
+    sections.bindValue(0, id);
+    run(sections);
+    while (sections.next()) {
+        const QList<NamedValue> v = values(sections.value(1).toString());
+        switch (sections.value(0).toInt()) {
         case Inputs:
-            s.inputs << v;
+            s.inputs = v;
             break;
         case Coefficients:
-            s.coefficients << v;
+            s.coefficients = v;
             break;
         case Record:
-            s.record << v;
+            s.record = v;
             break;
         default:
             break;

@@ -59,7 +59,8 @@ journal::Snapshot sample(const QString& text)
     s.volumes = {QStringLiteral("1,5"), QString(), QStringLiteral("0"), QStringLiteral("1,5")};
     s.inputs = {{QStringLiteral("S"), QStringLiteral("12,5")},
                 {QStringLiteral("Vd"), QString()},
-                {QStringLiteral("city"), text}};
+                {QStringLiteral("city"), text},
+                {QStringLiteral("zone"), QStringLiteral("a\tb\\n\\\nc\\")}};
     s.coefficients = {{QStringLiteral("Kq"), QStringLiteral("0,71")}};
     s.record = {{QStringLiteral("obj_name"), s.kind}, {QStringLiteral("Quarterly"), QStringLiteral("1")}};
     QStringList row;
@@ -142,7 +143,7 @@ TEST_F(Journal, DeleteTakesTheEntriesWholeAndOnlyThem)
     journal::remove(c, {ids[0], ids[2]});
     EXPECT_EQ(count(QStringLiteral("journal")), 1);
     EXPECT_EQ(count(QStringLiteral("journal_result")), 2);
-    EXPECT_EQ(count(QStringLiteral("journal_value")), 6);
+    EXPECT_EQ(count(QStringLiteral("journal_value")), 3);
     EXPECT_TRUE(journal::read(c, ids[1]).has_value());
 }
 
