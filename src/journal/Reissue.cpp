@@ -32,10 +32,13 @@ QString suffix(const Snapshot& s)
     return reports::periodSuffix(s.quarterly, s.quarter, s.year);
 }
 
+// The longest part of a label a file name takes: file systems allow 255 bytes a name.
+constexpr int maxLabelInName = 60;
+
 // The label as a part of a file name.
 QString labelPart(const Snapshot& s)
 {
-    QString label = s.label.trimmed();
+    QString label = s.label.trimmed().left(maxLabelInName).trimmed();
     if (label.isEmpty())
         return {};
     for (QChar& c : label) {

@@ -13,7 +13,7 @@ QByteArray report(const Snapshot& snapshot);
 QByteArray exportXml(const Snapshot& snapshot);
 
 // The file names of today's report and export for the calculation's period, with the label
-// (characters a file name cannot hold replaced) before the extension when it has one.
+// (its first 60 characters, those a file name cannot hold replaced) before the extension.
 QString reportFileName(const Snapshot& snapshot);
 QString xmlFileName(const Snapshot& snapshot);
 

@@ -4,6 +4,7 @@
 #include "journal/Snapshot.h"
 
 #include "journal/List.h"
+#include "journal/Reissue.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
@@ -158,4 +159,18 @@ TEST(JournalList, CsvQuotesWhatWouldSplitACell)
     const QString text = QString::fromUtf8(csv.mid(3));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Дата и время;Метка;")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n01.02.2026 03:04:05;\"Цех; \"\"А\"\"\nвторой\";;;;;;3\r\n")));
+}
+
+TEST(JournalReissue, FileNamesCarryTheLabelAsAFileNameCanHoldIt)
+{
+    journal::Snapshot s;
+    s.quarterly = true;
+    s.quarter = QStringLiteral("2");
+    s.year = QStringLiteral("2024");
+    EXPECT_EQ(journal::reportFileName(s), QStringLiteral("Отчет дренолит 2кв. 2024г.rtf"));
+    s.label = QStringLiteral(" ООО \"Север\": цех 1/2 ");
+    EXPECT_EQ(journal::reportFileName(s), QStringLiteral("Отчет дренолит 2кв. 2024г ООО _Север__ цех 1_2.rtf"));
+    s.quarterly = false;
+    s.label = QString(journal::maxLabelLength, QChar(u'я'));
+    EXPECT_EQ(journal::xmlFileName(s), QStringLiteral("Дренолит ") + QString(60, QChar(u'я')) + QStringLiteral(".xml"));
 }
