@@ -1,6 +1,7 @@
 #include "journalwindow/JournalCompareWindow.h"
 
 #include "journal/Inputs.h"
+#include "journalwindow/HeaderText.h"
 #include "store/NumberText.h"
 
 #include <QHeaderView>
@@ -79,6 +80,8 @@ QStandardItemModel* resultsModel(const journal::Snapshot& a, const journal::Snap
         const QString title = QString::fromUtf16(f.title);
         headers << title + QStringLiteral(" А") << title + QStringLiteral(" Б") << QStringLiteral("Разница");
     }
+    for (QString& h : headers)
+        h = wrappedTitle(h);
     model->setHorizontalHeaderLabels(headers);
     for (const QString& c : codes) {
         const QStringList* ra = rowOf(a, c);

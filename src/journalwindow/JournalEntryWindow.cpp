@@ -1,5 +1,6 @@
 #include "journalwindow/JournalEntryWindow.h"
 
+#include "journalwindow/HeaderText.h"
 #include "widgets/ResultsGrid.h"
 
 #include <QFormLayout>
@@ -56,7 +57,7 @@ JournalEntryWindow::JournalEntryWindow(const journal::Snapshot& s, QWidget* pare
     auto* model = new QStandardItemModel(static_cast<int>(s.results.size()), static_cast<int>(columns.size()), this);
     QList<qsizetype> map;
     for (qsizetype c = 0; c < columns.size(); ++c) {
-        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, columns[c].title);
+        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, wrappedTitle(columns[c].title));
         qsizetype field = journal::resultFields().size() - 1;
         while (field >= 0 && journal::resultFields().at(field).compare(columns[c].field, Qt::CaseInsensitive) != 0)
             --field;
@@ -76,7 +77,6 @@ JournalEntryWindow::JournalEntryWindow(const journal::Snapshot& s, QWidget* pare
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table->horizontalHeader()->setMinimumHeight(64);
     for (qsizetype c = 0; c < columns.size(); ++c)
         table->setColumnWidth(static_cast<int>(c), columns[c].width);
     table->horizontalHeader()->setStretchLastSection(true);

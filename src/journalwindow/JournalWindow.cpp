@@ -89,7 +89,7 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(true);
-    const int widths[journal::columnCount] = {130, 160, 150, 200, 180, 100, 110, 60};
+    const int widths[journal::columnCount] = {125, 150, 150, 190, 170, 90, 110, 60};
     for (int c = 0; c < journal::columnCount; ++c)
         m_view->setColumnWidth(c, widths[c]);
     layout->addWidget(m_view, 1);
