@@ -503,14 +503,14 @@ void JournalTest::labelAndDelete()
     QCOMPARE(cell(view, 1, 1), QStringLiteral("ООО «Север», площадка 2"));
 
     selectRows(w, {0, 1});
-    m_recorder.confirms = false;
+    m_recorder.answers << ui::Answer::No;
     click(w, QStringLiteral("journalDelete"));
     QCOMPARE(m_recorder.questions.last(),
              QStringLiteral("Удалить из журнала 2 расчета? Восстановить их будет нельзя."));
     QCOMPARE(view->model()->rowCount(), 3);
 
     const int survivor = p.entries().last().id;
-    m_recorder.confirms = true;
+    m_recorder.answers << ui::Answer::Yes;
     click(w, QStringLiteral("journalDelete"));
     QCOMPARE(view->model()->rowCount(), 1);
     QCOMPARE(p.entries().size(), 1);
@@ -524,7 +524,7 @@ void JournalTest::labelAndDelete()
     QCOMPARE(rows.value(0).toInt(), 0);
 
     selectRows(w, {0});
-    m_recorder.confirms = true;
+    m_recorder.answers << ui::Answer::Yes;
     click(w, QStringLiteral("journalDelete"));
     QCOMPARE(m_recorder.questions.last(), QStringLiteral("Удалить из журнала 1 расчет? Восстановить их будет нельзя."));
     QCOMPARE(view->model()->rowCount(), 0);
