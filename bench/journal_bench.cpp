@@ -78,7 +78,7 @@ struct Filled final
                     "2020 + MOD(:i, 4), 1 + MOD(:i / 4, 4), (1 + MOD(:i / 4, 4)) || ' кв. ' || (2020 + MOD(:i, 4)) "
                     "|| ' г.', ruch, title, territory_line, vd, vt, vp, v, pollutants "
                     "FROM journal WHERE id = %2; "
-                    "INSERT INTO journal_value SELECT :n, section, pos, name, val FROM journal_value "
+                    "INSERT INTO journal_value SELECT :n, section, body FROM journal_value "
                     "WHERE entry_id = %2; "
                     "INSERT INTO journal_result SELECT :n, pos, subs_code, name, min_conc, max_conc, med_conc, "
                     "massa, d_massa, t_massa, p_massa, d_conc, t_conc, p_conc, temp_conc_d, temp_conc_t, "
