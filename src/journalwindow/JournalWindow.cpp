@@ -1,7 +1,7 @@
 #include "journalwindow/JournalWindow.h"
 
+#include "journal/EntryOutputs.h"
 #include "journal/List.h"
-#include "journal/Reissue.h"
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
 #include "journalwindow/JournalModel.h"
@@ -121,8 +121,8 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     });
     ui::connectHandler(open, &QPushButton::clicked, this, &JournalWindow::openEntry);
     ui::connectHandler(m_view, &QTableView::doubleClicked, this, &JournalWindow::openEntry);
-    ui::connectHandler(report, &QPushButton::clicked, this, &JournalWindow::reissueReport);
-    ui::connectHandler(xml, &QPushButton::clicked, this, &JournalWindow::reissueXml);
+    ui::connectHandler(report, &QPushButton::clicked, this, &JournalWindow::writeEntryReport);
+    ui::connectHandler(xml, &QPushButton::clicked, this, &JournalWindow::writeEntryXml);
     ui::connectHandler(load, &QPushButton::clicked, this, &JournalWindow::loadIntoForm);
     ui::connectHandler(compare, &QPushButton::clicked, this, &JournalWindow::compare);
     ui::connectHandler(label, &QPushButton::clicked, this, &JournalWindow::editLabel);
@@ -206,7 +206,7 @@ void JournalWindow::openEntry()
         (new JournalEntryWindow(*s, this))->show();
 }
 
-void JournalWindow::reissueReport()
+void JournalWindow::writeEntryReport()
 {
     if (const auto s = single()) {
         const QString path = journal::writeReport(*s);
@@ -216,7 +216,7 @@ void JournalWindow::reissueReport()
     }
 }
 
-void JournalWindow::reissueXml()
+void JournalWindow::writeEntryXml()
 {
     if (const auto s = single()) {
         const QString path = journal::writeXml(*s);

@@ -44,8 +44,8 @@ protected:
 
 private:
     void openEntry();
-    void reissueReport();
-    void reissueXml();
+    void writeEntryReport();
+    void writeEntryXml();
     void loadIntoForm();
     void compare();
     void editLabel();

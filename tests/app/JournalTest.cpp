@@ -157,7 +157,7 @@ private Q_SLOTS:
     void failedCalculationKeepsNothing();
     void listFiltersAndSorts();
     void entryShowsItsResults();
-    void reissuedReportAndExportMatchTheOriginals();
+    void reportAndExportOfAnEntryMatchTheOriginals();
     void loadIntoFormReproducesTheInputs();
     void compareShowsTheDifferences();
     void labelAndDelete();
@@ -336,7 +336,7 @@ void JournalTest::entryShowsItsResults()
     w->close();
 }
 
-void JournalTest::reissuedReportAndExportMatchTheOriginals()
+void JournalTest::reportAndExportOfAnEntryMatchTheOriginals()
 {
     StartedProgram p;
     const QString reportName = QStringLiteral("Отчет дренолит 2кв. 2024г.rtf");

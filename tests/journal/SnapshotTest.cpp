@@ -3,8 +3,8 @@
 
 #include "journal/Snapshot.h"
 
+#include "journal/EntryOutputs.h"
 #include "journal/List.h"
-#include "journal/Reissue.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
@@ -161,7 +161,7 @@ TEST(JournalList, CsvQuotesWhatWouldSplitACell)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n01.02.2026 03:04:05;\"Цех; \"\"А\"\"\nвторой\";;;;;;3\r\n")));
 }
 
-TEST(JournalReissue, FileNamesCarryTheLabelAsAFileNameCanHoldIt)
+TEST(JournalEntryOutputs, FileNamesCarryTheLabelAsAFileNameCanHoldIt)
 {
     journal::Snapshot s;
     s.quarterly = true;

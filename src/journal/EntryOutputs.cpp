@@ -1,4 +1,4 @@
-#include "journal/Reissue.h"
+#include "journal/EntryOutputs.h"
 
 #include "journal/Snapshot.h"
 #include "reports/Report.h"
