@@ -16,6 +16,7 @@
 #include "store/Statement.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "support/WorkingFolder.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -162,6 +164,7 @@ private Q_SLOTS:
     void compareShowsTheDifferences();
     void labelAndDelete();
     void listExport();
+    void databaseOfThePreviousVersion();
 };
 
 void JournalTest::calculationsAreKeptWithTheirSnapshot()
@@ -550,6 +553,46 @@ void JournalTest::listExport()
     QVERIFY(lines[1].contains(QStringLiteral(";\"Цех; \"\"А\"\"\";Промышленно-урбанизированные;")));
     QVERIFY(lines[1].contains(QStringLiteral(";1 кв. 2020 г.;")));
     w->close();
+}
+
+// A BASE.FDB made by the previous version, without the journal: the program upgrades it on
+// start, shows its stored calculation as before, and keeps the next calculations.
+void JournalTest::databaseOfThePreviousVersion()
+{
+    const auto shownAtStart = [] {
+        const Program program(test::quickStart());
+        const ResultsView& results = program.mainWindow().results();
+        QStringList shown{results.title(), results.territoryLine(), results.volumeText(ResultsView::Volume::Total)};
+        const QAbstractItemModel* grid = results.grid().table()->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column)
+                shown << grid->index(row, column).data().toString();
+        }
+        return shown;
+    };
+    QStringList current;
+    {
+        const test::TestDatabase built;
+        const test::WorkingFolder folder(built.dir());
+        current = shownAtStart();
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BASE.FDB"));
+    QVERIFY(QFile::copy(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const test::WorkingFolder folder(dir.path());
+    QCOMPARE(shownAtStart(), current);
+
+    Program program(test::quickStart());
+    TForm2& form = program.inputForm();
+    form.open();
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY(!form.isVisible());
+    QSqlDatabase db = program.mainWindow().database().connection();
+    const QList<journal::Summary> list = journal::list(db);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(journal::read(db, list[0].id)->title, program.mainWindow().results().title());
 }
 
 // The program's application object: what a handler throws is shown as the program shows it.
