@@ -19,19 +19,28 @@ enum Section
     Record = 3
 };
 
+// A conflict with another desk is told as the program tells it everywhere, and marked so that a
+// calculation's write runs again.
+Error failure(const QSqlError& error)
+{
+    if (Database::isConflict(error))
+        return Database::engineError(error);
+    return Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(error));
+}
+
 QSqlQuery prepared(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(q.lastError()));
+        throw failure(q.lastError());
     return q;
 }
 
 void run(QSqlQuery& q)
 {
     if (!q.exec())
-        throw Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(q.lastError()));
+        throw failure(q.lastError());
 }
 
 // A text as a parameter: an empty text is kept as an empty text, never as NULL.
@@ -320,7 +329,7 @@ void remove(QSqlDatabase& db, const QList<int>& ids)
     if (ids.isEmpty())
         return;
     if (!db.transaction())
-        throw Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(db.lastError()));
+        throw failure(db.lastError());
     try {
         QSqlQuery q = prepared(db, QStringLiteral("DELETE FROM journal WHERE id = ?"));
         for (int id : ids) {
@@ -331,8 +340,11 @@ void remove(QSqlDatabase& db, const QList<int>& ids)
         db.rollback();
         throw;
     }
-    if (!db.commit())
-        throw Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(db.lastError()));
+    if (!db.commit()) {
+        const Error error = failure(db.lastError());
+        db.rollback();
+        throw error;
+    }
 }
 
 } // namespace drenolit::journal
