@@ -3,6 +3,7 @@
 #include "calc/Calculation.h"
 #include "calc/WriteBack.h"
 #include "input/TForm2.h"
+#include "journal/Capture.h"
 #include "store/Statement.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -67,7 +68,8 @@ void runCalculation(TForm2& form, TForm8& messageBox)
         return;
     }
     const calc::Outcome& outcome = std::get<calc::Outcome>(computation);
-    calc::write(form.database(), v, outcome, statements);
+    // The journal entry is written in the calculation's transaction: both or neither.
+    calc::write(form.database(), v, outcome, statements, journal::keeper(form.database(), v));
 
     // Committed: from here on the form and the main window follow the calculation.
     form.state() = outcome.state;

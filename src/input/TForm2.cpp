@@ -1,8 +1,5 @@
 #include "input/TForm2.h"
 
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "calc/CoefficientTables.h"
 #include "calc/Validation.h"
 #include "input/CalculationRun.h"
@@ -10,6 +7,9 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -736,6 +736,54 @@ void TForm2::sEdit15Change()
 }
 
 // --- restoring from the calculation record ---
+
+void TForm2::loadValues(const InputValues& v)
+{
+    // Auto-fill first: switching it on fills the coefficients from the city, which the values
+    // below then replace with those kept.
+    m_sCheckBox3->setChecked(v.autoFill);
+    m_sCheckBox1->setChecked(v.manualVolumes);
+    m_sCheckBox5->setChecked(v.quarterly);
+
+    pick(m_sComboBox8, v.territoryType);
+    clearList(m_sComboBox9);
+    Statement& kinds = statement(StatementId::EnterpriseKinds);
+    kinds.close();
+    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
+    kinds.open();
+    appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
+    pick(m_sComboBox9, v.enterpriseKind);
+
+    pick(m_sComboBox2, v.region);
+    clearList(m_sComboBox1);
+    Statement& cities = statement(StatementId::Cities);
+    cities.close();
+    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
+    cities.open();
+    appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
+    pick(m_sComboBox1, v.city);
+
+    if (v.concMax)
+        m_sRadioButton6->setChecked(true);
+    if (v.concMin)
+        m_sRadioButton5->setChecked(true);
+    if (v.concMed)
+        m_sRadioButton7->setChecked(true);
+    m_sCheckBox2->setChecked(v.specific);
+    m_sCheckBox6->setChecked(v.background);
+    m_sCheckBox4->setChecked(v.withinLimits);
+
+    m_sEdit15->setText(v.year);
+    pick(m_sComboBox4, v.quarter);
+    const std::pair<QLineEdit*, const QString*> edits[] = {
+        {m_sEdit5, &v.S},  {m_sEdit14, &v.Spall}, {m_sEdit7, &v.Sp},  {m_sEdit6, &v.vozvrat}, {m_sEdit11, &v.mtv},
+        {m_sEdit8, &v.Vd}, {m_sEdit12, &v.Vt},    {m_sEdit13, &v.Vp}, {m_sEdit9, &v.q},       {m_sEdit10, &v.Np},
+        {m_sEdit3, &v.Kq}, {m_sEdit4, &v.Kt},     {m_sEdit1, &v.Hd},  {m_sEdit2, &v.Ht}};
+    for (const auto& [edit, text] : edits)
+        edit->setText(*text);
+    pick(m_sComboBox6, v.q20);
+    pick(m_sComboBox7, v.zone);
+}
 
 void TForm2::FormCreate()
 {

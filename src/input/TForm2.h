@@ -74,6 +74,9 @@ public:
     Statement& statement(StatementId id) const;
 
     InputValues values() const;
+    // Puts a set of values into the controls, lists refilled for the picked territory type and
+    // region, as a calculation kept in the journal held them; nothing is calculated.
+    void loadValues(const InputValues& values);
 
     // Background of an edit found by its name (sEdit1 ... sEdit15).
     void setEditColour(const QString& editName, const QColor& colour);

@@ -18,4 +18,20 @@ QString StatementRows::text(int row, const QString& field) const
     return m_statement.text(row, i);
 }
 
+int TextRows::rowCount() const
+{
+    return static_cast<int>(m_rows.size());
+}
+
+QString TextRows::text(int row, const QString& field) const
+{
+    qsizetype i = m_fields.size() - 1;
+    while (i >= 0 && m_fields.at(i).compare(field, Qt::CaseInsensitive) != 0)
+        --i;
+    if (i < 0)
+        throw Error(QStringLiteral("Сохраненный расчет: поле «%1» не найдено").arg(field));
+    const QStringList& cells = m_rows.at(row);
+    return i < cells.size() ? cells.at(i) : QString();
+}
+
 } // namespace drenolit::reports

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 namespace drenolit {
 class Statement;
@@ -32,6 +35,21 @@ public:
 
 private:
     const Statement& m_statement;
+};
+
+// Rows kept as texts, such as a calculation from the journal: each row holds its fields' texts in
+// the order of `fields`; a row shorter than that reads its missing fields as nothing.
+class TextRows final : public RowSource
+{
+public:
+    TextRows(QStringList fields, QList<QStringList> rows) : m_fields(std::move(fields)), m_rows(std::move(rows)) {}
+
+    int rowCount() const override;
+    QString text(int row, const QString& field) const override;
+
+private:
+    QStringList m_fields;
+    QList<QStringList> m_rows;
 };
 
 } // namespace drenolit::reports

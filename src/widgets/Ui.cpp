@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -131,6 +133,21 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fil
     if (currentRecorder)
         return currentRecorder->fileNames.isEmpty() ? QString() : currentRecorder->fileNames.takeFirst();
     return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
+}
+
+std::optional<QString> askText(const QString& prompt, const QString& initial, QWidget* parent)
+{
+    if (currentRecorder) {
+        currentRecorder->questions << prompt;
+        if (currentRecorder->texts.isEmpty())
+            return std::nullopt;
+        return currentRecorder->texts.takeFirst();
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, applicationTitle(), prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace drenolit::ui

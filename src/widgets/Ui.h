@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -44,15 +45,19 @@ Answer ask(const QString& text, QWidget* parent = nullptr, bool withCancel = fal
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter);
 
+// One line of text asked for, starting from `initial`; nullopt when the user cancelled.
+std::optional<QString> askText(const QString& prompt, const QString& initial, QWidget* parent = nullptr);
+
 struct Recorder final
 {
     QStringList messages; // showMessage texts, in order
     QStringList errors;   // showError texts, in order
     QStringList opened;   // paths and links handed to the shell
     bool shellSucceeds = true;
-    QStringList questions; // ask texts, in order
+    QStringList questions; // ask and askText texts, in order
     QList<Answer> answers; // given to ask in order; when none is left: Cancel, or No without Cancel
     QStringList fileNames; // given to the file dialogs in order; when none is left: cancelled
+    QStringList texts;     // answers to askText, taken in order; none left cancels
 };
 
 // While a recorder is installed every call above is recorded in it and nothing is shown.

@@ -2,25 +2,32 @@
 // folder that holds a copy of BASE.FDB; the first argument is the folder for the pictures.
 
 #include "app/Application.h"
+#include "app/CalculationJournal.h"
 #include "app/Program.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm10.h"
 #include "app/TForm14.h"
 #include "app/TForm16.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "widgets/TForm8.h"
-#include "widgets/Ui.h"
 #include "input/TForm2.h"
+#include "journalwindow/JournalCompareWindow.h"
+#include "journalwindow/JournalEntryWindow.h"
+#include "journalwindow/JournalWindow.h"
 #include "reports/ReportFiles.h"
 #include "store/Statement.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
+#include "widgets/TForm8.h"
+#include "widgets/Ui.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -141,6 +148,37 @@ int main(int argc, char* argv[])
         if (QFile::copy(folder.filePath(name), target))
             QTextStream(stdout) << target << '\n';
     }
+
+    // The journal after two calculations that differ in the area: the list, one entry, the two compared.
+    TForm2& input = program.inputForm();
+    for (const QString& area : {QStringLiteral("12,5"), QStringLiteral("20")}) {
+        input.findChild<QLineEdit*>(QStringLiteral("sEdit5"))->setText(area);
+        input.open();
+        try {
+            input.findChild<QPushButton*>(QStringLiteral("sBitBtn1"))->click();
+        } catch (...) {
+            Application::showException(std::current_exception());
+        }
+        input.hide();
+    }
+    JournalWindow* journal = openCalculationJournal(main, input);
+    settle();
+    save(*journal, QStringLiteral("JournalWindow"));
+    journal->view()->selectRow(0);
+    journal->findChild<QPushButton*>(QStringLiteral("journalOpen"))->click();
+    if (auto* entry = journal->findChild<JournalEntryWindow*>()) {
+        settle();
+        save(*entry, QStringLiteral("JournalEntryWindow"));
+        entry->close();
+    }
+    journal->view()->selectAll();
+    journal->findChild<QPushButton*>(QStringLiteral("journalCompare"))->click();
+    if (auto* compare = journal->findChild<JournalCompareWindow*>()) {
+        settle();
+        save(*compare, QStringLiteral("JournalCompareWindow"));
+        compare->close();
+    }
+    journal->close();
 
     for (const QString& e : recorder.errors)
         QTextStream(stderr) << "error shown: " << e << '\n';

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "calc/Calculation.h"
+#include "journal/Snapshot.h"
+
+namespace drenolit {
+class Database;
+struct CalcState;
+} // namespace drenolit
+
+namespace drenolit::journal {
+
+// The coefficients and derived figures a calculation used, from its state.
+QList<NamedValue> coefficients(const CalcState& state);
+
+// When, by whom and with which program: the time now, the operating-system user, the version.
+void stamp(Snapshot& snapshot);
+
+// Reads what the report and the results view of the calculation just written would read: the
+// calculation record and the results selection of `computedKind` for the substance flags. Runs
+// on the program's connection, so that inside the calculation's transaction it sees the rows
+// written there before they are committed.
+void captureRows(Database& db, Snapshot& snapshot, bool background, bool specific);
+
+// The entry of a calculation from its input and outcome: everything but the stamp and the rows
+// the database gives (see captureRows).
+Snapshot snapshotOf(const calc::CalculationInput& input, const calc::Outcome& outcome);
+
+// What keeps a calculation in the journal, for calc::write: run inside the calculation's
+// transaction, it writes the entry with everything the calculation wrote, or nothing with it.
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input);
+
+} // namespace drenolit::journal

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace drenolit::journal {
+
+struct Snapshot;
+
+// The RTF report of a kept calculation: its template, period and numbers as at the time.
+QByteArray report(const Snapshot& snapshot);
+// The XML export of a kept calculation.
+QByteArray exportXml(const Snapshot& snapshot);
+
+// The file names of today's report and export for the calculation's period, with the label
+// (its first 60 characters, those a file name cannot hold replaced) before the extension.
+QString reportFileName(const Snapshot& snapshot);
+QString xmlFileName(const Snapshot& snapshot);
+
+// Writes the report or the export into the reports folder; returns the path written.
+// A failed write throws drenolit::Error.
+QString writeReport(const Snapshot& snapshot);
+QString writeXml(const Snapshot& snapshot);
+
+} // namespace drenolit::journal

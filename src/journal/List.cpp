@@ -1,0 +1,90 @@
+#include "journal/List.h"
+
+namespace drenolit::journal {
+
+namespace {
+
+QString csvCell(const QString& text)
+{
+    if (!text.contains(QChar(u';')) && !text.contains(QChar(u'"')) && !text.contains(QChar(u'\n')) &&
+        !text.contains(QChar(u'\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QStringLiteral("\"") + quoted + QStringLiteral("\"");
+}
+
+QString csvLine(const QStringList& cells)
+{
+    QStringList out;
+    out.reserve(cells.size());
+    for (const QString& c : cells)
+        out << csvCell(c);
+    return out.join(QChar(u';')) + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+const QStringList& columnTitles()
+{
+    static const QStringList titles{QStringLiteral("Дата и время"),      QStringLiteral("Метка"),
+                                    QStringLiteral("Тип территории"),    QStringLiteral("Тип предприятия"),
+                                    QStringLiteral("Субъект РФ, город"), QStringLiteral("Период"),
+                                    QStringLiteral("Общий объем, м3"),   QStringLiteral("Веществ")};
+    return titles;
+}
+
+QString cellText(const Summary& s, Column column)
+{
+    switch (column) {
+    case Column::When:
+        return s.when;
+    case Column::Label:
+        return s.label;
+    case Column::TerritoryType:
+        return s.territoryType;
+    case Column::Kind:
+        return s.kind;
+    case Column::Place:
+        return s.place;
+    case Column::Period:
+        return s.period;
+    case Column::TotalVolume:
+        return s.totalVolume;
+    case Column::Pollutants:
+        return QString::number(s.pollutants);
+    }
+    return {};
+}
+
+QVariant sortValue(const Summary& s, Column column)
+{
+    switch (column) {
+    case Column::When:
+        // Entries of one second keep the order they were made in.
+        return static_cast<qlonglong>(s.id);
+    case Column::TotalVolume: {
+        bool ok = false;
+        const double v = QString(s.totalVolume).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
+        return ok ? v : -1.0;
+    }
+    case Column::Pollutants:
+        return s.pollutants;
+    default:
+        return cellText(s, column);
+    }
+}
+
+QByteArray listCsv(const QList<Summary>& entries)
+{
+    QString text = csvLine(columnTitles());
+    for (const Summary& s : entries) {
+        QStringList cells;
+        for (int c = 0; c < columnCount; ++c)
+            cells << cellText(s, static_cast<Column>(c));
+        text += csvLine(cells);
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace drenolit::journal

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "journal/Snapshot.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+namespace drenolit::journal {
+
+// The columns of the journal's list, in order.
+enum class Column
+{
+    When,
+    Label,
+    TerritoryType,
+    Kind,
+    Place,
+    Period,
+    TotalVolume,
+    Pollutants
+};
+constexpr int columnCount = 8;
+
+const QStringList& columnTitles();
+
+// A cell as shown and exported.
+QString cellText(const Summary& summary, Column column);
+// A cell as it sorts: dates as dates, numbers as numbers, texts as texts.
+QVariant sortValue(const Summary& summary, Column column);
+
+// The list as a spreadsheet reads it: UTF-8 with a byte-order mark, ';' between cells, CRLF
+// after each line, a cell quoted when it holds ';', '"' or a line break.
+QByteArray listCsv(const QList<Summary>& entries);
+
+} // namespace drenolit::journal

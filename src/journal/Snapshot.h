@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace drenolit::journal {
+
+struct NamedValue final
+{
+    QString name;
+    QString value;
+    bool operator==(const NamedValue&) const = default;
+};
+
+// One kept calculation, as the program showed and printed it: every text as it was then, so
+// that its results, report and export come out the same whatever changed since.
+struct Snapshot final
+{
+    int id = 0; // 0 until written
+    QDateTime when;
+    QString osUser;
+    QString dbUser; // the engine's user, the one that matters on a server
+    QString programVersion;
+    QString label;
+
+    QString territoryType;
+    QString kind;         // the kind of enterprise as picked
+    QString computedKind; // the kind the results were computed for
+    QString place;        // "region, city" or "ручной ввод"
+    bool quarterly = false;
+    QString year;
+    QString quarter;
+    bool manualVolumes = false;
+
+    QString title;                  // results title
+    QString territoryLine;          // line under the title
+    std::array<QString, 4> volumes; // rain, melt, washing, total as shown
+
+    QList<NamedValue> inputs;       // every input of the form, in the form's order
+    QList<NamedValue> coefficients; // coefficients the calculation used
+    QList<NamedValue> record;       // the calculation record as the report read it
+    QList<QStringList> results;     // one row per pollutant, fields as resultFields()
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The fields of a results row, in the order they are kept.
+const QStringList& resultFields();
+
+// A calculation in the journal's list.
+struct Summary final
+{
+    int id = 0;
+    QString when; // "dd.MM.yyyy HH:mm:ss"
+    QString label;
+    QString territoryType;
+    QString kind;
+    QString place;
+    QString period;
+    QString totalVolume;
+    int pollutants = 0;
+};
+
+// "год" for an annual calculation, "2 кв. 2025 г." for a quarter, as the form held them.
+QString periodText(bool quarterly, const QString& quarter, const QString& year);
+
+// The place column: "region, city", or "ручной ввод" for volumes entered by hand.
+QString placeText(bool manualVolumes, const QString& region, const QString& city);
+
+// Writes a new entry on the connection, in whatever transaction it has open; sets its id.
+// The creator's engine user is taken from the connection. Errors throw drenolit::Error.
+void write(QSqlDatabase& db, Snapshot& snapshot);
+
+// The entry with its id; nullopt when there is none.
+std::optional<Snapshot> read(QSqlDatabase& db, int id);
+
+// Every entry, newest first.
+QList<Summary> list(QSqlDatabase& db);
+
+// Sets the label; an empty label removes it.
+void setLabel(QSqlDatabase& db, int id, const QString& label);
+
+// Deletes the entries in one transaction of its own.
+void remove(QSqlDatabase& db, const QList<int>& ids);
+
+// The longest label kept, in characters.
+constexpr int maxLabelLength = 250;
+
+} // namespace drenolit::journal

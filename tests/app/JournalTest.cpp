@@ -1,0 +1,605 @@
+// The calculation journal through the running program on a private copy of BASE.FDB: what a
+// calculation keeps, the list and its filters, an entry's results, report and export made again
+// after the reference data changed, loading into the input form, comparing, the label, deleting
+// and exporting the list.
+
+#include "app/Application.h"
+#include "app/CalculationJournal.h"
+#include "app/Program.h"
+#include "app/TForm1.h"
+#include "app/TForm10.h"
+#include "input/TForm2.h"
+#include "journal/Snapshot.h"
+#include "journalwindow/JournalCompareWindow.h"
+#include "journalwindow/JournalEntryWindow.h"
+#include "journalwindow/JournalWindow.h"
+#include "store/Statement.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
+#include "support/WorkingFolder.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace drenolit;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString reportPath(const QString& name)
+{
+    return QDir::current().filePath(QStringLiteral("Отчеты/") + name);
+}
+
+class StartedProgram final
+{
+public:
+    explicit StartedProgram(const QStringList& fixture = {}) : m_app(fixture) {}
+    Q_DISABLE_COPY_MOVE(StartedProgram)
+
+    TForm1& main() const { return m_app.main(); }
+    TForm2& form() const { return m_app.program().inputForm(); }
+    TForm10& done() const { return m_app.program().exported(); }
+    const test::TestDatabase& database() const { return m_app.database(); }
+
+    template <typename T> T* formChild(const QString& name) const { return form().findChild<T*>(name); }
+
+    void setEdit(const QString& name, const QString& text) const { formChild<QLineEdit>(name)->setText(text); }
+
+    // A calculation with the form's current values, optionally for a quarter.
+    void calculate(bool quarterly = false, const QString& quarter = {}, const QString& year = {}) const
+    {
+        formChild<QCheckBox>(QStringLiteral("sCheckBox5"))->setChecked(quarterly);
+        if (quarterly) {
+            setEdit(QStringLiteral("sEdit15"), year);
+            formChild<QComboBox>(QStringLiteral("sComboBox4"))->setCurrentText(quarter);
+        }
+        form().open();
+        QTest::mouseClick(formChild<QPushButton>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+        QTRY_VERIFY(!form().isVisible());
+    }
+
+    void clickToolbar(const QString& button) const
+    {
+        QTest::mouseClick(main().findChild<QToolButton*>(button), Qt::LeftButton);
+        QTRY_VERIFY(done().isVisible());
+        done().hide();
+    }
+
+    JournalWindow* journal() const { return openCalculationJournal(main(), form()); }
+
+    journal::Snapshot entry(int id) const
+    {
+        QSqlDatabase db = main().database().connection();
+        const auto s = journal::read(db, id);
+        return s ? *s : journal::Snapshot{};
+    }
+
+    QList<journal::Summary> entries() const
+    {
+        QSqlDatabase db = main().database().connection();
+        return journal::list(db);
+    }
+
+private:
+    test::AppFixture m_app;
+};
+
+QTableView* listOf(JournalWindow* w)
+{
+    return w->findChild<QTableView*>(QStringLiteral("journalView"));
+}
+
+// Selects the rows of the list shown at these positions.
+void selectRows(JournalWindow* w, const QList<int>& rows)
+{
+    QTableView* view = listOf(w);
+    view->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Selects the entries with these ids.
+void selectIds(JournalWindow* w, const QList<int>& ids, const QList<journal::Summary>& newestFirst)
+{
+    QList<int> rows;
+    for (int i = 0; i < newestFirst.size(); ++i) {
+        if (ids.contains(newestFirst[i].id))
+            rows << i;
+    }
+    selectRows(w, rows);
+}
+
+void click(JournalWindow* w, const QString& button)
+{
+    QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+double num(const QString& text)
+{
+    return QString(text).replace(QChar(u','), QChar(u'.')).toDouble();
+}
+
+QString cell(QTableView* view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class JournalTest final : public test::UiRecordingTest
+{
+    Q_OBJECT
+
+public:
+    JournalTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
+
+private Q_SLOTS:
+    void calculationsAreKeptWithTheirSnapshot();
+    void failedCalculationKeepsNothing_data();
+    void failedCalculationKeepsNothing();
+    void listFiltersAndSorts();
+    void entryShowsItsResults();
+    void reportAndExportOfAnEntryMatchTheOriginals();
+    void loadIntoFormReproducesTheInputs();
+    void compareShowsTheDifferences();
+    void labelAndDelete();
+    void listExport();
+    void databaseOfThePreviousVersion();
+};
+
+void JournalTest::calculationsAreKeptWithTheirSnapshot()
+{
+    StartedProgram p;
+    QVERIFY(p.entries().isEmpty());
+
+    p.calculate();
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("20"));
+    p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
+
+    const QList<journal::Summary> list = p.entries();
+    QCOMPARE(list.size(), 2);
+    QVERIFY(list[0].id > list[1].id);
+    QCOMPARE(list[0].period, QStringLiteral("2 кв. 2024 г."));
+
+    const journal::Snapshot s = p.entry(list[0].id);
+    const ResultsView& results = p.main().results();
+    QCOMPARE(s.title, results.title());
+    QCOMPARE(s.territoryLine, results.territoryLine());
+    QCOMPARE(s.volumes[3], results.volumeText(ResultsView::Volume::Total));
+    QCOMPARE(list[0].totalVolume, s.volumes[3]);
+    QCOMPARE(s.territoryType, QStringLiteral("Промышленно-урбанизированные"));
+    QCOMPARE(s.kind, QStringLiteral("Машиностроительное предприятие"));
+    QVERIFY(s.quarterly);
+    QCOMPARE(s.year, QStringLiteral("2024"));
+    QCOMPARE(s.quarter, QStringLiteral("2"));
+    QVERIFY(!s.when.isNull());
+    QVERIFY(!s.programVersion.isEmpty());
+    QVERIFY(!s.dbUser.isEmpty());
+
+    // Every row the main grid shows, field by field as the grid's selection reads it.
+    const Statement* shown = results.grid().statement();
+    QVERIFY(shown);
+    QCOMPARE(s.results.size(), shown->rowCount());
+    QCOMPARE(list[0].pollutants, shown->rowCount());
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        for (const QString& field : {QStringLiteral("subs_code"), QStringLiteral("massa"), QStringLiteral("PDS"),
+                                     QStringLiteral("d_massa"), QStringLiteral("temp_conc_p")}) {
+            QCOMPARE(s.results[row][journal::resultFields().indexOf(field)],
+                     shown->text(row, shown->fieldIndex(field)));
+        }
+    }
+
+    const auto input = [&s](const QString& key) {
+        for (const auto& v : s.inputs) {
+            if (v.name == key)
+                return v.value;
+        }
+        return QStringLiteral("<missing>");
+    };
+    QCOMPARE(input(QStringLiteral("S")), QStringLiteral("20"));
+    QCOMPARE(input(QStringLiteral("quarterly")), QStringLiteral("да"));
+    QVERIFY(!s.coefficients.isEmpty());
+    QVERIFY(!s.record.isEmpty());
+}
+
+void JournalTest::failedCalculationKeepsNothing_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("refused by the validation") << QStringList() << QString() << QString();
+    QTest::newRow("the record cannot be written")
+        << QStringList{QStringLiteral("CREATE EXCEPTION refused 'Запись расчета отклонена'"),
+                       QStringLiteral("CREATE TRIGGER refuse FOR temp BEFORE UPDATE AS BEGIN EXCEPTION refused; END")}
+        << QStringLiteral("50") << QStringLiteral("Запись расчета отклонена");
+    // The entry is written last: the results and the record written before it go back with it.
+    QTest::newRow("the entry cannot be written")
+        << QStringList{QStringLiteral("CREATE EXCEPTION refused 'Журнал недоступен'"),
+                       QStringLiteral("CREATE TRIGGER refuse FOR journal_result BEFORE INSERT AS BEGIN EXCEPTION "
+                                      "refused; END")}
+        << QStringLiteral("50") << QStringLiteral("Журнал недоступен");
+}
+
+void JournalTest::failedCalculationKeepsNothing()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, area);
+    QFETCH(QString, shown);
+
+    StartedProgram p(fault);
+    const auto stored = [&p] {
+        QSqlQuery q(p.main().database().connection());
+        q.exec(QStringLiteral("select S, (select sum(massa) from Concentration) from temp"));
+        return q.next() ? q.value(0).toString() + QStringLiteral(" ") + q.value(1).toString() : QString();
+    };
+    const QString before = stored();
+    p.setEdit(QStringLiteral("sEdit5"), area);
+    p.form().open();
+    QTest::mouseClick(p.formChild<QPushButton>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    if (!shown.isEmpty()) {
+        QTRY_COMPARE(m_recorder.errors.size(), 1);
+        QVERIFY2(m_recorder.errors[0].contains(shown), qPrintable(m_recorder.errors[0]));
+        m_recorder.errors.clear();
+    }
+    QVERIFY(p.form().isVisible());
+    QVERIFY(p.entries().isEmpty());
+    QCOMPARE(stored(), before);
+    p.form().hide();
+}
+
+void JournalTest::listFiltersAndSorts()
+{
+    StartedProgram p;
+    p.calculate();
+    p.calculate(true, QStringLiteral("1"), QStringLiteral("2023"));
+    p.calculate(true, QStringLiteral("3"), QStringLiteral("2023"));
+
+    JournalWindow* w = p.journal();
+    QTableView* view = listOf(w);
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("3 кв. 2023 г."));
+    QCOMPARE(cell(view, 2, 5), QStringLiteral("год"));
+
+    auto* period = w->findChild<QComboBox*>(QStringLiteral("journalPeriod"));
+    period->setCurrentText(QStringLiteral("1 кв. 2023 г."));
+    QCOMPARE(view->model()->rowCount(), 1);
+    period->setCurrentIndex(0);
+    QCOMPARE(view->model()->rowCount(), 3);
+
+    auto* text = w->findChild<QLineEdit*>(QStringLiteral("journalFilter"));
+    text->setText(QStringLiteral("3 КВ"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    text->setText(QStringLiteral("машиностроительное"));
+    QCOMPARE(view->model()->rowCount(), 3);
+    text->setText(QStringLiteral("нет такого"));
+    QCOMPARE(view->model()->rowCount(), 0);
+    text->clear();
+
+    view->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("год"));
+    view->sortByColumn(5, Qt::AscendingOrder);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("1 кв. 2023 г."));
+
+    // A calculation made while the journal is open appears in it.
+    view->sortByColumn(0, Qt::DescendingOrder);
+    p.calculate(true, QStringLiteral("4"), QStringLiteral("2019"));
+    QCOMPARE(view->model()->rowCount(), 4);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("4 кв. 2019 г."));
+    QVERIFY(period->findText(QStringLiteral("4 кв. 2019 г.")) > 0);
+    w->close();
+}
+
+void JournalTest::entryShowsItsResults()
+{
+    StartedProgram p;
+    p.calculate(true, QStringLiteral("4"), QStringLiteral("2022"));
+    const ResultsView& results = p.main().results();
+
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalOpen"));
+    auto* entry = w->findChild<JournalEntryWindow*>(QStringLiteral("JournalEntryWindow"));
+    QVERIFY(entry);
+    QCOMPARE(entry->findChild<QLabel*>(QStringLiteral("entryTitle"))->text(), results.title());
+    QCOMPARE(entry->findChild<QLineEdit*>(QStringLiteral("entryTotal"))->text(),
+             results.volumeText(ResultsView::Volume::Total));
+    QVERIFY(entry->findChild<QLineEdit*>(QStringLiteral("entryRain"))->isReadOnly());
+
+    QTableView* table = entry->findChild<QTableView*>(QStringLiteral("entryResults"));
+    QAbstractItemModel* grid = results.grid().table()->model();
+    QCOMPARE(table->model()->rowCount(), grid->rowCount());
+    const int mass = ResultsGrid::columnOf(QStringLiteral("MASSA"));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QCOMPARE(cell(table, row, 0),
+                 grid->index(row, ResultsGrid::columnOf(QStringLiteral("SUBS_CODE"))).data().toString());
+        QCOMPARE(cell(table, row, mass), grid->index(row, mass).data().toString());
+    }
+    QVERIFY(!(table->editTriggers() & QAbstractItemView::DoubleClicked));
+    entry->close();
+    w->close();
+}
+
+void JournalTest::reportAndExportOfAnEntryMatchTheOriginals()
+{
+    StartedProgram p;
+    const QString reportName = QStringLiteral("Отчет дренолит 2кв. 2024г.rtf");
+    const QString xmlName = QStringLiteral("Дренолит 2кв. 2024г.xml");
+    p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
+    p.clickToolbar(QStringLiteral("sSpeedButton8"));
+    p.clickToolbar(QStringLiteral("sSpeedButton2"));
+    const QByteArray originalReport = fileBytes(reportPath(reportName));
+    const QByteArray originalXml = fileBytes(reportPath(xmlName));
+    QVERIFY(!originalReport.isEmpty());
+    QVERIFY(!originalXml.isEmpty());
+    const int kept = p.entries().front().id;
+
+    // The reference data change, and a new calculation of the same period overwrites the files
+    // and the current calculation.
+    for (const QString& sql :
+         {QStringLiteral("update Concentration set min_conc = min_conc * 3, max_conc = max_conc * 3, "
+                         "med_conc = med_conc * 3, d_conc = d_conc * 3, t_conc = t_conc * 3, p_conc = p_conc * 3"),
+          QStringLiteral("update subjects set Hd = Hd + 100, Ht = Ht + 50")})
+        QCOMPARE(p.database().exec(sql), QString());
+    p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
+    p.clickToolbar(QStringLiteral("sSpeedButton8"));
+    p.clickToolbar(QStringLiteral("sSpeedButton2"));
+    QVERIFY(fileBytes(reportPath(reportName)) != originalReport);
+    QVERIFY(fileBytes(reportPath(xmlName)) != originalXml);
+
+    JournalWindow* w = p.journal();
+    selectIds(w, {kept}, p.entries());
+    click(w, QStringLiteral("journalReport"));
+    click(w, QStringLiteral("journalXml"));
+    QCOMPARE(m_recorder.messages.size(), 2);
+    QVERIFY(m_recorder.messages[0].contains(reportName));
+    QCOMPARE(fileBytes(reportPath(reportName)), originalReport);
+    QCOMPARE(fileBytes(reportPath(xmlName)), originalXml);
+
+    // With a label, the label goes into the file names; the characters a name cannot hold do not.
+    m_recorder.texts << QStringLiteral("ООО \"Ромашка\", площадка 2/3");
+    click(w, QStringLiteral("journalLabel"));
+    selectIds(w, {kept}, p.entries());
+    click(w, QStringLiteral("journalReport"));
+    click(w, QStringLiteral("journalXml"));
+    QCOMPARE(fileBytes(reportPath(QStringLiteral("Отчет дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.rtf"))),
+             originalReport);
+    QCOMPARE(fileBytes(reportPath(QStringLiteral("Дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.xml"))), originalXml);
+    w->close();
+}
+
+void JournalTest::loadIntoFormReproducesTheInputs()
+{
+    StartedProgram p;
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("33,5"));
+    p.setEdit(QStringLiteral("sEdit9"), QStringLiteral("1,7"));
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox2"))->setChecked(true);
+    p.calculate(true, QStringLiteral("3"), QStringLiteral("2021"));
+    const InputValues kept = p.form().values();
+
+    // Another territory, other values, another mode.
+    auto* territory = p.formChild<QComboBox>(QStringLiteral("sComboBox8"));
+    territory->setCurrentIndex(territory->count() - 1);
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("1"));
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox2"))->setChecked(false);
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox5"))->setChecked(false);
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox1"))->setChecked(true);
+
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalLoad"));
+    QTRY_VERIFY(p.form().isVisible());
+    const InputValues loaded = p.form().values();
+    QCOMPARE(loaded.territoryType, kept.territoryType);
+    QCOMPARE(loaded.enterpriseKind, kept.enterpriseKind);
+    QCOMPARE(loaded.S, QStringLiteral("33,5"));
+    QCOMPARE(loaded.q, QStringLiteral("1,7"));
+    QCOMPARE(loaded.specific, true);
+    QCOMPARE(loaded.quarterly, true);
+    QCOMPARE(loaded.manualVolumes, false);
+    QCOMPARE(loaded.year, QStringLiteral("2021"));
+    QCOMPARE(loaded.quarter, QStringLiteral("3"));
+    QCOMPARE(loaded.region, kept.region);
+    QCOMPARE(loaded.city, kept.city);
+    QCOMPARE(loaded.Kq, kept.Kq);
+    QCOMPARE(loaded.Hd, kept.Hd);
+    QCOMPARE(loaded.Spall, kept.Spall);
+    QCOMPARE(loaded.conc(), kept.conc());
+    QCOMPARE(loaded.autoFill, kept.autoFill);
+
+    // Calculated again as loaded, it gives the same results.
+    QTest::mouseClick(p.formChild<QPushButton>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY(!p.form().isVisible());
+    const QList<journal::Summary> list = p.entries();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(p.entry(list[0].id).results, p.entry(list[1].id).results);
+    w->close();
+}
+
+void JournalTest::compareShowsTheDifferences()
+{
+    StartedProgram p;
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("10"));
+    p.calculate();
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("20"));
+    p.calculate();
+    const QList<journal::Summary> list = p.entries();
+    const journal::Snapshot first = p.entry(list[1].id);
+    const journal::Snapshot second = p.entry(list[0].id);
+
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalCompare"));
+    QCOMPARE(m_recorder.messages.size(), 1); // two are needed
+    selectRows(w, {0, 1});
+    click(w, QStringLiteral("journalCompare"));
+    auto* compare = w->findChild<JournalCompareWindow*>(QStringLiteral("JournalCompareWindow"));
+    QVERIFY(compare);
+
+    QTableView* inputs = compare->findChild<QTableView*>(QStringLiteral("compareInputs"));
+    const auto differs = [inputs](const QString& caption) -> std::optional<bool> {
+        for (int row = 0; row < inputs->model()->rowCount(); ++row) {
+            const QModelIndex index = inputs->model()->index(row, 0);
+            if (index.data().toString() == caption)
+                return index.data(JournalCompareWindow::differsRole).toBool();
+        }
+        return std::nullopt;
+    };
+    QCOMPARE(differs(QStringLiteral("Общая площадь, га")), std::optional<bool>(true));
+    QCOMPARE(differs(QStringLiteral("Тип территории")), std::optional<bool>(false));
+    QCOMPARE(differs(QStringLiteral("Город")), std::optional<bool>(false));
+    QCOMPARE(differs(QStringLiteral("Общий объем, м3")), std::optional<bool>(true));
+
+    // Per pollutant: А is the earlier calculation, the difference is Б − А.
+    QTableView* results = compare->findChild<QTableView*>(QStringLiteral("compareResults"));
+    QCOMPARE(results->model()->rowCount(), first.results.size());
+    bool anyDiffers = false;
+    const qsizetype massa = journal::resultFields().indexOf(QStringLiteral("massa"));
+    for (int row = 0; row < results->model()->rowCount(); ++row) {
+        const double a = num(first.results[row][massa]);
+        const double b = num(second.results[row][massa]);
+        QCOMPARE(cell(results, row, 0), first.results[row][0]);
+        QCOMPARE(cell(results, row, 2), first.results[row][massa]);
+        QCOMPARE(cell(results, row, 3), second.results[row][massa]);
+        QCOMPARE(num(cell(results, row, 4)), b - a);
+        QCOMPARE(results->model()->index(row, 4).data(JournalCompareWindow::differsRole).toBool(), a != b);
+        anyDiffers = anyDiffers || a != b;
+    }
+    QVERIFY(anyDiffers);
+    compare->close();
+    w->close();
+}
+
+void JournalTest::labelAndDelete()
+{
+    StartedProgram p;
+    for (int i = 0; i < 3; ++i)
+        p.calculate();
+    JournalWindow* w = p.journal();
+    QTableView* view = listOf(w);
+
+    selectRows(w, {1});
+    m_recorder.texts << QStringLiteral("ООО «Север», площадка 2");
+    click(w, QStringLiteral("journalLabel"));
+    QCOMPARE(cell(view, 1, 1), QStringLiteral("ООО «Север», площадка 2"));
+    // Cancelled: the label stays.
+    click(w, QStringLiteral("journalLabel"));
+    QCOMPARE(cell(view, 1, 1), QStringLiteral("ООО «Север», площадка 2"));
+
+    selectRows(w, {0, 1});
+    m_recorder.answers << ui::Answer::No;
+    click(w, QStringLiteral("journalDelete"));
+    QCOMPARE(m_recorder.questions.last(),
+             QStringLiteral("Удалить из журнала 2 расчета? Восстановить их будет нельзя."));
+    QCOMPARE(view->model()->rowCount(), 3);
+
+    const int survivor = p.entries().last().id;
+    m_recorder.answers << ui::Answer::Yes;
+    click(w, QStringLiteral("journalDelete"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(p.entries().size(), 1);
+    QCOMPARE(p.entries().front().id, survivor);
+    // The rows of the deleted entries went with them.
+    QSqlQuery rows(p.main().database().connection());
+    QVERIFY(rows.exec(QStringLiteral("select (select count(*) from journal_result where entry_id <> %1) + "
+                                     "(select count(*) from journal_value where entry_id <> %1) from rdb$database")
+                          .arg(survivor)));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 0);
+
+    selectRows(w, {0});
+    m_recorder.answers << ui::Answer::Yes;
+    click(w, QStringLiteral("journalDelete"));
+    QCOMPARE(m_recorder.questions.last(), QStringLiteral("Удалить из журнала 1 расчет? Восстановить их будет нельзя."));
+    QCOMPARE(view->model()->rowCount(), 0);
+    w->close();
+}
+
+void JournalTest::listExport()
+{
+    StartedProgram p;
+    p.calculate();
+    p.calculate(true, QStringLiteral("1"), QStringLiteral("2020"));
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    m_recorder.texts << QStringLiteral("Цех; \"А\"");
+    click(w, QStringLiteral("journalLabel"));
+    click(w, QStringLiteral("journalExport"));
+
+    const QByteArray csv = fileBytes(reportPath(journalListFileName()));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4); // title, two entries, the end of the last line
+    QVERIFY(lines[0].startsWith(QStringLiteral("Дата и время;Метка;Тип территории;")));
+    QVERIFY(lines[1].contains(QStringLiteral(";\"Цех; \"\"А\"\"\";Промышленно-урбанизированные;")));
+    QVERIFY(lines[1].contains(QStringLiteral(";1 кв. 2020 г.;")));
+    w->close();
+}
+
+// A BASE.FDB made by the previous version, without the journal: the program upgrades it on
+// start, shows its stored calculation as before, and keeps the next calculations.
+void JournalTest::databaseOfThePreviousVersion()
+{
+    const auto shownAtStart = [] {
+        const Program program(test::quickStart());
+        const ResultsView& results = program.mainWindow().results();
+        QStringList shown{results.title(), results.territoryLine(), results.volumeText(ResultsView::Volume::Total)};
+        const QAbstractItemModel* grid = results.grid().table()->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column)
+                shown << grid->index(row, column).data().toString();
+        }
+        return shown;
+    };
+    QStringList current;
+    {
+        const test::TestDatabase built;
+        const test::WorkingFolder folder(built.dir());
+        current = shownAtStart();
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BASE.FDB"));
+    QVERIFY(QFile::copy(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const test::WorkingFolder folder(dir.path());
+    QCOMPARE(shownAtStart(), current);
+
+    Program program(test::quickStart());
+    TForm2& form = program.inputForm();
+    form.open();
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY(!form.isVisible());
+    QSqlDatabase db = program.mainWindow().database().connection();
+    const QList<journal::Summary> list = journal::list(db);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(journal::read(db, list[0].id)->title, program.mainWindow().results().title());
+}
+
+// The program's application object: what a handler throws is shown as the program shows it.
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    JournalTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "JournalTest.moc"
