@@ -2,7 +2,9 @@
 
 #include "app/Application.h"
 #include "app/Exports.h"
+#include "app/CalculationJournal.h"
 #include "app/OutputActions.h"
+#include "journalwindow/JournalWindow.h"
 #include "referencewindow/ReferenceWindow.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -11,6 +13,7 @@
 #include "app/TForm16.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
+#include "widgets/Handler.h"
 #include "widgets/Ui.h"
 #include "input/TForm2.h"
 #include "reports/ReportFiles.h"
@@ -204,6 +207,16 @@ void TForm1::buildToolbar()
     grip();
 
     // What the program offers beyond the stored calculation sits between the folder and the help.
+    QAction* journal = makeJournalAction(this);
+    addAction(journal);
+    journal->setIcon(style::toolbarIcon(style::Icon::Save));
+    connect(journal, &QAction::triggered, this, ui::guarded([this] {
+                if (m_windows.input)
+                    openCalculationJournal(*this, *m_windows.input);
+            }));
+    auto* journalButton = button(QStringLiteral("journalButton"), QString(), style::Icon::Save);
+    journalButton->setDefaultAction(journal);
+    grip();
     auto* reference = button(QStringLiteral("referenceButton"), QString(), style::Icon::Settings);
     reference->setDefaultAction(addReferenceAction(this, m_database));
     grip();

@@ -20,6 +20,7 @@
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -84,7 +85,12 @@ public:
         done().hide();
     }
 
-    JournalWindow* journal() const { return openCalculationJournal(main(), form()); }
+    // Opened as the user opens it: the main window's action, from the toolbar button or Ctrl+J.
+    JournalWindow* journal() const
+    {
+        main().findChild<QAction*>(QStringLiteral("actionJournal"))->trigger();
+        return main().findChild<JournalWindow*>(QStringLiteral("JournalWindow"), Qt::FindDirectChildrenOnly);
+    }
 
     journal::Snapshot entry(int id) const
     {

@@ -179,7 +179,7 @@ void OutputActionsTest::actions()
         if (auto* b = qobject_cast<QToolButton*>(child))
             buttons << b->objectName();
     QCOMPARE(buttons, (QStringList{u"sSpeedButton1"_s, u"sSpeedButton2"_s, u"sSpeedButton8"_s, u"sSpeedButton11"_s,
-                                   u"referenceButton"_s, u"outputsButton"_s, u"chartsButton"_s, u"sSpeedButton7"_s, u"sSpeedButton12"_s}));
+                                   u"journalButton"_s, u"referenceButton"_s, u"outputsButton"_s, u"chartsButton"_s, u"sSpeedButton7"_s, u"sSpeedButton12"_s}));
     auto* outputs = toolbar->findChild<QToolButton*>(QStringLiteral("outputsButton"));
     QStringList menu;
     for (QAction* a : outputs->menu()->actions())
