@@ -160,7 +160,8 @@ TForm1::TForm1(StartupOptions options)
     status->setFixedHeight(statusBarHeight);
     setStatusBar(status);
 
-    resize(clientWidth, clientHeight);
+    // Wider than designed only as far as the toolbar's added buttons need, so no caption is cut.
+    resize(std::max(clientWidth, menuWidget()->sizeHint().width()), clientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
