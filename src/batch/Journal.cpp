@@ -1,16 +1,40 @@
 #include "batch/Journal.h"
 
+#include "batch/CaseResult.h"
+#include "journal/Capture.h"
+#include "journal/Snapshot.h"
+#include "store/Database.h"
+
 namespace drenolit::batch {
+
+namespace {
+
+// The program's own journal: a case is kept as the input form keeps a calculation, labelled with
+// the case's label.
+class DatabaseJournal final : public Journal
+{
+public:
+    void keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) override
+    {
+        journal::Snapshot s = journal::snapshotOf(*result.input, outcome);
+        journal::stamp(s);
+        s.label = result.label.left(journal::maxLabelLength);
+        journal::captureRows(db, s, result.input->background, result.input->specific);
+        QSqlDatabase connection = db.connection();
+        journal::write(connection, s);
+    }
+};
+
+} // namespace
 
 bool journalAvailable()
 {
-    // The program keeps no calculation journal yet.
-    return false;
+    return true;
 }
 
 std::unique_ptr<Journal> openJournal(Database&)
 {
-    return nullptr;
+    return std::make_unique<DatabaseJournal>();
 }
 
 } // namespace drenolit::batch

@@ -8,6 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -96,7 +100,6 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
         {"an output that cannot be made", twoCases, with({QStringLiteral("--csv"), QStringLiteral("нет/out.csv")}), 2,
          "Не удалось создать файл «нет/out.csv»"},
-        {"the journal", twoCases, with({QStringLiteral("--journal")}), 2, "Журнал расчетов недоступен"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -123,9 +126,44 @@ TEST_F(BatchRunTest, TheDatabaseFileStaysByteForByte)
                     QStringLiteral("out.xlsx"), QStringLiteral("--reports"), QStringLiteral("reports")});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(test::readFile(database.path()) == before);
+}
 
-    EXPECT_EQ(run(twoCases, {QStringLiteral("--journal")}).exitCode, 2);
-    EXPECT_TRUE(test::readFile(database.path()) == before);
+// The rows of a query on the copy, each row's fields joined by '|', over a connection of the test's own.
+QStringList rowsOf(const QString& databasePath, const QString& sql)
+{
+    const QString name = QStringLiteral("batch-journal-check");
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(databasePath);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString().trimmed();
+            rows << fields.join(u'|');
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+TEST_F(BatchRunTest, JournalKeepsExactlyTheCalculatedCases)
+{
+    QByteArray input = twoCases;
+    input += "c;Нефтебаза;Москва;0,0;1;1;0;1;1\n"; // refused: no area
+    const test::BatchRun result = run(input, {QStringLiteral("--journal"), QStringLiteral("--quiet")});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+
+    EXPECT_EQ(rowsOf(database.path(), QStringLiteral("select label, obj_name from journal order by id")),
+              (QStringList{QStringLiteral("a|Машиностроительное предприятие"), QStringLiteral("b|Нефтебаза")}));
+    // The calculation record is the last case kept, as after the form's "OK".
+    EXPECT_EQ(rowsOf(database.path(), QStringLiteral("select obj_name, subj_name from temp where id = 1")),
+              QStringList{QStringLiteral("Нефтебаза|Москва")});
 }
 
 // The first worksheet's XML of a workbook.
