@@ -6,6 +6,7 @@
 
 #include "ServerRuns.h"
 #include "calc/Calculation.h"
+#include "journal/Capture.h"
 #include "store/Database.h"
 #include "store/Error.h"
 
@@ -35,9 +36,19 @@ int main(int argc, char** argv)
         if (!std::fgets(line, sizeof line, stdin))
             return 3;
         for (int run = 1; run <= runs; ++run) {
+            const calc::CalculationInput input = test::serverRunInput(process, run);
+            // As the input form keeps a calculation: the journal entry in the calculation's transaction.
+            const auto keep = [&](const calc::Outcome& outcome) {
+                journal::Snapshot s = journal::snapshotOf(input, outcome);
+                journal::stamp(s);
+                s.label = test::serverRunLabel(process, run);
+                journal::captureRows(db, s, input.background, input.specific);
+                QSqlDatabase connection = db.connection();
+                journal::write(connection, s);
+                test::logServerRun(db, process, run);
+            };
             const calc::Computation c =
-                calc::run(db, test::serverRunInput(process, run), CalcState{}, statements.source(),
-                          calc::RunMode::Write, [&](const calc::Outcome&) { test::logServerRun(db, process, run); });
+                calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write, keep);
             if (!std::holds_alternative<calc::Outcome>(c)) {
                 std::fprintf(stderr, "run %d refused: %s\n", run,
                              std::get<calc::ValidationFailure>(c).headline.toUtf8().constData());

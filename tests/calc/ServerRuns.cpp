@@ -80,4 +80,9 @@ void logServerRun(Database& db, int process, int run)
     log.execute();
 }
 
+QString serverRunLabel(int process, int run)
+{
+    return QStringLiteral("стол %1, расчет %2").arg(process).arg(run);
+}
+
 } // namespace drenolit::test

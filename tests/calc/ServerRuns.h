@@ -35,4 +35,7 @@ QString storedFingerprint(Database& db);
 // Logs the calculation in the transaction of the write that is about to commit it.
 void logServerRun(Database& db, int process, int run);
 
+// The journal label of a desk's run.
+QString serverRunLabel(int process, int run);
+
 } // namespace drenolit::test

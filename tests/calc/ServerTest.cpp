@@ -5,6 +5,8 @@
 
 #include "ServerRuns.h"
 #include "calc/Calculation.h"
+#include "journal/Capture.h"
+#include "journal/Snapshot.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/FirebirdServer.h"
@@ -157,6 +159,29 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(processes * runs)) << "a run logged twice";
     // The database holds the calculation committed last, whole.
     EXPECT_EQ(test::storedFingerprint(db), log.text(log.rowCount() - 1, 2));
+
+    // Every calculation is in the journal once, whole; the current record is the last one kept.
+    QSqlDatabase connection = db.connection();
+    const QList<journal::Summary> entries = journal::list(connection);
+    ASSERT_EQ(entries.size(), processes * runs) << "journal entries lost or kept twice";
+    std::map<QString, int> entryOf;
+    for (const journal::Summary& e : entries) {
+        EXPECT_TRUE(entryOf.emplace(e.label, e.id).second) << "kept twice: " << e.label.toStdString();
+        EXPECT_GT(e.pollutants, 0) << e.label.toStdString();
+    }
+    for (int r = 0; r < log.rowCount(); ++r)
+        EXPECT_TRUE(entryOf.count(test::serverRunLabel(log.value(r, 0).toInt(), log.value(r, 1).toInt())));
+    const auto last = journal::read(
+        connection,
+        entryOf.at(test::serverRunLabel(log.value(log.rowCount() - 1, 0).toInt(), log.value(log.rowCount() - 1, 1).toInt())));
+    ASSERT_TRUE(last.has_value());
+    journal::Snapshot now;
+    now.computedKind = last->computedKind;
+    const calc::CalculationInput lastInput =
+        test::serverRunInput(log.value(log.rowCount() - 1, 0).toInt(), log.value(log.rowCount() - 1, 1).toInt());
+    journal::captureRows(db, now, lastInput.background, lastInput.specific);
+    EXPECT_EQ(now.record, last->record) << "the calculation record is not the last journal entry's";
+    EXPECT_EQ(now.results, last->results) << "the stored results are not the last journal entry's";
 
     const int conflicts = transactions - processes * runs;
     RecordProperty("conflicts", conflicts);
