@@ -1,0 +1,170 @@
+// What the user waits for in the real windows (offscreen): the first attach of the engine, the
+// start-up load, OK until the results are shown, and the region and city picks of the input form.
+// The database file is DRENOLIT_BENCH_DATABASE (default: the built BASE.FDB), copied once per
+// benchmark; DRENOLIT_BENCH_KIND and DRENOLIT_BENCH_TERRITORY name the kind OK calculates.
+
+#include "app/Program.h"
+#include "app/TForm1.h"
+#include "input/TForm2.h"
+#include "store/ConnectionSettings.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/AppFixture.h"
+#include "support/TestDatabase.h"
+#include "support/WorkingFolder.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+using namespace drenolit;
+
+namespace {
+
+QString setting(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+// A copy of the benchmark's database in a folder of its own, made the working folder.
+class Copy final
+{
+public:
+    Copy()
+    {
+        const QString source = setting("DRENOLIT_BENCH_DATABASE", test::TestDatabase::builtDatabase());
+        if (!m_dir.isValid() || !QFile::copy(source, path()))
+            throw std::runtime_error("database copy");
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString path() const { return m_dir.filePath(QStringLiteral("BASE.FDB")); }
+
+private:
+    QTemporaryDir m_dir;
+
+public:
+    test::WorkingFolder folder{m_dir.path()};
+};
+
+void pick(QComboBox* list, const QString& text)
+{
+    const int row = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        throw std::runtime_error("not in the list: " + text.toStdString());
+    list->setCurrentIndex(row);
+    Q_EMIT list->activated(row);
+}
+
+// The engine's first attach in this process: run alone in a fresh process (tools/bench.sh does).
+void BM_FirstAttach(benchmark::State& state)
+{
+    Copy copy;
+    for (auto _ : state) {
+        ConnectionSettings settings;
+        settings.database = copy.path();
+        Database db(settings);
+        Statement load(db, StatementId::MainLoad);
+        load.open();
+        benchmark::DoNotOptimize(load.eof());
+    }
+}
+BENCHMARK(BM_FirstAttach)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The windows created as the program starts them, start-up load and form restore included, with
+// the engine already loaded.
+void BM_StartUp(benchmark::State& state)
+{
+    Copy copy;
+    for (auto _ : state) {
+        Program program(test::quickStart());
+        benchmark::DoNotOptimize(program.mainWindow().results().grid().table()->model()->rowCount());
+    }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// OK on the worked example until the grid shows the new results; two variants alternate, so that
+// every run changes every row.
+void BM_OkToResults(benchmark::State& state)
+{
+    Copy copy;
+    Program program(test::quickStart());
+    TForm2& form = program.inputForm();
+    pick(form.findChild<QComboBox*>(QStringLiteral("sComboBox8")),
+         setting("DRENOLIT_BENCH_TERRITORY", QStringLiteral("Промышленно-урбанизированные")));
+    pick(form.findChild<QComboBox*>(QStringLiteral("sComboBox9")),
+         setting("DRENOLIT_BENCH_KIND", QStringLiteral("Машиностроительное предприятие")));
+    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox1"))->setChecked(false);
+    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox5"))->setChecked(false);
+    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox3"))->setChecked(false);
+    const std::pair<const char*, const char*> values[] = {
+        {"sEdit5", "10"},   {"sEdit14", "5"},   {"sEdit7", "2"},    {"sEdit11", "1000"}, {"sEdit9", "1,2"},
+        {"sEdit10", "100"}, {"sEdit3", "0,82"}, {"sEdit4", "0,56"}, {"sEdit1", "400"},   {"sEdit2", "150"}};
+    for (const auto& [name, value] : values)
+        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromUtf8(value));
+    QLineEdit* returned = form.findChild<QLineEdit*>(QStringLiteral("sEdit6"));
+    QPushButton* ok = form.findChild<QPushButton*>(QStringLiteral("sBitBtn1"));
+    const QAbstractItemModel* grid = program.mainWindow().results().grid().table()->model();
+    bool second = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        returned->setText(second ? QStringLiteral("20") : QStringLiteral("0"));
+        form.open();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        ok->click();
+        QApplication::processEvents();
+        if (form.isVisible() || grid->rowCount() == 0)
+            state.SkipWithError("OK did not show results");
+        second = !second;
+    }
+    state.counters["pollutants"] = grid->rowCount();
+}
+BENCHMARK(BM_OkToResults)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A region pick fills the city list; a city pick fills the climate values.
+void BM_PickRegionAndCity(benchmark::State& state)
+{
+    Copy copy;
+    Program program(test::quickStart());
+    TForm2& form = program.inputForm();
+    QComboBox* regions = form.findChild<QComboBox*>(QStringLiteral("sComboBox2"));
+    QComboBox* cities = form.findChild<QComboBox*>(QStringLiteral("sComboBox1"));
+    const bool city = state.range(0) == 1;
+    form.open();
+    if (city)
+        pick(regions, QStringLiteral("Ленинградская область"));
+    bool other = false;
+    for (auto _ : state) {
+        if (city) {
+            pick(cities, other ? QStringLiteral("Выборг") : QStringLiteral("Новая Ладога"));
+        } else {
+            pick(regions, other ? QStringLiteral("Московская область") : QStringLiteral("Ленинградская область"));
+        }
+        QApplication::processEvents();
+        other = !other;
+    }
+}
+BENCHMARK(BM_PickRegionAndCity)->ArgName("city")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
