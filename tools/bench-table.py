@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Prints the table of tools/bench.sh from the Google Benchmark JSON in the given folder.
+
+Targets are the response times a user feels: 0.1 s for a pick (instant), 1 s for an action that
+keeps the flow (OK, an output file), 4 s for the start-up (the splash stays that long anyway),
+10 s for a long batch run.
+"""
+import glob
+import json
+import os
+import re
+import statistics
+import sys
+
+out = sys.argv[1]
+
+# (file, benchmark name pattern, what, size, target in ms or None)
+ROWS = [
+    ("attach-delivered-*", r"BM_FirstAttach", "Первое подключение движка к базе", "поставляемая", 1000),
+    ("attach-big-*", r"BM_FirstAttach", "Первое подключение движка к базе", "большая", 1000),
+    ("app-delivered", r"BM_StartUp", "Запуск: загрузка при старте и окна", "поставляемая", 4000),
+    ("app-big", r"BM_StartUp", "Запуск: загрузка при старте и окна", "большая", 4000),
+    ("app-delivered", r"BM_OkToResults", "OK → результаты в окне, 17 веществ", "поставляемая", 1000),
+    ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 1000),
+    ("run", r"BM_RunOneTransaction", "Расчет 100 веществ, одна транзакция (ядро)", "100 веществ", 1000),
+    ("run", r"BM_RunEveryStatementCommitted", "Расчет 100 веществ, каждая команда отдельно (прежний вариант)",
+     "100 веществ", 1000),
+    ("app-delivered", r"BM_PickRegionAndCity/city:0", "Выбор субъекта в форме", "поставляемая", 100),
+    ("app-big", r"BM_PickRegionAndCity/city:0", "Выбор субъекта в форме", "большая", 100),
+    ("app-delivered", r"BM_PickRegionAndCity/city:1", "Выбор города в форме", "поставляемая", 100),
+    ("app-big", r"BM_PickRegionAndCity/city:1", "Выбор города в форме", "большая", 100),
+    ("report", r"BM_RenderFullReport", "Отчет RTF", "17 строк", 1000),
+    ("report", r"BM_ExportXml", "Выгрузка XML", "17 строк", 1000),
+    ("output", r"BM_PdfReport", "PDF", "100 строк", 1000),
+    ("output", r"BM_Xlsx", "XLSX", "100 строк", 1000),
+    ("output", r"BM_ChartsWindowOpen", "Окно диаграмм", "100 веществ", 1000),
+    ("reference", r"BM_OpenWindow", "Окно справочников: открытие", "большая", 1000),
+    ("reference", r"BM_Save1000Rows", "Окно справочников: сохранение 1000 строк", "большая", 1000),
+    ("batch", r"BM_BatchInProcess/1000", "Пакет 1000 расчетов (в процессе)", "1000 × 17", 10000),
+    ("batch", r"BM_BatchExecutable/1000", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
+    ("store", r"BM_OpenResultsQuery", "Запрос результатов", "поставляемая", 100),
+    ("store", r"BM_FourUpdates", "Четыре обновления строки", "поставляемая", 100),
+    ("number", r"BM_GeneralText", "Число → текст", "1 число", None),
+    ("number", r"BM_ParseDecimal", "Текст → число", "1 число", None),
+]
+
+UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
+
+
+def load(pattern):
+    runs = []
+    for path in sorted(glob.glob(os.path.join(out, pattern + ".json"))):
+        with open(path, encoding="utf-8") as f:
+            runs.extend(json.load(f).get("benchmarks", []))
+    return runs
+
+
+def median_ms(runs, name):
+    medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
+    if medians:
+        b = medians[0]
+        return b["real_time"] * UNIT[b["time_unit"]]
+    singles = [b["real_time"] * UNIT[b["time_unit"]] for b in runs
+               if b.get("run_type", "iteration") == "iteration" and re.match(name, b["name"])]
+    return statistics.median(singles) if singles else None
+
+
+def shown(ms):
+    if ms is None:
+        return "—"
+    if ms >= 1000:
+        return f"{ms / 1000:.2f} с".replace(".", ",")
+    if ms >= 1:
+        return f"{ms:.1f} мс".replace(".", ",")
+    return f"{ms * 1000:.2f} мкс".replace(".", ",")
+
+
+print("| что | размер | медиана | цель |")
+print("|---|---|---|---|")
+for pattern, name, what, size, target in ROWS:
+    ms = median_ms(load(pattern), name)
+    mark = "" if ms is None or target is None or ms <= target else " ✗"
+    print(f"| {what} | {size} | {shown(ms)}{mark} | {shown(target) if target else '—'} |")
+
+memory = {}
+path = os.path.join(out, "memory.txt")
+if os.path.exists(path):
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            when, key, kb = line.split()
+            memory[(when, key.rstrip(":"))] = int(kb) / 1024
+for when, what, size in [("idle-delivered", "Память после запуска (VmRSS)", "поставляемая"),
+                         ("idle-big", "Память после запуска (VmRSS)", "большая"),
+                         ("calculated-big", "Память после расчета 100 веществ (VmRSS)", "большая"),
+                         ("calculated-big", "Пик памяти за запуск и расчет (VmHWM)", "большая")]:
+    key = "VmHWM" if "VmHWM" in what else "VmRSS"
+    mb = memory.get((when, key))
+    print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
