@@ -148,10 +148,10 @@ void writeResultsXlsx(const QString& path, const reports::ShownCalculation& show
 {
     requireResults(shown);
     const QString failed = QStringLiteral("Не удалось записать файл «%1»: %2");
-    // The library writes a file by name: it writes a temporary file beside the target, which
-    // replaces the target only once it is complete.
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.dir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    // The library writes a file by name: it writes a temporary file in the system's temporary
+    // folder, which replaces the target only once it is complete. The reports folder sees one
+    // write, whose failures (a full or read-only disk) reports::writeFile words.
+    QTemporaryFile temporary(QDir(QDir::tempPath()).filePath(QStringLiteral("drenolit-XXXXXX.xlsx")));
     if (!temporary.open())
         throw Error(failed.arg(path, temporary.errorString()));
     temporary.close();

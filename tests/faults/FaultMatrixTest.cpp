@@ -229,13 +229,14 @@ void FaultMatrixTest::start_data()
     QTest::newRow("database truncated") << StartFault::Truncated << damaged << Kept::Bytes << false;
     QTest::newRow("database of random bytes") << StartFault::RandomBytes << damaged << Kept::Bytes << false;
     QTest::newRow("database read-only") << StartFault::ReadOnlyFile << QStringLiteral("Нет права на запись")
-                                        << Kept::Bytes << true;
+                                        << Kept::Bytes << false;
     QTest::newRow("database in a read-only folder")
-        << StartFault::ReadOnlyFolder << QStringLiteral("Нет права на запись") << Kept::Bytes << true;
+        << StartFault::ReadOnlyFolder << QStringLiteral("Нет права на запись") << Kept::Bytes << false;
     QTest::newRow("database held by a second instance")
         << StartFault::SecondInstance << QStringLiteral("программа уже запущена") << Kept::Rows << false;
+    // The engine attaches before it refuses the user: it may touch the header page.
     QTest::newRow("unknown user in the settings")
-        << StartFault::UnknownUser << QStringLiteral("Проверьте имя пользователя (User)") << Kept::Bytes << false;
+        << StartFault::UnknownUser << QStringLiteral("Проверьте имя пользователя (User)") << Kept::Rows << false;
     QTest::newRow("settings file of garbage") << StartFault::GarbageSettings << QString() << Kept::Rows << false;
 }
 
@@ -417,13 +418,14 @@ void FaultMatrixTest::outputs()
         QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
         QCOMPARE(files().size(), 1);
         app.program().exported().hide();
+        m_recorder.messages.clear(); // the success of the first file
         disk.fill();
     }
     const QMap<QString, QByteArray> before = files();
     produce();
 
     const QStringList told = m_recorder.errors + m_recorder.messages;
-    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n----\n"))));
     QVERIFY2(isRussian(told.first()), qPrintable(told.first()));
     const QString reason = full ? QStringLiteral("недостаточно места") : QStringLiteral("только для чтения");
     QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
