@@ -488,6 +488,7 @@ void FaultMatrixTest::sigtermDuringCalculation()
     QVERIFY2(okMs >= 0, failure.constData());
     const QStringList first = stored(file.path());
     QVERIFY(first != second);
+    qInfo("OK takes %lld ms in the child", okMs);
 
     bool holdsSecond = false;
     for (int r = 0; r < rounds; ++r) {
