@@ -1,7 +1,7 @@
 // What the user waits for in the real windows (offscreen): the first attach of the engine, the
 // start-up load, OK until the results are shown, and the region and city picks of the input form.
 // The database file is DRENOLIT_BENCH_DATABASE (default: the built BASE.FDB), copied once per
-// benchmark; DRENOLIT_BENCH_KIND and DRENOLIT_BENCH_TERRITORY name the kind OK calculates.
+// benchmark (see Copy); DRENOLIT_BENCH_KIND and DRENOLIT_BENCH_TERRITORY name the kind OK calculates.
 
 #include "app/Program.h"
 #include "app/TForm1.h"
@@ -10,6 +10,7 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
+#include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
 #include "support/WorkingFolder.h"
 #include "widgets/ResultsGrid.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 
@@ -36,24 +36,28 @@ QString setting(const char* name, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-// A copy of the benchmark's database in a folder of its own, made the working folder.
+// A copy of the benchmark's database in a folder of its own, made the working folder; on the built
+// file, DRENOLIT_BENCH_POLLUTANTS adds a kind of that many pollutants (test::ManyPollutants).
 class Copy final
 {
 public:
     Copy()
     {
-        const QString source = setting("DRENOLIT_BENCH_DATABASE", test::TestDatabase::builtDatabase());
-        if (!m_dir.isValid() || !QFile::copy(source, path()))
+        const QString source = qEnvironmentVariable("DRENOLIT_BENCH_DATABASE");
+        if (!m_file.isValid() || (!source.isEmpty() && !(QFile::remove(path()) && QFile::copy(source, path()))))
             throw std::runtime_error("database copy");
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        const int pollutants = qEnvironmentVariableIntValue("DRENOLIT_BENCH_POLLUTANTS");
+        if (pollutants > 0 && !test::ManyPollutants::addTo(m_file, pollutants).isEmpty())
+            throw std::runtime_error("many pollutants");
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("BASE.FDB")); }
+    QString path() const { return m_file.path(); }
 
 private:
-    QTemporaryDir m_dir;
+    test::TestDatabase m_file;
 
 public:
-    test::WorkingFolder folder{m_dir.path()};
+    test::WorkingFolder folder{m_file.dir()};
 };
 
 void pick(QComboBox* list, const QString& text)
