@@ -18,9 +18,8 @@ out="$build/bench-run"
 rm -rf "$out"
 mkdir -p "$out"
 delivered="$build/data/BASE.FDB"
-big="$out/BASE-big.FDB"
-echo "Большая база: $big" >&2
-"$root/tools/make-big-database.sh" "$big" "$delivered"
+# The build makes the large file with tools/make-big-database.sh.
+big="$build/bench/BASE-big.FDB"
 # A kind of the large file with 100 pollutants of its own.
 big_kind="Производственная площадка 0003"
 big_territory="Промышленно-урбанизированные"
@@ -55,6 +54,7 @@ run report "$bin/drenolit_report_bench"
 run output "$bin/drenolit_output_bench"
 run reference "$bin/drenolit_reference_bench" --benchmark_filter='BM_OpenWindow|BM_Save1000Rows'
 run batch "$bin/drenolit_batch_bench" --benchmark_filter='/1000/|/1000$'
+run scale "$bin/drenolit_scale_bench" --benchmark_filter='BM_XmlExport|BM_MainResults|BM_StartOnCurrentFile'
 run store "$bin/drenolit_store_bench"
 run number "$bin/drenolit_bench" --benchmark_min_time=0.2
 

@@ -114,10 +114,16 @@ bool holdsFile(qint64 pid, const QString& path)
     return false;
 }
 
+// The children run offscreen. In the checking build LeakSanitizer's exit-time tracer crashes in
+// processes that ran the embedded engine's threads: a leak scan there would turn every clean exit
+// into a crash, while AddressSanitizer still checks them.
 QProcessEnvironment offscreen()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("detect_leaks=0"));
     return env;
 }
 
