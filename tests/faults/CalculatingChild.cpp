@@ -40,10 +40,17 @@ void pressOk(TForm2& form, bool second, const QString& territory, const QString&
     form.findChild<QCheckBox*>(QStringLiteral("sCheckBox1"))->setChecked(false);
     form.findChild<QCheckBox*>(QStringLiteral("sCheckBox5"))->setChecked(false);
     form.findChild<QCheckBox*>(QStringLiteral("sCheckBox3"))->setChecked(false);
-    const std::pair<const char*, const char*> values[] = {
-        {"sEdit5", second ? "12,5" : "10"}, {"sEdit14", "5"}, {"sEdit7", "2"}, {"sEdit6", second ? "20" : "0"},
-        {"sEdit11", "1000"}, {"sEdit9", "1,2"}, {"sEdit10", "100"}, {"sEdit3", "0,82"},
-        {"sEdit4", "0,56"}, {"sEdit1", "400"}, {"sEdit2", "150"}};
+    const std::pair<const char*, const char*> values[] = {{"sEdit5", second ? "12,5" : "10"},
+                                                          {"sEdit14", "5"},
+                                                          {"sEdit7", "2"},
+                                                          {"sEdit6", second ? "20" : "0"},
+                                                          {"sEdit11", "1000"},
+                                                          {"sEdit9", "1,2"},
+                                                          {"sEdit10", "100"},
+                                                          {"sEdit3", "0,82"},
+                                                          {"sEdit4", "0,56"},
+                                                          {"sEdit1", "400"},
+                                                          {"sEdit2", "150"}};
     for (const auto& [name, value] : values)
         form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromUtf8(value));
     form.open();

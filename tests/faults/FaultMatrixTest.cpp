@@ -23,7 +23,6 @@
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
-#include "input/TForm2.h"
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -37,15 +36,11 @@
 #include "widgets/Style.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTableView>
@@ -53,7 +48,6 @@
 #include <QThread>
 #include <QToolButton>
 #include <csignal>
-#include <functional>
 #include <sys/mount.h>
 
 using namespace drenolit;
@@ -90,8 +84,9 @@ QStringList stored(const QString& path)
     QStringList all;
     for (const QString& sql : {QStringLiteral("select * from temp where id = 1"),
                                QStringLiteral("select * from Concentration order by obj_id, subs_id")}) {
-        Statement s(db, StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("stored"),
-                                     true, sql, {}});
+        Statement s(
+            db,
+            StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("stored"), true, sql, {}});
         s.open();
         for (int r = 0; r < s.rowCount(); ++r) {
             QStringList cells;
@@ -170,31 +165,6 @@ private:
     QString m_ini;
 };
 
-void pick(QComboBox* list, const QString& text)
-{
-    const int row = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    QVERIFY2(row >= 0, qPrintable(text));
-    list->setCurrentIndex(row);
-    Q_EMIT list->activated(row);
-}
-
-// The worked example on the machine-building kind, coefficients typed, and OK.
-void calculate(TForm2& form)
-{
-    pick(form.findChild<QComboBox*>(QStringLiteral("sComboBox8")), QStringLiteral("Промышленно-урбанизированные"));
-    pick(form.findChild<QComboBox*>(QStringLiteral("sComboBox9")), QStringLiteral("Машиностроительное предприятие"));
-    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox1"))->setChecked(false);
-    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox5"))->setChecked(false);
-    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox3"))->setChecked(false);
-    const std::pair<const char*, const char*> values[] = {
-        {"sEdit5", "10"}, {"sEdit14", "5"},    {"sEdit7", "2"},  {"sEdit6", "0"},  {"sEdit11", "1000"}, {"sEdit9", "1,2"},
-        {"sEdit10", "100"}, {"sEdit3", "0,82"}, {"sEdit4", "0,56"}, {"sEdit1", "400"}, {"sEdit2", "150"}};
-    for (const auto& [name, value] : values)
-        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromUtf8(value));
-    form.open();
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
-}
-
 // The outputs of the main window, as the user starts them.
 enum class Output
 {
@@ -226,24 +196,22 @@ void FaultMatrixTest::start_data()
     QTest::addColumn<StartFault>("fault");
     QTest::addColumn<QString>("lead"); // in the first message; empty: the program starts as usual
     QTest::addColumn<Kept>("kept");
-    QTest::addColumn<bool>("calculates"); // OK is tried: the database opens but refuses writes
 
     const QString damaged = QStringLiteral("поврежден или не является базой данных");
-    QTest::newRow("database missing") << StartFault::Missing << QStringLiteral("«BASE.FDB» не найден") << Kept::Bytes
-                                      << false;
-    QTest::newRow("database empty") << StartFault::Empty << damaged << Kept::Bytes << false;
-    QTest::newRow("database truncated") << StartFault::Truncated << damaged << Kept::Bytes << false;
-    QTest::newRow("database of random bytes") << StartFault::RandomBytes << damaged << Kept::Bytes << false;
+    QTest::newRow("database missing") << StartFault::Missing << QStringLiteral("«BASE.FDB» не найден") << Kept::Bytes;
+    QTest::newRow("database empty") << StartFault::Empty << damaged << Kept::Bytes;
+    QTest::newRow("database truncated") << StartFault::Truncated << damaged << Kept::Bytes;
+    QTest::newRow("database of random bytes") << StartFault::RandomBytes << damaged << Kept::Bytes;
     QTest::newRow("database read-only") << StartFault::ReadOnlyFile << QStringLiteral("Нет права на запись")
-                                        << Kept::Bytes << false;
+                                        << Kept::Bytes;
     QTest::newRow("database in a read-only folder")
-        << StartFault::ReadOnlyFolder << QStringLiteral("Нет права на запись") << Kept::Bytes << false;
+        << StartFault::ReadOnlyFolder << QStringLiteral("Нет права на запись") << Kept::Bytes;
     QTest::newRow("database held by a second instance")
-        << StartFault::SecondInstance << QStringLiteral("программа уже запущена") << Kept::Rows << false;
+        << StartFault::SecondInstance << QStringLiteral("программа уже запущена") << Kept::Rows;
     // The engine attaches before it refuses the user: it may touch the header page.
     QTest::newRow("unknown user in the settings")
-        << StartFault::UnknownUser << QStringLiteral("Проверьте имя пользователя (User)") << Kept::Rows << false;
-    QTest::newRow("settings file of garbage") << StartFault::GarbageSettings << QString() << Kept::Rows << false;
+        << StartFault::UnknownUser << QStringLiteral("Проверьте имя пользователя (User)") << Kept::Rows;
+    QTest::newRow("settings file of garbage") << StartFault::GarbageSettings << QString() << Kept::Rows;
 }
 
 void FaultMatrixTest::start()
@@ -251,7 +219,6 @@ void FaultMatrixTest::start()
     QFETCH(StartFault, fault);
     QFETCH(QString, lead);
     QFETCH(Kept, kept);
-    QFETCH(bool, calculates);
 
     Workplace place;
     QVERIFY(place.isValid());
@@ -310,8 +277,8 @@ void FaultMatrixTest::start()
         QTRY_VERIFY_WITH_TIMEOUT(holdsFile(first.processId(), path), 30000);
         break;
     case StartFault::UnknownUser:
-        QVERIFY(writeBytes(place.ini(), "[Database]\nDatabase=BASE.FDB\nUser=NOBODY\nPassword=" + password.toUtf8() +
-                                            '\n'));
+        QVERIFY(writeBytes(place.ini(),
+                           "[Database]\nDatabase=BASE.FDB\nUser=NOBODY\nPassword=" + password.toUtf8() + '\n'));
         break;
     case StartFault::GarbageSettings: {
         QByteArray garbage(4096, Qt::Uninitialized);
@@ -336,12 +303,6 @@ void FaultMatrixTest::start()
         } else {
             QVERIFY(!m_recorder.errors.isEmpty());
             QVERIFY2(m_recorder.errors.first().contains(lead), qPrintable(m_recorder.errors.first()));
-        }
-        if (calculates) {
-            const int shown = program.mainWindow().results().grid().table()->model()->rowCount();
-            calculate(program.inputForm());
-            QVERIFY(!m_recorder.errors.isEmpty() || !m_recorder.messages.isEmpty());
-            QCOMPARE(program.mainWindow().results().grid().table()->model()->rowCount(), shown);
         }
         // One fault, one text: a repeat of the same message is the same fault told again.
         QStringList told = m_recorder.errors + m_recorder.messages;
