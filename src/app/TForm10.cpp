@@ -1,6 +1,7 @@
 #include "app/TForm10.h"
 
 #include "reports/ReportFiles.h"
+#include "widgets/Handler.h"
 #include "widgets/Style.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -44,8 +45,8 @@ TForm10::TForm10(QWidget* mainWindow)
     cancel->setObjectName(QStringLiteral("sBitBtn2"));
     cancel->setGeometry(167, 67, 98, 25);
 
-    connect(open, &QPushButton::clicked, this, &TForm10::sBitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TForm10::sBitBtn2Click);
+    ui::connectHandler(open, &QPushButton::clicked, this, &TForm10::sBitBtn1Click);
+    ui::connectHandler(cancel, &QPushButton::clicked, this, &TForm10::sBitBtn2Click);
 }
 
 void TForm10::showDialog()

@@ -1,5 +1,6 @@
 #include "app/TForm17.h"
 
+#include "widgets/Handler.h"
 #include "widgets/Style.h"
 #include "widgets/WindowPlacement.h"
 
@@ -40,8 +41,8 @@ TForm17::TForm17(QWidget* mainWindow)
     m_no->setObjectName(QStringLiteral("sBitBtn2"));
     m_no->setGeometry(142, 62, 80, 25);
 
-    connect(m_yes, &QPushButton::clicked, this, &TForm17::sBitBtn1Click);
-    connect(m_no, &QPushButton::clicked, this, &TForm17::sBitBtn2Click);
+    ui::connectHandler(m_yes, &QPushButton::clicked, this, &TForm17::sBitBtn1Click);
+    ui::connectHandler(m_no, &QPushButton::clicked, this, &TForm17::sBitBtn2Click);
 }
 
 void TForm17::showDialog()

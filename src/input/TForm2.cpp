@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
+#include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
@@ -357,24 +358,24 @@ void TForm2::buildControls()
 
 void TForm2::connectHandlers()
 {
-    connect(m_sEdit5, &QLineEdit::textChanged, this, &TForm2::sEdit5Change);
-    connect(m_sEdit7, &QLineEdit::textChanged, this, &TForm2::sEdit7Change);
-    connect(m_sEdit14, &QLineEdit::textChanged, this, &TForm2::sEdit14Change);
-    connect(m_sEdit15, &QLineEdit::textChanged, this, &TForm2::sEdit15Change);
+    ui::connectHandler(m_sEdit5, &QLineEdit::textChanged, this, &TForm2::sEdit5Change);
+    ui::connectHandler(m_sEdit7, &QLineEdit::textChanged, this, &TForm2::sEdit7Change);
+    ui::connectHandler(m_sEdit14, &QLineEdit::textChanged, this, &TForm2::sEdit14Change);
+    ui::connectHandler(m_sEdit15, &QLineEdit::textChanged, this, &TForm2::sEdit15Change);
 
     // A check box set from the program to a different state fires its click handler too.
-    connect(m_sCheckBox1, &QCheckBox::toggled, this, &TForm2::sCheckBox1Click);
-    connect(m_sCheckBox5, &QCheckBox::toggled, this, &TForm2::sCheckBox5Click);
-    connect(m_sCheckBox6, &QCheckBox::toggled, this, &TForm2::sCheckBox6Click);
-    connect(m_sCheckBox3, &QCheckBox::toggled, this, &TForm2::sCheckBox3Click);
+    ui::connectHandler(m_sCheckBox1, &QCheckBox::toggled, this, &TForm2::sCheckBox1Click);
+    ui::connectHandler(m_sCheckBox5, &QCheckBox::toggled, this, &TForm2::sCheckBox5Click);
+    ui::connectHandler(m_sCheckBox6, &QCheckBox::toggled, this, &TForm2::sCheckBox6Click);
+    ui::connectHandler(m_sCheckBox3, &QCheckBox::toggled, this, &TForm2::sCheckBox3Click);
 
     // Only the user's picks fire the list handlers; the program picks with signals blocked.
-    connect(m_sComboBox8, &QComboBox::activated, this, &TForm2::sComboBox8Select);
-    connect(m_sComboBox2, &QComboBox::activated, this, &TForm2::sComboBox2Select);
-    connect(m_sComboBox2, &QComboBox::currentTextChanged, this, &TForm2::sComboBox2TextChanged);
-    connect(m_sComboBox1, &QComboBox::activated, this, &TForm2::sComboBox1Select);
-    connect(m_sComboBox6, &QComboBox::activated, this, &TForm2::sComboBox6Change);
-    connect(m_sComboBox7, &QComboBox::activated, this, &TForm2::sComboBox7Change);
+    ui::connectHandler(m_sComboBox8, &QComboBox::activated, this, &TForm2::sComboBox8Select);
+    ui::connectHandler(m_sComboBox2, &QComboBox::activated, this, &TForm2::sComboBox2Select);
+    ui::connectHandler(m_sComboBox2, &QComboBox::currentTextChanged, this, &TForm2::sComboBox2TextChanged);
+    ui::connectHandler(m_sComboBox1, &QComboBox::activated, this, &TForm2::sComboBox1Select);
+    ui::connectHandler(m_sComboBox6, &QComboBox::activated, this, &TForm2::sComboBox6Change);
+    ui::connectHandler(m_sComboBox7, &QComboBox::activated, this, &TForm2::sComboBox7Change);
 
     for (QLineEdit* e : {m_sEdit5, m_sEdit14, m_sEdit7, m_sEdit6, m_sEdit11, m_sEdit9, m_sEdit10, m_sEdit1, m_sEdit2,
                          m_sEdit8, m_sEdit12, m_sEdit13})
@@ -383,8 +384,8 @@ void TForm2::connectHandlers()
     new KeyPressFilter(m_sEdit4, [this](QChar& key) { sEdit4KeyPress(key); });
     new KeyPressFilter(m_sEdit15, [this](QChar& key) { sEdit15KeyPress(key); });
 
-    connect(m_sBitBtn1, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
-    connect(m_sButton2, &QPushButton::clicked, this, &TForm2::sButton2Click);
+    ui::connectHandler(m_sBitBtn1, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
+    ui::connectHandler(m_sButton2, &QPushButton::clicked, this, &TForm2::sButton2Click);
 }
 
 Statement& TForm2::statement(StatementId id) const
@@ -621,7 +622,7 @@ void TForm2::sComboBox2Select()
 void TForm2::sComboBox2TextChanged()
 {
     m_regionChangePending = true;
-    QMetaObject::invokeMethod(this, &TForm2::sComboBox2Change, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, ui::guarded([this] { sComboBox2Change(); }), Qt::QueuedConnection);
 }
 
 void TForm2::sComboBox2Change()

@@ -37,4 +37,13 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* 
                             }));
 }
 
+template <typename Sender, typename Signal, typename Receiver, typename Result, typename... Args>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* receiver,
+                                       Result (Receiver::*handler)(Args...) const)
+{
+    return QObject::connect(sender, signal, receiver, guarded([receiver, handler](Args... args) {
+                                (receiver->*handler)(std::forward<Args>(args)...);
+                            }));
+}
+
 } // namespace drenolit::ui

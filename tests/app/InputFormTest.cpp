@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace drenolit;
 
@@ -913,7 +914,7 @@ void InputFormTest::nothingEntersAReadOnlyCoefficient()
 }
 
 // Restoring the form sets texts from the program; they pass no filter, and a year that is no
-// number still fails its bounds.
+// number still fails its bounds: the change handler's error is shown at its boundary.
 void InputFormTest::textsSetByTheProgramAreNotFiltered()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
@@ -923,7 +924,8 @@ void InputFormTest::textsSetByTheProgramAreNotFiltered()
     QLineEdit* year = f.edit(QStringLiteral("sEdit15"));
     year->setText(QStringLiteral("1990"));
     QCOMPARE(year->text(), QStringLiteral("1990"));
-    QVERIFY_THROWS_EXCEPTION(Error, year->setText(QStringLiteral("12a")));
+    year->setText(QStringLiteral("12a"));
+    QCOMPARE(std::exchange(m_recorder.errors, {}), QStringList{QStringLiteral("«12a» не является целым числом")});
 }
 
 // --- region, city, coefficients ----------------------------------------------------------------
