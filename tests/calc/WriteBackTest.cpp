@@ -116,11 +116,7 @@ protected:
     }
 
     test::TestDatabase file;
-    Database db{[this] {
-        ConnectionSettings s;
-        s.database = file.path();
-        return s;
-    }()};
+    Database db{test::settingsFor(file.path())};
     std::map<StatementId, std::unique_ptr<Statement>> statements;
     CalcState state;
     MassStore store;
