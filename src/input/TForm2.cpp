@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <optional>
 
 namespace drenolit {
 
@@ -164,6 +165,24 @@ void clearList(QComboBox* list)
 {
     const QSignalBlocker quiet(list);
     list->clear();
+}
+
+// The number a control shows when its text is exactly the program's text of that number: the
+// coefficient tables are matched by the texts the form shows, not by a looser reading of them.
+std::optional<double> shownDecimal(const QString& text)
+{
+    const std::optional<double> value = number::parseDecimal(text);
+    if (value && number::generalText(*value) == text)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> shownInteger(const QString& text)
+{
+    const std::optional<int> value = number::parseInteger(text);
+    if (value && number::integerText(*value) == text)
+        return value;
+    return std::nullopt;
 }
 
 } // namespace
@@ -660,36 +679,33 @@ void TForm2::sComboBox1Select()
 
 void TForm2::q20FollowsKq(const QString& kqText)
 {
-    for (const auto& entry : coefficients::kqByQ20) {
-        if (kqText == number::generalText(entry.kq))
-            pick(m_sComboBox6, number::integerText(entry.q20));
-    }
+    if (const auto kq = shownDecimal(kqText))
+        if (const auto q20 = coefficients::q20ForKq(*kq))
+            pick(m_sComboBox6, number::integerText(*q20));
 }
 
 void TForm2::zoneFollowsKt(const QString& ktText)
 {
-    for (const auto& entry : coefficients::ktByZone) {
-        if (ktText == number::generalText(entry.kt))
-            pick(m_sComboBox7, number::integerText(entry.zone));
-    }
+    if (const auto kt = shownDecimal(ktText))
+        if (const auto zone = coefficients::zoneForKt(*kt))
+            pick(m_sComboBox7, number::integerText(*zone));
 }
 
 void TForm2::sComboBox6Change()
 {
-    for (const auto& entry : coefficients::kqByQ20) {
-        if (m_sComboBox6->currentText() == number::integerText(entry.q20)) {
-            m_sEdit3->setText(number::generalText(entry.kq));
-            m_state.q20 = entry.q20;
+    if (const auto q20 = shownInteger(m_sComboBox6->currentText())) {
+        if (const auto kq = coefficients::kqForQ20(*q20)) {
+            m_sEdit3->setText(number::generalText(*kq));
+            m_state.q20 = *q20;
         }
     }
 }
 
 void TForm2::sComboBox7Change()
 {
-    for (const auto& entry : coefficients::ktByZone) {
-        if (m_sComboBox7->currentText() == number::integerText(entry.zone))
-            m_sEdit4->setText(number::generalText(entry.kt));
-    }
+    if (const auto zone = shownInteger(m_sComboBox7->currentText()))
+        if (const auto kt = coefficients::ktForZone(*zone))
+            m_sEdit4->setText(number::generalText(*kt));
 }
 
 void TForm2::sEdit3KeyPress(QChar& key)

@@ -1054,6 +1054,12 @@ void InputFormTest::typedCoefficientMovesTheListOneKeyLate()
     QTest::keyClick(kq, Qt::Key_Return);
     QCOMPARE(shown(q20), QStringLiteral("20"));
     QCOMPARE(f.form().state().q20, 0);
+
+    // The table's value written another way is not the table's text: the list stays.
+    userPick(zones, QStringLiteral("4"));
+    retype(kt, QStringLiteral("00,47"));
+    QTest::keyClick(kt, Qt::Key_Return);
+    QCOMPARE(shown(zones), QStringLiteral("4"));
 }
 
 void InputFormTest::autoFillSwitching_data()
