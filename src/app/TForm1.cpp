@@ -12,6 +12,7 @@
 #include "app/TForm7.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
+#include "calc/WriteBack.h"
 #include "input/TForm2.h"
 #include "reports/ReportFiles.h"
 #include "store/Statement.h"
@@ -322,8 +323,8 @@ void TForm1::loadStoredResults()
     m_ADOQuery1->close();
     m_ADOQuery1->setText(QStringLiteral("nam"), record.fieldText(QStringLiteral("obj_name")));
 
-    const auto groups = results::substanceGroups(record.fieldInteger(QStringLiteral("phonov_uchet")),
-                                                 record.fieldInteger(QStringLiteral("spec_uchet")));
+    const auto groups = calc::substanceGroups(record.fieldInteger(QStringLiteral("phonov_uchet")),
+                                              record.fieldInteger(QStringLiteral("spec_uchet")));
     if (groups) {
         m_ADOQuery1->setInteger(QStringLiteral("ph"), groups->ph);
         m_ADOQuery1->setInteger(QStringLiteral("ph1"), groups->ph1);
