@@ -340,8 +340,8 @@ void TForm1::loadStoredResults()
                              record.fieldText(QStringLiteral("quarter")), record.fieldText(QStringLiteral("QYear")));
     if (title)
         m_results->setTitle(*title);
-    m_results->setTerritoryLine(results::territoryLine(record.fieldText(QStringLiteral("obj_type")),
-                                                       record.fieldText(QStringLiteral("obj_name"))));
+    m_results->setTerritoryLine(calc::territoryLine(record.fieldText(QStringLiteral("obj_type")),
+                                                    record.fieldText(QStringLiteral("obj_name"))));
 }
 
 void TForm1::sSpeedButton1Click()

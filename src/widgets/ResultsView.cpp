@@ -1,6 +1,5 @@
 #include "widgets/ResultsView.h"
 
-#include "calc/WriteBack.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/Style.h"
 
@@ -150,11 +149,6 @@ std::optional<QString> storedTitle(int quarterly, const QString& quarter, const 
     if (quarterly == 0)
         return QStringLiteral("Результаты расчета.");
     return std::nullopt;
-}
-
-QString territoryLine(const QString& territoryType, const QString& kind)
-{
-    return calc::territoryLine(territoryType, kind);
 }
 
 } // namespace results

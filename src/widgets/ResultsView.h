@@ -54,9 +54,6 @@ namespace results {
 // nothing (the title stays) for any other value.
 std::optional<QString> storedTitle(int quarterly, const QString& quarter, const QString& year);
 
-// The territory line: territory type and the quoted kind of enterprise.
-QString territoryLine(const QString& territoryType, const QString& kind);
-
 } // namespace results
 
 } // namespace drenolit
