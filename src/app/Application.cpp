@@ -87,6 +87,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Handlers catch at their own boundary (widgets/Handler.h); reaching this is a handler
+        // connected without it.
+        if (ui::Recorder* recorder = ui::recorder())
+            ++recorder->escaped;
         showException(std::current_exception());
     }
     // The handler ran and failed; the event must not travel on to another receiver.

@@ -4,8 +4,9 @@
 
 namespace drenolit {
 
-// The application object. Anything thrown out of an event handler or a slot is caught here,
-// shown by the default error display, and the event loop goes on.
+// The application object. Handlers catch what they throw at their own boundary; anything that
+// still escapes an event handler or a slot is caught here as the last resort, shown by the
+// default error display, and the event loop goes on.
 class Application final : public QApplication
 {
     Q_OBJECT

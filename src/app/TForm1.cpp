@@ -1,23 +1,24 @@
 #include "app/TForm1.h"
 
 #include "app/Application.h"
-#include "app/Exports.h"
 #include "app/CalculationJournal.h"
+#include "app/Exports.h"
 #include "app/OutputActions.h"
-#include "journalwindow/JournalWindow.h"
-#include "referencewindow/ReferenceWindow.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm14.h"
 #include "app/TForm16.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "widgets/Handler.h"
-#include "widgets/Ui.h"
+#include "calc/WriteBack.h"
 #include "input/TForm2.h"
+#include "journalwindow/JournalWindow.h"
+#include "referencewindow/ReferenceWindow.h"
 #include "reports/ReportFiles.h"
 #include "store/Statement.h"
+#include "widgets/Handler.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
+#include "widgets/Ui.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -195,16 +196,16 @@ void TForm1::buildToolbar()
     const auto grip = [toolbar, layout] { layout->addWidget(new ToolbarGrip(toolbar)); };
 
     auto* input = button(QStringLiteral("sSpeedButton1"), QStringLiteral("Ввод данных"), style::Icon::Input);
-    connect(input, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
+    ui::connectHandler(input, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
     grip();
     auto* exportXml = button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), style::Icon::Export);
-    connect(exportXml, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
+    ui::connectHandler(exportXml, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     grip();
     auto* report = button(QStringLiteral("sSpeedButton8"), QStringLiteral("Сформировать\nотчет "), style::Icon::Report);
-    connect(report, &QToolButton::clicked, this, &TForm1::sSpeedButton8Click);
+    ui::connectHandler(report, &QToolButton::clicked, this, &TForm1::sSpeedButton8Click);
     grip();
     auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), style::Icon::Folder);
-    connect(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
+    ui::connectHandler(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
     grip();
 
     // What the program offers beyond the stored calculation sits between the folder and the help.
@@ -252,13 +253,13 @@ void TForm1::buildToolbar()
     m_PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     QAction* n1 = m_PopupMenu3->addAction(QStringLiteral("Методика расчета"));
     n1->setObjectName(QStringLiteral("N1"));
-    connect(n1, &QAction::triggered, this, &TForm1::N1Click);
+    ui::connectHandler(n1, &QAction::triggered, this, &TForm1::N1Click);
     QAction* n2 = m_PopupMenu3->addAction(QStringLiteral("Лицензионное соглашение"));
     n2->setObjectName(QStringLiteral("N2"));
-    connect(n2, &QAction::triggered, this, &TForm1::N2Click);
+    ui::connectHandler(n2, &QAction::triggered, this, &TForm1::N2Click);
     QAction* n4 = m_PopupMenu3->addAction(QStringLiteral("О программе"));
     n4->setObjectName(QStringLiteral("N4"));
-    connect(n4, &QAction::triggered, this, &TForm1::N4Click);
+    ui::connectHandler(n4, &QAction::triggered, this, &TForm1::N4Click);
 
     // The help button has no action of its own: pressing it anywhere drops the menu down.
     auto* help = button(QStringLiteral("sSpeedButton7"), QStringLiteral("Справка"), style::Icon::Help);
@@ -267,7 +268,7 @@ void TForm1::buildToolbar()
     grip();
 
     auto* exit = button(QStringLiteral("sSpeedButton12"), QStringLiteral("Выход"), style::Icon::Exit);
-    connect(exit, &QToolButton::clicked, this, &TForm1::sSpeedButton12Click);
+    ui::connectHandler(exit, &QToolButton::clicked, this, &TForm1::sSpeedButton12Click);
     layout->addStretch(1);
 }
 
@@ -275,10 +276,13 @@ void TForm1::setWindows(const Windows& windows)
 {
     m_windows = windows;
     if (windows.input)
-        connect(windows.input, &TForm2::calculationShown, this, [this](const reports::CalculationShown& shown) {
-            setCalculationShown(shown);
-            setStoredResultsShown(false);
-        });
+        ui::connectHandler(windows.input, &TForm2::calculationShown, this, &TForm1::showCalculation);
+}
+
+void TForm1::showCalculation(const reports::CalculationShown& shown)
+{
+    setCalculationShown(shown);
+    setStoredResultsShown(false);
 }
 
 void TForm1::FormCreate(const StartupOptions& options)
@@ -319,8 +323,8 @@ void TForm1::loadStoredResults()
     m_ADOQuery1->close();
     m_ADOQuery1->setText(QStringLiteral("nam"), record.fieldText(QStringLiteral("obj_name")));
 
-    const auto groups = results::substanceGroups(record.fieldInteger(QStringLiteral("phonov_uchet")),
-                                                 record.fieldInteger(QStringLiteral("spec_uchet")));
+    const auto groups = calc::substanceGroups(record.fieldInteger(QStringLiteral("phonov_uchet")),
+                                              record.fieldInteger(QStringLiteral("spec_uchet")));
     if (groups) {
         m_ADOQuery1->setInteger(QStringLiteral("ph"), groups->ph);
         m_ADOQuery1->setInteger(QStringLiteral("ph1"), groups->ph1);
@@ -336,8 +340,8 @@ void TForm1::loadStoredResults()
                              record.fieldText(QStringLiteral("quarter")), record.fieldText(QStringLiteral("QYear")));
     if (title)
         m_results->setTitle(*title);
-    m_results->setTerritoryLine(results::territoryLine(record.fieldText(QStringLiteral("obj_type")),
-                                                       record.fieldText(QStringLiteral("obj_name"))));
+    m_results->setTerritoryLine(calc::territoryLine(record.fieldText(QStringLiteral("obj_type")),
+                                                    record.fieldText(QStringLiteral("obj_name"))));
 }
 
 void TForm1::sSpeedButton1Click()

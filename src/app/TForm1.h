@@ -83,6 +83,7 @@ private:
     void N1Click();
     void N2Click();
     void N4Click();
+    void showCalculation(const reports::CalculationShown& shown);
 
     void buildToolbar();
     void FormCreate(const StartupOptions& options);

@@ -1,5 +1,6 @@
 #include "app/TForm14.h"
 
+#include "widgets/FormBuilder.h"
 #include "widgets/Style.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -41,9 +42,7 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
     setContentsMargins(frameWidth, frameWidth, frameWidth, frameWidth);
     setFixedSize(361 + 2 * frameWidth, 359 + 2 * frameWidth);
 
-    QPalette grey;
-    grey.setColor(QPalette::WindowText, style::labelTextColour());
-    setPalette(grey);
+    form::useLabelTextColour(this);
 
     auto label = [this](const char16_t* name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -66,7 +65,7 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
 
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
     ok->setObjectName(QStringLiteral("sButton1"));
-    ok->setFixedSize(75, 25);
+    ok->setFixedSize(75, form::buttonHeight);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
 

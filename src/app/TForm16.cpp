@@ -1,5 +1,6 @@
 #include "app/TForm16.h"
 
+#include "widgets/Handler.h"
 #include "widgets/Style.h"
 
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ TForm16::TForm16(QWidget* mainWindow, std::chrono::milliseconds interval)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(interval);
-    connect(m_timer, &QTimer::timeout, this, &TForm16::Timer1Timer);
+    ui::connectHandler(m_timer, &QTimer::timeout, this, &TForm16::Timer1Timer);
     m_timer->start();
 }
 

@@ -1,47 +1,36 @@
 #include "app/TForm17.h"
 
-#include "widgets/Style.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/Handler.h"
 #include "widgets/WindowPlacement.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 namespace drenolit {
 
-TForm17::TForm17(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
+TForm17::TForm17(QWidget* mainWindow) : QDialog(mainWindow, form::dialogFlags), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm17"));
     setWindowTitle(QString());
     setFixedSize(276, 101);
 
-    QPalette grey;
-    grey.setColor(QPalette::WindowText, style::labelTextColour());
-    setPalette(grey);
+    form::useLabelTextColour(this);
 
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setGeometry(20, 14, 32, 32);
-    icon->setPixmap(QIcon(QStringLiteral(":/pictures/dialog-question.svg")).pixmap(QSize(32, 32)));
+    form::addPicture(this, QStringLiteral("Image1"), QStringLiteral(":/pictures/dialog-question.svg"),
+                     {20, 14, form::iconSide, form::iconSide}, form::iconSide);
 
     auto* question = new QLabel(QStringLiteral("Закрыть программу?"), this);
     question->setObjectName(QStringLiteral("sLabel1"));
-    QFont bold;
-    bold.setBold(true);
-    question->setFont(bold);
+    question->setFont(form::boldFont());
     question->adjustSize();
     question->move(68, 30 - question->height() / 2);
 
-    m_yes = new QPushButton(QStringLiteral("Да"), this);
-    m_yes->setObjectName(QStringLiteral("sBitBtn1"));
-    m_yes->setGeometry(54, 62, 80, 25);
-    m_no = new QPushButton(QStringLiteral("Нет"), this);
-    m_no->setObjectName(QStringLiteral("sBitBtn2"));
-    m_no->setGeometry(142, 62, 80, 25);
+    m_yes = form::addButton(this, QStringLiteral("sBitBtn1"), QStringLiteral("Да"), {54, 62, 80, form::buttonHeight});
+    m_no = form::addButton(this, QStringLiteral("sBitBtn2"), QStringLiteral("Нет"), {142, 62, 80, form::buttonHeight});
 
-    connect(m_yes, &QPushButton::clicked, this, &TForm17::sBitBtn1Click);
-    connect(m_no, &QPushButton::clicked, this, &TForm17::sBitBtn2Click);
+    ui::connectHandler(m_yes, &QPushButton::clicked, this, &TForm17::sBitBtn1Click);
+    ui::connectHandler(m_no, &QPushButton::clicked, this, &TForm17::sBitBtn2Click);
 }
 
 void TForm17::showDialog()

@@ -1,5 +1,6 @@
 #include "app/TForm7.h"
 
+#include "widgets/FormBuilder.h"
 #include "widgets/Style.h"
 #include "widgets/WindowPlacement.h"
 
@@ -21,8 +22,7 @@ QString licenceText()
 
 } // namespace
 
-TForm7::TForm7(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow)
+TForm7::TForm7(QWidget* mainWindow) : QDialog(mainWindow, form::dialogFlags), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Silvanter. Модуль Дренолит. Лицензионное соглашение "));
@@ -41,9 +41,8 @@ TForm7::TForm7(QWidget* mainWindow)
     memo->setPalette(paper);
     memo->setPlainText(licenceText());
 
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
-    close->setObjectName(QStringLiteral("sButton1"));
-    close->setGeometry(580 - 10 - 85, 495 + 8, 85, 25);
+    QPushButton* close = form::addButton(this, QStringLiteral("sButton1"), QStringLiteral("Закрыть"),
+                                         {580 - 10 - 85, 495 + 8, 85, form::buttonHeight});
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }

@@ -28,6 +28,7 @@ inline constexpr std::array<KtEntry, 4> ktByZone{{
     {1, 0.47}, {2, 0.56}, {3, 0.69}, {4, 0.77},
 }};
 
+// Look-ups by exact value, used by the calculation and by the input form's q20 and zone lists.
 // Linear scans from the first entry; a later match overrides an earlier one.
 std::optional<int> q20ForKq(double kq);
 std::optional<double> kqForQ20(int q20);

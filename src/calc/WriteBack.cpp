@@ -82,15 +82,46 @@ int writeBack(int key, const std::vector<MassPosition>& results, Statement& kind
     return written;
 }
 
+namespace {
+
+// Groups: 0 ordinary, 1 background, 2 specific substances. After a calculation the results leave
+// out the group not asked for; at start-up they list the groups asked for.
+struct ShownGroups final
+{
+    int background;
+    int specific;
+    ResultsSelection calculation;
+    SubstanceGroups startUp;
+};
+
+constexpr ShownGroups shownGroups[] = {
+    {0, 0, {StatementId::ResultsOfGroup, 0}, {0, 0, 0, false}},
+    {1, 0, {StatementId::ResultsExceptGroup, 2}, {0, 1, 0, true}},
+    {0, 1, {StatementId::ResultsExceptGroup, 1}, {0, 0, 2, false}},
+    {1, 1, {StatementId::ResultsExceptGroup, 3}, {0, 1, 2, true}},
+};
+
+const ShownGroups* shownGroupsFor(int backgroundFlag, int specificFlag)
+{
+    for (const ShownGroups& row : shownGroups) {
+        if (row.background == backgroundFlag && row.specific == specificFlag)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ResultsSelection resultsSelection(bool background, bool specific)
 {
-    if (background && !specific)
-        return {StatementId::ResultsExceptGroup, 2};
-    if (!background && specific)
-        return {StatementId::ResultsExceptGroup, 1};
-    if (background && specific)
-        return {StatementId::ResultsExceptGroup, 3};
-    return {StatementId::ResultsOfGroup, 0};
+    return shownGroupsFor(background ? 1 : 0, specific ? 1 : 0)->calculation;
+}
+
+std::optional<SubstanceGroups> substanceGroups(int backgroundFlag, int specificFlag)
+{
+    if (const ShownGroups* row = shownGroupsFor(backgroundFlag, specificFlag))
+        return row->startUp;
+    return std::nullopt;
 }
 
 QString calculationTitle(bool quarterly, const QString& quarter, const QString& year)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace drenolit {
@@ -37,9 +38,22 @@ struct ResultsSelection final
     int ph;
 };
 
-// Background and specific substance flags to the selection: the groups shown are those of the
-// start-up rule for the same flags.
+// The substance groups the start-up's results query (MainResults) asks for, as its parameters ph,
+// ph1 and ph2, and whether the rain and melt concentration columns are shown with them.
+struct SubstanceGroups final
+{
+    int ph;
+    int ph1;
+    int ph2;
+    bool concentrationsShown;
+};
+
+// Background and specific substance flags to the selection after a calculation. One table holds it
+// with the start-up's groups below, so that both show the same groups for the same flags.
 ResultsSelection resultsSelection(bool background, bool specific);
+
+// The start-up's groups for the flags of the calculation record; nothing for a flag other than 0 or 1.
+std::optional<SubstanceGroups> substanceGroups(int backgroundFlag, int specificFlag);
 
 // The results title after a calculation: by quarter (no full stop after "года") or for the year.
 QString calculationTitle(bool quarterly, const QString& quarter, const QString& year);

@@ -3,6 +3,7 @@
 #include "charts/Charts.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "widgets/Handler.h"
 #include "widgets/Ui.h"
 
 #include <QBuffer>
@@ -73,11 +74,11 @@ ChartsWindow::ChartsWindow(ChartData data, QWidget* parent) : QWidget(parent, Qt
     layout->addLayout(tools);
     layout->addWidget(m_tabs, 1);
 
-    connect(m_log, &QCheckBox::toggled, this, &ChartsWindow::setLogarithmic);
+    ui::connectHandler(m_log, &QCheckBox::toggled, this, &ChartsWindow::setLogarithmic);
     connect(png, &QPushButton::clicked, this,
-            [this] { askAndSave(QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral(".png")); });
+            ui::guarded([this] { askAndSave(QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral(".png")); }));
     connect(svg, &QPushButton::clicked, this,
-            [this] { askAndSave(QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral(".svg")); });
+            ui::guarded([this] { askAndSave(QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral(".svg")); }));
 }
 
 QChart* ChartsWindow::massChart() const

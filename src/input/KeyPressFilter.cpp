@@ -1,5 +1,7 @@
 #include "input/KeyPressFilter.h"
 
+#include "widgets/Handler.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -56,6 +58,18 @@ bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit || m_replaying || !m_edit->isEnabled())
         return false;
+    // A filter answers whether it took the event, so it keeps its own boundary: what the key
+    // handler throws is shown, and the event counts as taken, as if the handler had dropped it.
+    try {
+        return filter(event);
+    } catch (...) {
+        ui::showException(std::current_exception());
+        return true;
+    }
+}
+
+bool KeyPressFilter::filter(QEvent* event)
+{
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPress(*static_cast<QKeyEvent*>(event));
@@ -159,7 +173,7 @@ void KeyPressFilter::contextMenu(QContextMenuEvent& event)
     // by signature, to the argument-less form of the signal, which only a signature can name.
     for (QAction* action : menu->actions()) {
         if (disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste())))
-            connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+            connect(action, &QAction::triggered, this, ui::guarded([this] { paste(QClipboard::Clipboard); }));
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event.globalPos());

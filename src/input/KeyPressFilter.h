@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool filter(QEvent* event);
     bool keyPress(QKeyEvent& event);
     bool inputMethod(QInputMethodEvent& event);
     bool drop(QDropEvent& event);

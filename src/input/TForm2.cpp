@@ -7,6 +7,8 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
@@ -22,13 +24,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <optional>
 
 namespace drenolit {
 
 namespace {
 
 constexpr int clientWidth = 508;
-constexpr int rowHeight = 21;
 constexpr int buttonBand = 40;
 constexpr auto firstOwnStatement = StatementId::EnterpriseKinds;
 constexpr auto lastOwnStatement = StatementId::InputRecordForReport;
@@ -39,94 +41,6 @@ const QColor systemWindowColour(255, 255, 255);
 
 const QString nonIndustrial = QStringLiteral("Непромышленные");
 const QString wellKeptBuiltUp = QStringLiteral("Застроенные участки с высоким уровнем благоустройства");
-
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, colour);
-    w->setPalette(p);
-}
-
-QGroupBox* addGroup(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    // Opaque, so that a group covers whatever lies beneath it.
-    box->setAutoFillBackground(true);
-    return box;
-}
-
-QFrame* addPanel(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setGeometry(place);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-// A static text; its buddy is the control it describes.
-QLabel* addLabel(QWidget* parent, const QString& text, int x, int y, QWidget* buddy = nullptr, int height = rowHeight)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    int width = 0;
-    for (const QString& line : text.split(u'\n'))
-        width = std::max(width, label->fontMetrics().horizontalAdvance(line));
-    label->setGeometry(x, y, width + 4, height);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setGeometry(x, y, width, rowHeight);
-    setBase(edit, white);
-    return edit;
-}
-
-QComboBox* addList(QWidget* parent, const QString& name, const QStringList& items, int x, int y, int width)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    list->setGeometry(x, y, width, rowHeight);
-    QPalette p = list->palette();
-    p.setColor(QPalette::Button, QColor(239, 246, 255));
-    p.setColor(QPalette::Base, QColor(239, 246, 255));
-    list->setPalette(p);
-    return list;
-}
-
-QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    box->adjustSize();
-    box->move(x, y);
-    return box;
-}
-
-QRadioButton* addRadio(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked)
-{
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    button->setChecked(checked);
-    button->adjustSize();
-    button->move(x, y);
-    return button;
-}
 
 // A pick made by the program: the item equal to the text, or nothing; no handler runs.
 void pick(QComboBox* list, const QString& text)
@@ -165,6 +79,24 @@ void clearList(QComboBox* list)
     list->clear();
 }
 
+// The number a control shows when its text is exactly the program's text of that number: the
+// coefficient tables are matched by the texts the form shows, not by a looser reading of them.
+std::optional<double> shownDecimal(const QString& text)
+{
+    const std::optional<double> value = number::parseDecimal(text);
+    if (value && number::generalText(*value) == text)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> shownInteger(const QString& text)
+{
+    const std::optional<int> value = number::parseInteger(text);
+    if (value && number::integerText(*value) == text)
+        return value;
+    return std::nullopt;
+}
+
 } // namespace
 
 TForm2::TForm2(Database& database, ResultsView& results, QWidget* parent, Creation creation)
@@ -191,70 +123,68 @@ TForm2::~TForm2() = default;
 
 void TForm2::buildControls()
 {
-    QPalette labels = palette();
-    labels.setColor(QPalette::WindowText, style::labelTextColour());
-    setPalette(labels);
+    form::useLabelTextColour(this);
 
     // Territory type and kind of enterprise.
-    m_sGroupBox1 = addGroup(this, QStringLiteral("sGroupBox1"), {3, 0, 500, 65});
+    m_sGroupBox1 = form::addGroup(this, QStringLiteral("sGroupBox1"), {3, 0, 500, 65});
     QPalette pale = m_sGroupBox1->palette();
     pale.setColor(QPalette::Window, QColor(237, 244, 252));
     m_sGroupBox1->setPalette(pale);
-    m_sComboBox8 = addList(m_sGroupBox1, QStringLiteral("sComboBox8"),
-                           {QStringLiteral("Промышленно-урбанизированные"),
-                            QStringLiteral("Сельскохозяйственные производственного назначения"), nonIndustrial},
-                           126, 9, 366);
-    addLabel(m_sGroupBox1, QStringLiteral("Тип территории "), 8, 9, m_sComboBox8);
-    m_sComboBox9 = addList(m_sGroupBox1, QStringLiteral("sComboBox9"), {}, 126, 36, 366);
-    addLabel(m_sGroupBox1, QStringLiteral("Тип предприятия"), 8, 36, m_sComboBox9);
+    m_sComboBox8 = form::addList(m_sGroupBox1, QStringLiteral("sComboBox8"),
+                                 {QStringLiteral("Промышленно-урбанизированные"),
+                                  QStringLiteral("Сельскохозяйственные производственного назначения"), nonIndustrial},
+                                 126, 9, 366);
+    form::addLabel(m_sGroupBox1, QStringLiteral("Тип территории "), 8, 9, m_sComboBox8);
+    m_sComboBox9 = form::addList(m_sGroupBox1, QStringLiteral("sComboBox9"), {}, 126, 36, 366);
+    form::addLabel(m_sGroupBox1, QStringLiteral("Тип предприятия"), 8, 36, m_sComboBox9);
 
     // Concentrations and substances.
-    m_sGroupBox8 = addGroup(this, QStringLiteral("sGroupBox8"), {3, 60, 350, 104});
-    auto* heading = addLabel(m_sGroupBox8, QStringLiteral("Использовать концентрации:"), 8, 6);
+    m_sGroupBox8 = form::addGroup(this, QStringLiteral("sGroupBox8"), {3, 60, 350, 104});
+    auto* heading = form::addLabel(m_sGroupBox8, QStringLiteral("Использовать концентрации:"), 8, 6);
     heading->setFont(style::headingFont());
     heading->adjustSize();
     const QString preferMax = QStringLiteral("Рекомендуется использовать максимальные концентрации ");
     m_sRadioButton6 =
-        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton6"), QStringLiteral("максимальные"), 8, 26, true);
+        form::addRadio(m_sGroupBox8, QStringLiteral("sRadioButton6"), QStringLiteral("максимальные"), 8, 26, true);
     m_sRadioButton7 =
-        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton7"), QStringLiteral("средние"), 126, 26, false);
+        form::addRadio(m_sGroupBox8, QStringLiteral("sRadioButton7"), QStringLiteral("средние"), 126, 26, false);
     m_sRadioButton7->setToolTip(preferMax);
     m_sRadioButton5 =
-        addRadio(m_sGroupBox8, QStringLiteral("sRadioButton5"), QStringLiteral("минимальные"), 220, 26, false);
+        form::addRadio(m_sGroupBox8, QStringLiteral("sRadioButton5"), QStringLiteral("минимальные"), 220, 26, false);
     m_sRadioButton5->setToolTip(preferMax);
-    m_sCheckBox2 =
-        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox2"), QStringLiteral("Учет специфических веществ"), 8, 46, true);
+    m_sCheckBox2 = form::addCheck(m_sGroupBox8, QStringLiteral("sCheckBox2"),
+                                  QStringLiteral("Учет специфических веществ"), 8, 46, true);
     m_sCheckBox2->setToolTip(QStringLiteral("Рекомендуется учитывать специфические вещ-ва"));
     m_sCheckBox6 =
-        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox6"), QStringLiteral("Учет фоновых веществ"), 8, 64, true);
+        form::addCheck(m_sGroupBox8, QStringLiteral("sCheckBox6"), QStringLiteral("Учет фоновых веществ"), 8, 64, true);
     m_sCheckBox6->setToolTip(QStringLiteral("Рекомендуется учитывать фоновые вещества"));
-    m_sCheckBox4 =
-        addCheck(m_sGroupBox8, QStringLiteral("sCheckBox4"), QStringLiteral("В пределах разрешения"), 8, 82, false);
+    m_sCheckBox4 = form::addCheck(m_sGroupBox8, QStringLiteral("sCheckBox4"), QStringLiteral("В пределах разрешения"),
+                                  8, 82, false);
 
     // Quarterly calculation.
-    m_sGroupBox3 = addGroup(this, QStringLiteral("sGroupBox3"), {354, 60, 150, 104});
+    m_sGroupBox3 = form::addGroup(this, QStringLiteral("sGroupBox3"), {354, 60, 150, 104});
     m_sCheckBox5 =
-        addCheck(m_sGroupBox3, QStringLiteral("sCheckBox5"), QStringLiteral("Квартальный расчет "), 8, 10, false);
-    m_sEdit15 = addEdit(m_sGroupBox3, QStringLiteral("sEdit15"), QStringLiteral("2011"), 78, 40, 65);
-    m_yearLabel = addLabel(m_sGroupBox3, QStringLiteral("Год:"), 8, 40, m_sEdit15);
+        form::addCheck(m_sGroupBox3, QStringLiteral("sCheckBox5"), QStringLiteral("Квартальный расчет "), 8, 10, false);
+    m_sEdit15 = form::addEdit(m_sGroupBox3, QStringLiteral("sEdit15"), QStringLiteral("2011"), 78, 40, 65);
+    m_yearLabel = form::addLabel(m_sGroupBox3, QStringLiteral("Год:"), 8, 40, m_sEdit15);
     m_sComboBox4 =
-        addList(m_sGroupBox3, QStringLiteral("sComboBox4"),
-                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 78, 70, 65);
-    m_quarterLabel = addLabel(m_sGroupBox3, QStringLiteral("Квартал:"), 8, 70, m_sComboBox4);
+        form::addList(m_sGroupBox3, QStringLiteral("sComboBox4"),
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 78, 70, 65);
+    m_quarterLabel = form::addLabel(m_sGroupBox3, QStringLiteral("Квартал:"), 8, 70, m_sComboBox4);
     for (QWidget* w : {static_cast<QWidget*>(m_yearLabel), static_cast<QWidget*>(m_sEdit15),
                        static_cast<QWidget*>(m_quarterLabel), static_cast<QWidget*>(m_sComboBox4)})
         w->setEnabled(false);
 
-    m_sPanel2 = addPanel(this, QStringLiteral("sPanel2"), {3, 166, 501, 29});
-    m_sCheckBox1 =
-        addCheck(m_sPanel2, QStringLiteral("sCheckBox1"), QStringLiteral("Ручной ввод объемов стока"), 8, 5, false);
+    m_sPanel2 = form::addPanel(this, QStringLiteral("sPanel2"), {3, 166, 501, 29});
+    m_sCheckBox1 = form::addCheck(m_sPanel2, QStringLiteral("sCheckBox1"), QStringLiteral("Ручной ввод объемов стока"),
+                                  8, 5, false);
 
     // The hand-typed volumes lie beneath the areas, which are created later and so cover them.
-    m_sGroupBox2 = addGroup(this, QStringLiteral("sGroupBox2"), {3, 193, 499, 106});
+    m_sGroupBox2 = form::addGroup(this, QStringLiteral("sGroupBox2"), {3, 193, 499, 106});
     const auto volumeRow = [this](const QString& name, const QString& label, int y) {
-        QLineEdit* edit = addEdit(m_sGroupBox2, name, QString(), 260, y, 120);
-        addLabel(m_sGroupBox2, label, 8, y, edit);
-        addLabel(m_sGroupBox2, QStringLiteral("м3"), 386, y);
+        QLineEdit* edit = form::addEdit(m_sGroupBox2, name, QString(), 260, y, 120);
+        form::addLabel(m_sGroupBox2, label, 8, y, edit);
+        form::addLabel(m_sGroupBox2, QStringLiteral("м3"), 386, y);
         return edit;
     };
     m_sEdit8 = volumeRow(QStringLiteral("sEdit8"), QStringLiteral("Объем стока дождевый вод:"), 14);
@@ -262,14 +192,14 @@ void TForm2::buildControls()
     m_sEdit13 = volumeRow(QStringLiteral("sEdit13"), QStringLiteral("Объем стока поливомоечных вод:"), 74);
     // Designed pale blue; the show handler makes them white.
     for (QLineEdit* e : {m_sEdit8, m_sEdit12, m_sEdit13})
-        setBase(e, QColor(237, 245, 255));
+        form::setBase(e, QColor(237, 245, 255));
     // Covered is not hidden: Tab and typing would still reach the volumes.
     m_sGroupBox2->setVisible(false);
 
-    m_sGroupBox4 = addGroup(this, QStringLiteral("sGroupBox4"), {3, 190, 501, 133});
+    m_sGroupBox4 = form::addGroup(this, QStringLiteral("sGroupBox4"), {3, 190, 501, 133});
     const auto areaRow = [this](const QString& name, const QString& label, const QString& text, int y) {
-        QLineEdit* edit = addEdit(m_sGroupBox4, name, text, 426, y, 65);
-        addLabel(m_sGroupBox4, label, 8, y, edit);
+        QLineEdit* edit = form::addEdit(m_sGroupBox4, name, text, 426, y, 65);
+        form::addLabel(m_sGroupBox4, label, 8, y, edit);
         return edit;
     };
     m_sEdit5 =
@@ -285,25 +215,25 @@ void TForm2::buildControls()
                         QStringLiteral("0"), 104);
 
     // Watering.
-    m_sGroupBox6 = addGroup(this, QStringLiteral("sGroupBox6"), {3, 319, 500, 47});
-    m_sEdit9 = addEdit(m_sGroupBox6, QStringLiteral("sEdit9"), QStringLiteral("1,2"), 190, 14, 55);
-    addLabel(m_sGroupBox6, QStringLiteral("Расход воды на одну мойку, л/кв.м"), 8, 14, m_sEdit9);
-    m_sEdit10 = addEdit(m_sGroupBox6, QStringLiteral("sEdit10"), QStringLiteral("0"), 426, 14, 65);
-    addLabel(m_sGroupBox6, QStringLiteral("Количество моек в год, шт"), 264, 14, m_sEdit10);
+    m_sGroupBox6 = form::addGroup(this, QStringLiteral("sGroupBox6"), {3, 319, 500, 47});
+    m_sEdit9 = form::addEdit(m_sGroupBox6, QStringLiteral("sEdit9"), QStringLiteral("1,2"), 190, 14, 55);
+    form::addLabel(m_sGroupBox6, QStringLiteral("Расход воды на одну мойку, л/кв.м"), 8, 14, m_sEdit9);
+    m_sEdit10 = form::addEdit(m_sGroupBox6, QStringLiteral("sEdit10"), QStringLiteral("0"), 426, 14, 65);
+    form::addLabel(m_sGroupBox6, QStringLiteral("Количество моек в год, шт"), 264, 14, m_sEdit10);
 
     // Region, city and climate coefficients.
-    m_sGroupBox9 = addGroup(this, QStringLiteral("sGroupBox9"), {2, 363, 500, 205});
-    auto* where = addLabel(m_sGroupBox9,
-                           QStringLiteral("Субъект РФ и город, в котором находится объект природопользования:"), 8, 6);
+    m_sGroupBox9 = form::addGroup(this, QStringLiteral("sGroupBox9"), {2, 363, 500, 205});
+    auto* where = form::addLabel(
+        m_sGroupBox9, QStringLiteral("Субъект РФ и город, в котором находится объект природопользования:"), 8, 6);
     where->setFont(style::headingFont());
     where->adjustSize();
-    m_sComboBox2 = addList(m_sGroupBox9, QStringLiteral("sComboBox2"),
-                           {QStringLiteral("Ленинградская область"), QStringLiteral("Московская область"),
-                            QStringLiteral("Нижегородская область"), QStringLiteral("Оренбургская область"),
-                            QStringLiteral("Республика Башкортостан"), QStringLiteral("Республика Татарстан"),
-                            QStringLiteral("Свердловская область"), QStringLiteral("Удмуртская Республика")},
-                           8, 28, 261);
-    m_sComboBox1 = addList(m_sGroupBox9, QStringLiteral("sComboBox1"), {}, 280, 28, 200);
+    m_sComboBox2 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox2"),
+                                 {QStringLiteral("Ленинградская область"), QStringLiteral("Московская область"),
+                                  QStringLiteral("Нижегородская область"), QStringLiteral("Оренбургская область"),
+                                  QStringLiteral("Республика Башкортостан"), QStringLiteral("Республика Татарстан"),
+                                  QStringLiteral("Свердловская область"), QStringLiteral("Удмуртская Республика")},
+                                 8, 28, 261);
+    m_sComboBox1 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox1"), {}, 280, 28, 200);
 
     QStringList q20Items;
     for (const auto& entry : coefficients::kqByQ20)
@@ -312,27 +242,28 @@ void TForm2::buildControls()
     for (const auto& entry : coefficients::ktByZone)
         zoneItems << number::integerText(entry.zone);
 
-    m_sComboBox6 = addList(m_sGroupBox9, QStringLiteral("sComboBox6"), q20Items, 342, 62, 71);
-    addLabel(
+    m_sComboBox6 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox6"), q20Items, 342, 62, 71);
+    form::addLabel(
         m_sGroupBox9,
         QStringLiteral("Объем дождевого стока в зависимости от интенсивности\nдождя продолжительностью 20 мин (q20)"),
         8, 56, m_sComboBox6, 32);
-    m_sEdit3 = addEdit(m_sGroupBox9, QStringLiteral("sEdit3"), QStringLiteral("0"), 438, 62, 55);
-    addLabel(m_sGroupBox9, QStringLiteral("Kq"), 419, 62, m_sEdit3);
+    m_sEdit3 = form::addEdit(m_sGroupBox9, QStringLiteral("sEdit3"), QStringLiteral("0"), 438, 62, 55);
+    form::addLabel(m_sGroupBox9, QStringLiteral("Kq"), 419, 62, m_sEdit3);
 
-    m_sComboBox7 = addList(m_sGroupBox9, QStringLiteral("sComboBox7"), zoneItems, 342, 96, 71);
-    addLabel(m_sGroupBox9, QStringLiteral("Зона по условиям весеннего стока талых вод"), 8, 96, m_sComboBox7);
-    m_sEdit4 = addEdit(m_sGroupBox9, QStringLiteral("sEdit4"), QStringLiteral("0"), 438, 96, 55);
-    addLabel(m_sGroupBox9, QStringLiteral("Kt"), 419, 96, m_sEdit4);
+    m_sComboBox7 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox7"), zoneItems, 342, 96, 71);
+    form::addLabel(m_sGroupBox9, QStringLiteral("Зона по условиям весеннего стока талых вод"), 8, 96, m_sComboBox7);
+    m_sEdit4 = form::addEdit(m_sGroupBox9, QStringLiteral("sEdit4"), QStringLiteral("0"), 438, 96, 55);
+    form::addLabel(m_sGroupBox9, QStringLiteral("Kt"), 419, 96, m_sEdit4);
 
-    m_sEdit1 = addEdit(m_sGroupBox9, QStringLiteral("sEdit1"), QStringLiteral("0"), 342, 126, 49);
-    addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за теплый период"), 8, 126, m_sEdit1);
-    addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 126);
-    m_sEdit2 = addEdit(m_sGroupBox9, QStringLiteral("sEdit2"), QStringLiteral("0"), 342, 152, 49);
-    addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за холодный период"), 8, 152, m_sEdit2);
-    addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 152);
+    m_sEdit1 = form::addEdit(m_sGroupBox9, QStringLiteral("sEdit1"), QStringLiteral("0"), 342, 126, 49);
+    form::addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за теплый период"), 8, 126, m_sEdit1);
+    form::addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 126);
+    m_sEdit2 = form::addEdit(m_sGroupBox9, QStringLiteral("sEdit2"), QStringLiteral("0"), 342, 152, 49);
+    form::addLabel(m_sGroupBox9, QStringLiteral("Слой осадков за холодный период"), 8, 152, m_sEdit2);
+    form::addLabel(m_sGroupBox9, QStringLiteral("мм"), 396, 152);
 
-    m_sCheckBox3 = addCheck(m_sGroupBox9, QStringLiteral("sCheckBox3"), QStringLiteral("Автозаполение"), 0, 0, true);
+    m_sCheckBox3 =
+        form::addCheck(m_sGroupBox9, QStringLiteral("sCheckBox3"), QStringLiteral("Автозаполение"), 0, 0, true);
     m_sCheckBox3->move(500 - m_sCheckBox3->width() - 10, 180);
 
     // The design state is auto-fill: q20, zone and the coefficients are disabled but not read-only.
@@ -341,13 +272,10 @@ void TForm2::buildControls()
           static_cast<QWidget*>(m_sEdit4), static_cast<QWidget*>(m_sEdit1), static_cast<QWidget*>(m_sEdit2)})
         w->setEnabled(false);
 
-    m_sPanel1 = addPanel(this, QStringLiteral("sPanel1"), {0, fullClientHeight - buttonBand, clientWidth, buttonBand});
-    m_sBitBtn1 = new QPushButton(QStringLiteral("OK"), m_sPanel1);
-    m_sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
-    m_sBitBtn1->setGeometry(144, 6, 104, 28);
-    m_sButton2 = new QPushButton(QStringLiteral("Закрыть"), m_sPanel1);
-    m_sButton2->setObjectName(QStringLiteral("sButton2"));
-    m_sButton2->setGeometry(256, 6, 107, 28);
+    m_sPanel1 =
+        form::addPanel(this, QStringLiteral("sPanel1"), {0, fullClientHeight - buttonBand, clientWidth, buttonBand});
+    m_sBitBtn1 = form::addButton(m_sPanel1, QStringLiteral("sBitBtn1"), QStringLiteral("OK"), {144, 6, 104, 28});
+    m_sButton2 = form::addButton(m_sPanel1, QStringLiteral("sButton2"), QStringLiteral("Закрыть"), {256, 6, 107, 28});
     // Enter in an edit belongs to the edit's key handler, never to a button.
     for (QPushButton* b : {m_sBitBtn1, m_sButton2}) {
         b->setAutoDefault(false);
@@ -357,24 +285,24 @@ void TForm2::buildControls()
 
 void TForm2::connectHandlers()
 {
-    connect(m_sEdit5, &QLineEdit::textChanged, this, &TForm2::sEdit5Change);
-    connect(m_sEdit7, &QLineEdit::textChanged, this, &TForm2::sEdit7Change);
-    connect(m_sEdit14, &QLineEdit::textChanged, this, &TForm2::sEdit14Change);
-    connect(m_sEdit15, &QLineEdit::textChanged, this, &TForm2::sEdit15Change);
+    ui::connectHandler(m_sEdit5, &QLineEdit::textChanged, this, &TForm2::sEdit5Change);
+    ui::connectHandler(m_sEdit7, &QLineEdit::textChanged, this, &TForm2::sEdit7Change);
+    ui::connectHandler(m_sEdit14, &QLineEdit::textChanged, this, &TForm2::sEdit14Change);
+    ui::connectHandler(m_sEdit15, &QLineEdit::textChanged, this, &TForm2::sEdit15Change);
 
     // A check box set from the program to a different state fires its click handler too.
-    connect(m_sCheckBox1, &QCheckBox::toggled, this, &TForm2::sCheckBox1Click);
-    connect(m_sCheckBox5, &QCheckBox::toggled, this, &TForm2::sCheckBox5Click);
-    connect(m_sCheckBox6, &QCheckBox::toggled, this, &TForm2::sCheckBox6Click);
-    connect(m_sCheckBox3, &QCheckBox::toggled, this, &TForm2::sCheckBox3Click);
+    ui::connectHandler(m_sCheckBox1, &QCheckBox::toggled, this, &TForm2::sCheckBox1Click);
+    ui::connectHandler(m_sCheckBox5, &QCheckBox::toggled, this, &TForm2::sCheckBox5Click);
+    ui::connectHandler(m_sCheckBox6, &QCheckBox::toggled, this, &TForm2::sCheckBox6Click);
+    ui::connectHandler(m_sCheckBox3, &QCheckBox::toggled, this, &TForm2::sCheckBox3Click);
 
     // Only the user's picks fire the list handlers; the program picks with signals blocked.
-    connect(m_sComboBox8, &QComboBox::activated, this, &TForm2::sComboBox8Select);
-    connect(m_sComboBox2, &QComboBox::activated, this, &TForm2::sComboBox2Select);
-    connect(m_sComboBox2, &QComboBox::currentTextChanged, this, &TForm2::sComboBox2TextChanged);
-    connect(m_sComboBox1, &QComboBox::activated, this, &TForm2::sComboBox1Select);
-    connect(m_sComboBox6, &QComboBox::activated, this, &TForm2::sComboBox6Change);
-    connect(m_sComboBox7, &QComboBox::activated, this, &TForm2::sComboBox7Change);
+    ui::connectHandler(m_sComboBox8, &QComboBox::activated, this, &TForm2::sComboBox8Select);
+    ui::connectHandler(m_sComboBox2, &QComboBox::activated, this, &TForm2::sComboBox2Select);
+    ui::connectHandler(m_sComboBox2, &QComboBox::currentTextChanged, this, &TForm2::sComboBox2TextChanged);
+    ui::connectHandler(m_sComboBox1, &QComboBox::activated, this, &TForm2::sComboBox1Select);
+    ui::connectHandler(m_sComboBox6, &QComboBox::activated, this, &TForm2::sComboBox6Change);
+    ui::connectHandler(m_sComboBox7, &QComboBox::activated, this, &TForm2::sComboBox7Change);
 
     for (QLineEdit* e : {m_sEdit5, m_sEdit14, m_sEdit7, m_sEdit6, m_sEdit11, m_sEdit9, m_sEdit10, m_sEdit1, m_sEdit2,
                          m_sEdit8, m_sEdit12, m_sEdit13})
@@ -383,8 +311,8 @@ void TForm2::connectHandlers()
     new KeyPressFilter(m_sEdit4, [this](QChar& key) { sEdit4KeyPress(key); });
     new KeyPressFilter(m_sEdit15, [this](QChar& key) { sEdit15KeyPress(key); });
 
-    connect(m_sBitBtn1, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
-    connect(m_sButton2, &QPushButton::clicked, this, &TForm2::sButton2Click);
+    ui::connectHandler(m_sBitBtn1, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
+    ui::connectHandler(m_sButton2, &QPushButton::clicked, this, &TForm2::sButton2Click);
 }
 
 Statement& TForm2::statement(StatementId id) const
@@ -442,7 +370,7 @@ QLineEdit* TForm2::editNamed(const QString& name) const
 
 void TForm2::setEditColour(const QString& editName, const QColor& colour)
 {
-    setBase(editNamed(editName), colour);
+    form::setBase(editNamed(editName), colour);
 }
 
 QColor TForm2::editColour(const QString& editName) const
@@ -508,22 +436,22 @@ void TForm2::FormShow()
 {
     for (QLineEdit* e : {m_sEdit7, m_sEdit5, m_sEdit6, m_sEdit11, m_sEdit10, m_sEdit9, m_sEdit3, m_sEdit4, m_sEdit1,
                          m_sEdit2, m_sEdit14, m_sEdit8, m_sEdit12, m_sEdit13})
-        setBase(e, white);
+        form::setBase(e, white);
 }
 
 void TForm2::sEdit5Change()
 {
-    setBase(m_sEdit5, white);
+    form::setBase(m_sEdit5, white);
 }
 
 void TForm2::sEdit7Change()
 {
-    setBase(m_sEdit7, white);
+    form::setBase(m_sEdit7, white);
 }
 
 void TForm2::sEdit14Change()
 {
-    setBase(m_sEdit14, white);
+    form::setBase(m_sEdit14, white);
 }
 
 void TForm2::sCheckBox1Click()
@@ -621,7 +549,7 @@ void TForm2::sComboBox2Select()
 void TForm2::sComboBox2TextChanged()
 {
     m_regionChangePending = true;
-    QMetaObject::invokeMethod(this, &TForm2::sComboBox2Change, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, ui::guarded([this] { sComboBox2Change(); }), Qt::QueuedConnection);
 }
 
 void TForm2::sComboBox2Change()
@@ -646,7 +574,7 @@ QString TForm2::cityCoefficient(StatementId id, double& number)
 void TForm2::sComboBox1Select()
 {
     for (QLineEdit* e : {m_sEdit3, m_sEdit2, m_sEdit1, m_sEdit4}) {
-        setBase(e, systemWindowColour);
+        form::setBase(e, systemWindowColour);
         e->setEnabled(true);
     }
     m_sEdit3->setText(cityCoefficient(StatementId::CityKq, m_state.Kq));
@@ -659,36 +587,33 @@ void TForm2::sComboBox1Select()
 
 void TForm2::q20FollowsKq(const QString& kqText)
 {
-    for (const auto& entry : coefficients::kqByQ20) {
-        if (kqText == number::generalText(entry.kq))
-            pick(m_sComboBox6, number::integerText(entry.q20));
-    }
+    if (const auto kq = shownDecimal(kqText))
+        if (const auto q20 = coefficients::q20ForKq(*kq))
+            pick(m_sComboBox6, number::integerText(*q20));
 }
 
 void TForm2::zoneFollowsKt(const QString& ktText)
 {
-    for (const auto& entry : coefficients::ktByZone) {
-        if (ktText == number::generalText(entry.kt))
-            pick(m_sComboBox7, number::integerText(entry.zone));
-    }
+    if (const auto kt = shownDecimal(ktText))
+        if (const auto zone = coefficients::zoneForKt(*kt))
+            pick(m_sComboBox7, number::integerText(*zone));
 }
 
 void TForm2::sComboBox6Change()
 {
-    for (const auto& entry : coefficients::kqByQ20) {
-        if (m_sComboBox6->currentText() == number::integerText(entry.q20)) {
-            m_sEdit3->setText(number::generalText(entry.kq));
-            m_state.q20 = entry.q20;
+    if (const auto q20 = shownInteger(m_sComboBox6->currentText())) {
+        if (const auto kq = coefficients::kqForQ20(*q20)) {
+            m_sEdit3->setText(number::generalText(*kq));
+            m_state.q20 = *q20;
         }
     }
 }
 
 void TForm2::sComboBox7Change()
 {
-    for (const auto& entry : coefficients::ktByZone) {
-        if (m_sComboBox7->currentText() == number::integerText(entry.zone))
-            m_sEdit4->setText(number::generalText(entry.kt));
-    }
+    if (const auto zone = shownInteger(m_sComboBox7->currentText()))
+        if (const auto kt = coefficients::ktForZone(*zone))
+            m_sEdit4->setText(number::generalText(*kt));
 }
 
 void TForm2::sEdit3KeyPress(QChar& key)
@@ -728,7 +653,7 @@ void TForm2::sEdit15KeyPress(QChar& key)
 
 void TForm2::sEdit15Change()
 {
-    setBase(m_sEdit15, white);
+    form::setBase(m_sEdit15, white);
     if (m_sEdit15->text().isEmpty())
         m_sEdit15->setText(QString::number(calc::firstYear));
     if (number::toInteger(m_sEdit15->text()) >= calc::lastYear)

@@ -143,58 +143,58 @@ private:
     std::vector<std::unique_ptr<Statement>> m_statements;
     bool m_regionChangePending = false;
 
-    QGroupBox* m_sGroupBox1 = nullptr;
-    QComboBox* m_sComboBox8 = nullptr;
-    QComboBox* m_sComboBox9 = nullptr;
+    QGroupBox* m_sGroupBox1 = nullptr; // territory type and kind of enterprise
+    QComboBox* m_sComboBox8 = nullptr; // "Тип территории "
+    QComboBox* m_sComboBox9 = nullptr; // "Тип предприятия", filled for the territory type
 
-    QGroupBox* m_sGroupBox8 = nullptr;
-    QRadioButton* m_sRadioButton6 = nullptr;
-    QRadioButton* m_sRadioButton7 = nullptr;
-    QRadioButton* m_sRadioButton5 = nullptr;
-    QCheckBox* m_sCheckBox2 = nullptr;
-    QCheckBox* m_sCheckBox6 = nullptr;
-    QCheckBox* m_sCheckBox4 = nullptr;
+    QGroupBox* m_sGroupBox8 = nullptr; // "Использовать концентрации:" and the substance groups
+    QRadioButton* m_sRadioButton6 = nullptr; // "максимальные"
+    QRadioButton* m_sRadioButton7 = nullptr; // "средние"
+    QRadioButton* m_sRadioButton5 = nullptr; // "минимальные"
+    QCheckBox* m_sCheckBox2 = nullptr;       // "Учет специфических веществ"
+    QCheckBox* m_sCheckBox6 = nullptr;       // "Учет фоновых веществ"
+    QCheckBox* m_sCheckBox4 = nullptr;       // "В пределах разрешения"
 
-    QGroupBox* m_sGroupBox3 = nullptr;
-    QCheckBox* m_sCheckBox5 = nullptr;
-    QLabel* m_yearLabel = nullptr;
-    QLineEdit* m_sEdit15 = nullptr;
-    QLabel* m_quarterLabel = nullptr;
-    QComboBox* m_sComboBox4 = nullptr;
+    QGroupBox* m_sGroupBox3 = nullptr; // quarterly calculation
+    QCheckBox* m_sCheckBox5 = nullptr; // "Квартальный расчет "
+    QLabel* m_yearLabel = nullptr;     // "Год:"
+    QLineEdit* m_sEdit15 = nullptr;    // the year
+    QLabel* m_quarterLabel = nullptr;  // "Квартал:"
+    QComboBox* m_sComboBox4 = nullptr; // the quarter, "1" to "4"
 
-    QFrame* m_sPanel2 = nullptr;
-    QCheckBox* m_sCheckBox1 = nullptr;
+    QFrame* m_sPanel2 = nullptr;       // the manual entry switch
+    QCheckBox* m_sCheckBox1 = nullptr; // "Ручной ввод объемов стока"
 
-    QGroupBox* m_sGroupBox2 = nullptr;
-    QLineEdit* m_sEdit8 = nullptr;
-    QLineEdit* m_sEdit12 = nullptr;
-    QLineEdit* m_sEdit13 = nullptr;
+    QGroupBox* m_sGroupBox2 = nullptr; // hand-typed volumes, shown instead of the areas
+    QLineEdit* m_sEdit8 = nullptr;     // Vd "Объем стока дождевый вод:", м3
+    QLineEdit* m_sEdit12 = nullptr;    // Vt "Объем стока талых:", м3
+    QLineEdit* m_sEdit13 = nullptr;    // Vp "Объем стока поливомоечных вод:", м3
 
-    QGroupBox* m_sGroupBox4 = nullptr;
-    QLineEdit* m_sEdit5 = nullptr;
-    QLineEdit* m_sEdit14 = nullptr;
-    QLineEdit* m_sEdit7 = nullptr;
-    QLineEdit* m_sEdit6 = nullptr;
-    QLineEdit* m_sEdit11 = nullptr;
+    QGroupBox* m_sGroupBox4 = nullptr; // areas and snow
+    QLineEdit* m_sEdit5 = nullptr;     // S "Общая площадь территории, га"
+    QLineEdit* m_sEdit14 = nullptr; // Spall "Общая площадь водонепраницаемых покрытий, га"
+    QLineEdit* m_sEdit7 = nullptr; // Sp "Площадь водонепроницаемых покрытий, подвергающихся мокрой уборке, га"
+    QLineEdit* m_sEdit6 = nullptr; // vozvrat "Отводится через канализацию, %"
+    QLineEdit* m_sEdit11 = nullptr; // mtv "Масса вывезенного с территории снега, т"
 
-    QGroupBox* m_sGroupBox6 = nullptr;
-    QLineEdit* m_sEdit9 = nullptr;
-    QLineEdit* m_sEdit10 = nullptr;
+    QGroupBox* m_sGroupBox6 = nullptr; // watering
+    QLineEdit* m_sEdit9 = nullptr;     // q "Расход воды на одну мойку, л/кв.м"
+    QLineEdit* m_sEdit10 = nullptr;    // Np "Количество моек в год, шт"
 
-    QGroupBox* m_sGroupBox9 = nullptr;
-    QComboBox* m_sComboBox2 = nullptr;
-    QComboBox* m_sComboBox1 = nullptr;
-    QComboBox* m_sComboBox6 = nullptr;
-    QLineEdit* m_sEdit3 = nullptr;
-    QComboBox* m_sComboBox7 = nullptr;
-    QLineEdit* m_sEdit4 = nullptr;
-    QLineEdit* m_sEdit1 = nullptr;
-    QLineEdit* m_sEdit2 = nullptr;
-    QCheckBox* m_sCheckBox3 = nullptr;
+    QGroupBox* m_sGroupBox9 = nullptr; // "Субъект РФ и город, в котором находится объект природопользования:"
+    QComboBox* m_sComboBox2 = nullptr; // region
+    QComboBox* m_sComboBox1 = nullptr; // city, filled for the region
+    QComboBox* m_sComboBox6 = nullptr; // q20, "... продолжительностью 20 мин (q20)"
+    QLineEdit* m_sEdit3 = nullptr;     // "Kq"
+    QComboBox* m_sComboBox7 = nullptr; // "Зона по условиям весеннего стока талых вод"
+    QLineEdit* m_sEdit4 = nullptr;     // "Kt"
+    QLineEdit* m_sEdit1 = nullptr;     // Hd "Слой осадков за теплый период", мм
+    QLineEdit* m_sEdit2 = nullptr;     // Ht "Слой осадков за холодный период", мм
+    QCheckBox* m_sCheckBox3 = nullptr; // "Автозаполение" of the climate values from the city
 
-    QFrame* m_sPanel1 = nullptr;
-    QPushButton* m_sBitBtn1 = nullptr;
-    QPushButton* m_sButton2 = nullptr;
+    QFrame* m_sPanel1 = nullptr;       // the button band
+    QPushButton* m_sBitBtn1 = nullptr; // "OK": runs the calculation
+    QPushButton* m_sButton2 = nullptr; // "Закрыть"
 };
 
 // The name code outside the window uses; the window keeps its form name.

@@ -102,9 +102,9 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     bottom->addWidget(m_revertButton);
     layout->addLayout(bottom);
 
-    connect(m_filterEdit, &QLineEdit::textChanged, this, &ReferenceWindow::applyFilter);
-    connect(m_changedOnly, &QCheckBox::toggled, this, &ReferenceWindow::applyFilter);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &ReferenceWindow::applyFilter);
+    ui::connectHandler(m_filterEdit, &QLineEdit::textChanged, this, &ReferenceWindow::applyFilter);
+    ui::connectHandler(m_changedOnly, &QCheckBox::toggled, this, &ReferenceWindow::applyFilter);
+    ui::connectHandler(m_tabs, &QTabWidget::currentChanged, this, &ReferenceWindow::applyFilter);
     ui::connectHandler(add, &QPushButton::clicked, this, &ReferenceWindow::addRow);
     ui::connectHandler(remove, &QPushButton::clicked, this, &ReferenceWindow::deleteRows);
     ui::connectHandler(resetRow, &QPushButton::clicked, this, &ReferenceWindow::resetRow);
@@ -112,7 +112,7 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(import, &QPushButton::clicked, this, &ReferenceWindow::importFile);
     ui::connectHandler(exportButton, &QPushButton::clicked, this, &ReferenceWindow::exportFile);
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
-    connect(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
+    ui::connectHandler(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
     connect(m_kindCombo, &QComboBox::currentIndexChanged, this, ui::guarded([this] { showKind(currentKindId()); }));
     updateButtons();
 }
@@ -152,7 +152,7 @@ QWidget* ReferenceWindow::buildPage(Page page, const QString& viewName)
     pv.view->verticalHeader()->setDefaultSectionSize(22);
     pv.view->setWordWrap(false);
     layout->addWidget(pv.view, 1);
-    connect(pv.model, &ReferenceModel::edited, this, &ReferenceWindow::edited);
+    ui::connectHandler(pv.model, &ReferenceModel::edited, this, &ReferenceWindow::edited);
     return widget;
 }
 

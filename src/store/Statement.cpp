@@ -116,11 +116,6 @@ void Statement::setFloat(const QString& name, double value)
     setParam(name, value);
 }
 
-void Statement::setNull(const QString& name)
-{
-    setParam(name, QVariant());
-}
-
 QVariant Statement::boundValue(const ParamDef& param) const
 {
     const QVariant v = m_params.value(param.name.toLower());

@@ -34,7 +34,6 @@ public:
     void setText(const QString& name, const QString& value);
     void setInteger(const QString& name, int value);
     void setFloat(const QString& name, double value);
-    void setNull(const QString& name);
 
     // Runs the select with the current parameters and stands on its first row.
     void open();
@@ -59,7 +58,6 @@ public:
     int fieldIndex(const QString& field) const; // -1 when there is no such field
     QVariant value(int row, int field) const;
     QString text(int row, int field) const;
-    int currentRow() const { return m_row; }
 
     // How a field value reads as text: numbers in their general text, NULL as "".
     static QString valueText(const QVariant& value);

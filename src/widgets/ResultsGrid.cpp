@@ -1,9 +1,10 @@
 #include "widgets/ResultsGrid.h"
 
-#include "widgets/Style.h"
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "store/StatementModel.h"
+#include "widgets/Handler.h"
+#include "widgets/Style.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -265,11 +266,11 @@ public:
         layout->addLayout(row);
         layout->addWidget(m_status);
 
-        connect(next, &QPushButton::clicked, this, [this, grid] {
-            const QString text = m_text->text();
-            const bool found = text.isEmpty() || grid->findNext(text);
-            m_status->setText(found ? QString() : QStringLiteral("Текст не найден."));
-        });
+        connect(next, &QPushButton::clicked, this, ui::guarded([this, grid] {
+                    const QString text = m_text->text();
+                    const bool found = text.isEmpty() || grid->findNext(text);
+                    m_status->setText(found ? QString() : QStringLiteral("Текст не найден."));
+                }));
         connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
     }
     Q_DISABLE_COPY_MOVE(ResultsFind)
@@ -340,22 +341,22 @@ ResultsGrid::ResultsGrid(QWidget* parent) : QWidget(parent)
     auto* copyAction = new QAction(QStringLiteral("Копировать"), m_table);
     copyAction->setObjectName(QStringLiteral("DBGridEh1Copy"));
     copyAction->setShortcut(QKeySequence::Copy);
-    connect(copyAction, &QAction::triggered, this, &ResultsGrid::copy);
+    ui::connectHandler(copyAction, &QAction::triggered, this, &ResultsGrid::copy);
     auto* selectAllAction = new QAction(QStringLiteral("Выделить все"), m_table);
     selectAllAction->setObjectName(QStringLiteral("DBGridEh1SelectAll"));
     selectAllAction->setShortcut(QKeySequence::SelectAll);
-    connect(selectAllAction, &QAction::triggered, this, &ResultsGrid::selectAll);
+    ui::connectHandler(selectAllAction, &QAction::triggered, this, &ResultsGrid::selectAll);
     auto* findAction = new QAction(QStringLiteral("Найти..."), m_table);
     findAction->setObjectName(QStringLiteral("DBGridEh1Find"));
     findAction->setShortcut(QKeySequence::Find);
-    connect(findAction, &QAction::triggered, this, &ResultsGrid::showFind);
+    ui::connectHandler(findAction, &QAction::triggered, this, &ResultsGrid::showFind);
     for (QAction* a : {copyAction, selectAllAction, findAction}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_table->addAction(a);
     }
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(titles, &QHeaderView::sectionResized, this, &ResultsGrid::onSectionResized);
+    ui::connectHandler(titles, &QHeaderView::sectionResized, this, &ResultsGrid::onSectionResized);
     const auto repaintFooter = [this] { m_footer->update(); };
     connect(titles, &QHeaderView::sectionResized, m_footer, repaintFooter);
     connect(titles, &QHeaderView::geometriesChanged, m_footer, repaintFooter);

@@ -1,6 +1,5 @@
 #include "widgets/ResultsView.h"
 
-#include "calc/WriteBack.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/Style.h"
 
@@ -142,26 +141,6 @@ void ResultsView::setVolumeText(Volume box, const QString& text)
 
 namespace results {
 
-std::optional<SubstanceGroups> substanceGroups(int backgroundFlag, int specificFlag)
-{
-    static const struct
-    {
-        int background;
-        int specific;
-        SubstanceGroups groups;
-    } table[] = {
-        {0, 0, {0, 0, 0, false}},
-        {1, 0, {0, 1, 0, true}},
-        {0, 1, {0, 0, 2, false}},
-        {1, 1, {0, 1, 2, true}},
-    };
-    for (const auto& row : table) {
-        if (row.background == backgroundFlag && row.specific == specificFlag)
-            return row.groups;
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> storedTitle(int quarterly, const QString& quarter, const QString& year)
 {
     if (quarterly == 1)
@@ -170,11 +149,6 @@ std::optional<QString> storedTitle(int quarterly, const QString& quarter, const 
     if (quarterly == 0)
         return QStringLiteral("Результаты расчета.");
     return std::nullopt;
-}
-
-QString territoryLine(const QString& territoryType, const QString& kind)
-{
-    return calc::territoryLine(territoryType, kind);
 }
 
 } // namespace results

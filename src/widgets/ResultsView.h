@@ -50,26 +50,9 @@ private:
 
 namespace results {
 
-// The substance groups the results query asks for, as its parameters ph, ph1 and ph2, and whether
-// the rain and melt concentration columns are shown with them.
-struct SubstanceGroups final
-{
-    int ph;
-    int ph1;
-    int ph2;
-    bool concentrationsShown;
-};
-
-// The groups for the background and specific substance flags of the calculation record;
-// nothing for a flag other than 0 or 1.
-std::optional<SubstanceGroups> substanceGroups(int backgroundFlag, int specificFlag);
-
 // The title of the stored results: by quarter when Quarterly is 1, for the year when 0,
 // nothing (the title stays) for any other value.
 std::optional<QString> storedTitle(int quarterly, const QString& quarter, const QString& year);
-
-// The territory line: territory type and the quoted kind of enterprise.
-QString territoryLine(const QString& territoryType, const QString& kind);
 
 } // namespace results
 

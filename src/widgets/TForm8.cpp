@@ -1,9 +1,8 @@
 #include "widgets/TForm8.h"
 
-#include "widgets/Style.h"
+#include "widgets/FormBuilder.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -18,26 +17,20 @@ constexpr int textWidth = 443 - textLeft - 14;
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TForm8::TForm8(QWidget* parent) : QDialog(parent, form::dialogFlags)
 {
     setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QString());
     setFixedSize(443, 100);
 
-    QPalette grey;
-    grey.setColor(QPalette::WindowText, style::labelTextColour());
-    setPalette(grey);
+    form::useLabelTextColour(this);
 
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setGeometry(18, 14, 32, 32);
-    icon->setPixmap(QIcon(QStringLiteral(":/pictures/dialog-warning.svg")).pixmap(QSize(32, 32)));
+    form::addPicture(this, QStringLiteral("Image1"), QStringLiteral(":/pictures/dialog-warning.svg"),
+                     {18, 14, form::iconSide, form::iconSide}, form::iconSide);
 
-    QFont bold;
-    bold.setBold(true);
     m_headline = new QLabel(this);
     m_headline->setObjectName(QStringLiteral("Label1"));
-    m_headline->setFont(bold);
+    m_headline->setFont(form::boldFont());
     const int lineHeight = m_headline->fontMetrics().height();
     m_headline->setGeometry(textLeft, 15, textWidth, lineHeight);
 
@@ -45,9 +38,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixe
     m_detail->setObjectName(QStringLiteral("sLabel1"));
     m_detail->setGeometry(textLeft, 15 + lineHeight + 5, textWidth, m_detail->fontMetrics().height());
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("sButton1"));
-    ok->setGeometry((443 - 75) / 2, 64, 75, 25);
+    QPushButton* ok = form::addButton(this, QStringLiteral("sButton1"), QStringLiteral("OK"),
+                                      {(443 - 75) / 2, 64, 75, form::buttonHeight});
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
 }
 

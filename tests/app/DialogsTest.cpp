@@ -1,8 +1,9 @@
-#include "widgets/Style.h"
 #include "app/TForm10.h"
 #include "app/TForm14.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
+#include "support/UserInput.h"
+#include "widgets/Style.h"
 #include "widgets/TForm8.h"
 #include "widgets/Ui.h"
 
@@ -72,13 +73,6 @@ void verifyCentredOn(QWidget* dialog, const QRect& area)
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
-int visibleWindowsNamed(const QString& name)
-{
-    const auto windows = QApplication::topLevelWidgets();
-    return int(std::count_if(windows.begin(), windows.end(),
-                             [&](QWidget* w) { return w->isVisible() && w->objectName() == name; }));
-}
-
 // Showing an open dialog again brings the same window forward and leaves it where the user put it.
 template <typename Dialog> void verifyShowingAgainKeepsOneWindow(Dialog* dialog)
 {
@@ -90,7 +84,7 @@ template <typename Dialog> void verifyShowingAgainKeepsOneWindow(Dialog* dialog)
     dialog->showDialog();
 
     QVERIFY(dialog->isVisible());
-    QCOMPARE(visibleWindowsNamed(dialog->objectName()), 1);
+    QCOMPARE(test::visibleWindowsNamed(dialog->objectName()), 1);
     QCOMPARE(dialog->pos(), movedByUser);
 }
 
@@ -553,7 +547,7 @@ void MessageBoxTest::secondMessageReplacesBothTexts()
     QCOMPARE(textOf(m_box.get(), QStringLiteral("sLabel1")), QString());
     QCOMPARE(m_box->size(), QSize(443, 100));
     QCOMPARE(m_box->pos(), position);
-    QCOMPARE(visibleWindowsNamed(QStringLiteral("TForm8")), 1);
+    QCOMPARE(test::visibleWindowsNamed(QStringLiteral("TForm8")), 1);
 }
 
 void MessageBoxTest::okHidesAndKeepsTheTexts()

@@ -4,14 +4,15 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm1.h"
 #include "input/TForm2.h"
 #include "store/Error.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "support/UserInput.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace drenolit;
 
@@ -114,11 +116,6 @@ void userPick(QComboBox* list, const QString& text)
     view->setCurrentIndex(view->model()->index(row, 0));
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY(!view->isVisible());
-}
-
-void userClick(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 // Replaces an edit's text as a user does: select everything, then type.
@@ -493,7 +490,7 @@ void InputFormTest::manualVolumeEntrySwapsTheGroupsAndKeepsValues()
     QVERIFY(areas->isAncestorOf(form.childAt(insideVolumes)) || form.childAt(insideVolumes) == areas);
     QVERIFY(!volumes->isVisible());
 
-    userClick(f.check(QStringLiteral("sCheckBox1")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox1")));
     QCOMPARE(form.height(), TForm2::manualClientHeight);
     for (const char16_t* hidden : {u"sGroupBox4", u"sGroupBox6", u"sGroupBox9"})
         QVERIFY(!f.widget(QString::fromUtf16(hidden))->isVisible());
@@ -505,7 +502,7 @@ void InputFormTest::manualVolumeEntrySwapsTheGroupsAndKeepsValues()
     QVERIFY(volumes->geometry().bottom() < 312);
     retype(f.edit(QStringLiteral("sEdit8")), QStringLiteral("100,5"));
 
-    userClick(f.check(QStringLiteral("sCheckBox1")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox1")));
     QCOMPARE(form.height(), TForm2::fullClientHeight);
     for (const char16_t* back : {u"sGroupBox4", u"sGroupBox6", u"sGroupBox9"})
         QVERIFY(f.widget(QString::fromUtf16(back))->isVisible());
@@ -548,7 +545,7 @@ void InputFormTest::tabPassesOverTheVolumesUnlessTheyAreEntered()
     for (const QString& volume : volumes)
         QVERIFY2(!reached.contains(volume), qPrintable(reached.join(u' ')));
 
-    userClick(f.check(QStringLiteral("sCheckBox1")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox1")));
     f.check(QStringLiteral("sCheckBox1"))->setFocus();
     QTRY_VERIFY(f.check(QStringLiteral("sCheckBox1"))->hasFocus());
     reached = tabRound();
@@ -573,12 +570,12 @@ void InputFormTest::quarterlyEnablesYearAndQuarterAndKeepsThem()
     };
     QCOMPARE(enabledFour(), (QList<bool>{false, false, false, false}));
 
-    userClick(quarterly);
+    test::clickNearLeftEdge(quarterly);
     QCOMPARE(enabledFour(), (QList<bool>{true, true, true, true}));
     retype(year, QStringLiteral("2012"));
     userPick(quarter, QStringLiteral("3"));
 
-    userClick(quarterly);
+    test::clickNearLeftEdge(quarterly);
     QCOMPARE(enabledFour(), (QList<bool>{false, false, false, false}));
     QCOMPARE(year->text(), QStringLiteral("2012"));
     QCOMPARE(quarter->currentText(), QStringLiteral("3"));
@@ -616,7 +613,7 @@ void InputFormTest::backgroundSubstancesRuleTheGridColumns()
     userPick(f.list(QStringLiteral("sComboBox8")), territory);
     userPick(f.list(QStringLiteral("sComboBox9")), kind);
     for (int i = 0; i < clicks; ++i)
-        userClick(f.check(QStringLiteral("sCheckBox6")));
+        test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox6")));
 
     QCOMPARE(f.grid().isColumnVisible(QStringLiteral("TEMP_CONC_D")), columnsShown);
     QCOMPARE(f.grid().isColumnVisible(QStringLiteral("TEMP_CONC_T")), columnsShown);
@@ -644,7 +641,7 @@ void InputFormTest::highlightsClearOnShowAndOnTyping()
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
     TForm2& form = f.form();
-    userClick(f.check(QStringLiteral("sCheckBox3"))); // manual coefficients: writable
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3"))); // manual coefficients: writable
     for (const QString& e : fourteenEdits + QStringList{QStringLiteral("sEdit15")})
         form.highlight(e);
     QCOMPARE(form.editColour(name), QColor(255, 226, 125));
@@ -669,11 +666,11 @@ void InputFormTest::closingHidesAndKeepsEverything()
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(QApplication::activeModalWidget(), &form);
         retype(f.edit(QStringLiteral("sEdit11")), QString::number(way + 40));
-        userClick(f.radio(QStringLiteral("sRadioButton7")));
+        test::clickNearLeftEdge(f.radio(QStringLiteral("sRadioButton7")));
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(form.isVisible());
         if (way == 0)
-            userClick(qobject_cast<QPushButton*>(f.widget(QStringLiteral("sButton2"))));
+            test::clickNearLeftEdge(qobject_cast<QPushButton*>(f.widget(QStringLiteral("sButton2"))));
         else if (way == 1)
             form.close();
         else
@@ -722,7 +719,7 @@ void InputFormTest::numericFilter()
     QFETCH(QString, shown);
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
     QLineEdit* e = f.edit(name);
     retype(e, QString());
     QCOMPARE(e->text(), QString());
@@ -733,7 +730,7 @@ void InputFormTest::numericFilter()
 void InputFormTest::everyNumericEditIsFiltered()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
     for (const QString& name : fourteenEdits) {
         QLineEdit* e = f.edit(name);
         retype(e, QStringLiteral("x1.5-"));
@@ -770,8 +767,8 @@ void InputFormTest::shortcutsDoNothingInFilteredEdits()
     QFETCH(QString, clipboard);
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
-    userClick(f.check(QStringLiteral("sCheckBox5")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox5")));
     QLineEdit* e = f.edit(name);
     retype(e, shown);
     QApplication::clipboard()->setText(clipboard);
@@ -813,7 +810,7 @@ void InputFormTest::yearFilterAndBounds()
     QFETCH(QString, shown);
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox5")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox5")));
     QLineEdit* year = f.edit(QStringLiteral("sEdit15"));
     f.form().highlight(QStringLiteral("sEdit15"));
     QTest::keyClick(year, Qt::Key_End);
@@ -872,10 +869,10 @@ void InputFormTest::textEnteredOtherwiseIsFilteredAsTyped()
     QFETCH(QString, shown);
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
-    userClick(f.check(QStringLiteral("sCheckBox5")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox5")));
     if (name == u"sEdit12")
-        userClick(f.check(QStringLiteral("sCheckBox1")));
+        test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox1")));
     QLineEdit* e = f.edit(name);
     retype(e, typedFirst);
     QCOMPARE(e->text(), typedFirst);
@@ -902,8 +899,8 @@ void InputFormTest::nothingEntersAReadOnlyCoefficient()
     QFETCH(int, entry);
 
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
-    userClick(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
     QLineEdit* kq = f.edit(QStringLiteral("sEdit3"));
     QVERIFY(kq->isReadOnly());
     kq->setEnabled(true); // as a city pick leaves it
@@ -913,7 +910,7 @@ void InputFormTest::nothingEntersAReadOnlyCoefficient()
 }
 
 // Restoring the form sets texts from the program; they pass no filter, and a year that is no
-// number still fails its bounds.
+// number still fails its bounds: the change handler's error is shown at its boundary.
 void InputFormTest::textsSetByTheProgramAreNotFiltered()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
@@ -923,7 +920,8 @@ void InputFormTest::textsSetByTheProgramAreNotFiltered()
     QLineEdit* year = f.edit(QStringLiteral("sEdit15"));
     year->setText(QStringLiteral("1990"));
     QCOMPARE(year->text(), QStringLiteral("1990"));
-    QVERIFY_THROWS_EXCEPTION(Error, year->setText(QStringLiteral("12a")));
+    year->setText(QStringLiteral("12a"));
+    QCOMPARE(std::exchange(m_recorder.errors, {}), QStringList{QStringLiteral("«12a» не является целым числом")});
 }
 
 // --- region, city, coefficients ----------------------------------------------------------------
@@ -1021,7 +1019,7 @@ void InputFormTest::regionChangeWithoutPickOnlyRefillsCities()
 void InputFormTest::manualCoefficientsFromTheTables()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
     userPick(f.list(QStringLiteral("sComboBox6")), QStringLiteral("120"));
     QCOMPARE(f.edit(QStringLiteral("sEdit3"))->text(), QStringLiteral("0,6"));
     QCOMPARE(f.form().state().q20, 120);
@@ -1036,7 +1034,7 @@ void InputFormTest::manualCoefficientsFromTheTables()
 void InputFormTest::typedCoefficientMovesTheListOneKeyLate()
 {
     OpenForm f({}, TForm2::Creation::DesignOnly);
-    userClick(f.check(QStringLiteral("sCheckBox3")));
+    test::clickNearLeftEdge(f.check(QStringLiteral("sCheckBox3")));
     QComboBox* zones = f.list(QStringLiteral("sComboBox7"));
     QComboBox* q20 = f.list(QStringLiteral("sComboBox6"));
     userPick(zones, QStringLiteral("4"));
@@ -1056,6 +1054,12 @@ void InputFormTest::typedCoefficientMovesTheListOneKeyLate()
     QTest::keyClick(kq, Qt::Key_Return);
     QCOMPARE(shown(q20), QStringLiteral("20"));
     QCOMPARE(f.form().state().q20, 0);
+
+    // The table's value written another way is not the table's text: the list stays.
+    userPick(zones, QStringLiteral("4"));
+    retype(kt, QStringLiteral("00,47"));
+    QTest::keyClick(kt, Qt::Key_Return);
+    QCOMPARE(shown(zones), QStringLiteral("4"));
 }
 
 void InputFormTest::autoFillSwitching_data()
@@ -1077,7 +1081,7 @@ void InputFormTest::autoFillSwitching()
     const QStringList coefficientEdits{QStringLiteral("sEdit3"), QStringLiteral("sEdit4"), QStringLiteral("sEdit1"),
                                        QStringLiteral("sEdit2")};
     if (switchOffAndOn) {
-        userClick(autoFill);
+        test::clickNearLeftEdge(autoFill);
         QVERIFY(!f.list(QStringLiteral("sComboBox2"))->isEnabled());
         QVERIFY(!f.list(QStringLiteral("sComboBox1"))->isEnabled());
         QVERIFY(f.list(QStringLiteral("sComboBox6"))->isEnabled());
@@ -1089,7 +1093,7 @@ void InputFormTest::autoFillSwitching()
         }
 
         // Back on with no city: the four are fetched for an empty name.
-        userClick(autoFill);
+        test::clickNearLeftEdge(autoFill);
         QVERIFY(f.list(QStringLiteral("sComboBox2"))->isEnabled());
         QVERIFY(!f.list(QStringLiteral("sComboBox6"))->isEnabled());
         QVERIFY(!f.list(QStringLiteral("sComboBox7"))->isEnabled());

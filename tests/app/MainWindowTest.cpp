@@ -3,13 +3,14 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
+#include "input/TForm2.h"
+#include "support/AppFixture.h"
+#include "support/UiRecordingTest.h"
+#include "support/UserInput.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
 #include "widgets/TForm8.h"
-#include "input/TForm2.h"
-#include "support/AppFixture.h"
-#include "support/UiRecordingTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,21 +46,6 @@ public:
 private:
     test::AppFixture m_app;
 };
-
-// A click as the platform delivers it, through the widget's window, so that a window blocked by a
-// modal one does not get it.
-void userClick(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
-
-int visibleWindowsNamed(const QString& name)
-{
-    const auto windows = QApplication::topLevelWidgets();
-    return static_cast<int>(std::count_if(windows.begin(), windows.end(),
-                                          [&](QWidget* w) { return w->isVisible() && w->objectName() == name; }));
-}
 
 // Counts how often a window is shown.
 class ShowCounter final : public QObject
@@ -270,14 +256,14 @@ void MainWindowTest::inputFormIsModalOverTheMainWindowOnly()
     QCOMPARE(input.windowModality(), Qt::WindowModal);
     QCOMPARE(QApplication::activeModalWidget(), &input);
 
-    userClick(p.button(QStringLiteral("sSpeedButton12")));
+    test::clickThroughWindow(p.button(QStringLiteral("sSpeedButton12")));
     QCoreApplication::processEvents();
     QVERIFY(!p.window(QStringLiteral("TForm17"))->isVisible());
 
     TForm8& box = p.program().messageBox();
     box.showMessage(QStringLiteral("Не заполнены исходные данные."), QString());
     QTRY_VERIFY(box.isVisible());
-    userClick(box.findChild<QPushButton*>(QStringLiteral("sButton1")));
+    test::clickThroughWindow(box.findChild<QPushButton*>(QStringLiteral("sButton1")));
     QTRY_VERIFY(!box.isVisible());
     QVERIFY(input.isVisible());
 
@@ -304,7 +290,7 @@ void MainWindowTest::exitAsksOnceAndNoLeavesEverything()
     QTest::mouseClick(exit, Qt::LeftButton);
     QDialog* confirmation = p.window(QStringLiteral("TForm17"));
     QTRY_VERIFY(confirmation->isVisible());
-    QCOMPARE(visibleWindowsNamed(QStringLiteral("TForm17")), 1);
+    QCOMPARE(test::visibleWindowsNamed(QStringLiteral("TForm17")), 1);
 
     QTest::mouseClick(confirmation->findChild<QPushButton*>(QStringLiteral("sBitBtn2")), Qt::LeftButton);
     QTRY_VERIFY(!confirmation->isVisible());

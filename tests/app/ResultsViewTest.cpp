@@ -54,9 +54,7 @@ private:
 // Rows read straight from the tables, apart from the program's statements.
 QList<QSqlRecord> tableRows(const test::TestDatabase& file, const QString& sql)
 {
-    ConnectionSettings settings;
-    settings.database = file.path();
-    Database db(settings);
+    Database db(test::settingsFor(file.path()));
     QSqlDatabase connection = db.connection();
     QSqlQuery q(connection);
     if (!q.exec(sql))

@@ -70,9 +70,7 @@ bool mainWindowShown(const test::VirtualDisplay& display)
 
 QString recordedKind(const QString& path)
 {
-    ConnectionSettings settings;
-    settings.database = path;
-    Database db(settings);
+    Database db(test::settingsFor(path));
     Statement record(db, StatementId::MainLoad);
     record.open();
     return record.fieldText(QStringLiteral("obj_name"));

@@ -86,11 +86,7 @@ protected:
     }
 
     test::TestDatabase file;
-    Database db{[this] {
-        ConnectionSettings s;
-        s.database = file.path();
-        return s;
-    }()};
+    Database db{test::settingsFor(file.path())};
     CalculationStatements statements{db};
 };
 

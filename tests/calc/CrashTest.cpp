@@ -24,9 +24,7 @@ constexpr int kills = 16;
 // The kind's results and the calculation record, as texts, over a connection of its own.
 QStringList stored(const QString& path)
 {
-    ConnectionSettings settings;
-    settings.database = path;
-    Database db(settings);
+    Database db(test::settingsFor(path));
     QStringList all;
     const auto read = [&](const QString& sql) {
         Statement s(
@@ -87,8 +85,7 @@ private:
 // The two calculations the child alternates, each as the database holds it once committed.
 QStringList committed(const QString& path, bool second)
 {
-    ConnectionSettings settings;
-    settings.database = path;
+    const ConnectionSettings settings = test::settingsFor(path);
     {
         Database db(settings);
         calc::CalculationStatements statements(db);

@@ -243,13 +243,6 @@ TEST(MassStoreGrowth, BeyondAHundredPositions)
     EXPECT_EQ(store.value(400).massa, 0);
 }
 
-ConnectionSettings settingsFor(const QString& path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    return s;
-}
-
 struct WalkCase
 {
     const char* name;
@@ -276,7 +269,7 @@ protected:
     }
 
     test::TestDatabase file;
-    Database db{settingsFor(file.path())};
+    Database db{test::settingsFor(file.path())};
     std::map<StatementId, std::unique_ptr<Statement>> statements;
 };
 

@@ -46,13 +46,6 @@ const CodeCase codeCases[] = {
 INSTANTIATE_TEST_SUITE_P(RecordSave, ConcentrationCode, testing::ValuesIn(codeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-ConnectionSettings settingsFor(const QString& path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    return s;
-}
-
 const QString industrial = QStringLiteral("Промышленно-урбанизированные");
 const QString nonIndustrial = QStringLiteral("Непромышленные");
 const QString builtUp = QStringLiteral("Застроенные участки с высоким уровнем благоустройства");
@@ -118,7 +111,7 @@ protected:
     }
 
     test::TestDatabase file;
-    Database db{settingsFor(file.path())};
+    Database db{test::settingsFor(file.path())};
     Statement record{db, StatementDef{StatementId::LoadRecord,
                                       QStringLiteral("test"),
                                       QStringLiteral("record"),

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace drenolit;
 using namespace drenolit::calc;
@@ -116,11 +118,7 @@ protected:
     }
 
     test::TestDatabase file;
-    Database db{[this] {
-        ConnectionSettings s;
-        s.database = file.path();
-        return s;
-    }()};
+    Database db{test::settingsFor(file.path())};
     std::map<StatementId, std::unique_ptr<Statement>> statements;
     CalcState state;
     MassStore store;
@@ -242,6 +240,58 @@ INSTANTIATE_TEST_SUITE_P(Flags, ResultsSelectionTable,
                                          SelectionCase{false, true, StatementId::ResultsExceptGroup, 1},
                                          SelectionCase{true, true, StatementId::ResultsExceptGroup, 3},
                                          SelectionCase{false, false, StatementId::ResultsOfGroup, 0}));
+
+// A calculation's own selection and the next start-up's list the same rows, in the same order, for
+// every setting of the flags, on a kind with rows in all three groups.
+TEST_F(WriteBackFixture, CalculationAndStartUpListTheSameRows)
+{
+    ASSERT_EQ(file.exec(QStringLiteral("update temp set obj_id = (select first 1 obj_id from Concentration "
+                                       "group by obj_id having count(distinct phonov) = 3) where id = 1")),
+              QString());
+    ASSERT_EQ(file.exec(QStringLiteral("update temp set obj_name = (select obj_name from objects "
+                                       "where objects.obj_id = temp.obj_id) where id = 1")),
+              QString());
+    Statement& record = statement(StatementId::MainLoad);
+    record.open();
+    const QString kind = record.fieldText(QStringLiteral("obj_name"));
+    ASSERT_FALSE(kind.isEmpty());
+
+    const auto codes = [](Statement& s) {
+        s.open();
+        QStringList out;
+        for (; !s.eof(); s.next())
+            out << s.fieldText(QStringLiteral("subs_code"));
+        return out;
+    };
+    QList<QStringList> seen;
+    for (const bool background : {false, true}) {
+        for (const bool specific : {false, true}) {
+            SCOPED_TRACE(std::to_string(background) + " " + std::to_string(specific));
+            const ResultsSelection selection = resultsSelection(background, specific);
+            Statement calculation(db, selection.statement);
+            calculation.setText(QStringLiteral("nam"), kind);
+            calculation.setInteger(QStringLiteral("ph"), selection.ph);
+
+            const std::optional<SubstanceGroups> groups = substanceGroups(background, specific);
+            ASSERT_TRUE(groups);
+            EXPECT_EQ(groups->concentrationsShown, background);
+            Statement startUp(db, StatementId::MainResults);
+            startUp.setText(QStringLiteral("nam"), kind);
+            startUp.setInteger(QStringLiteral("ph"), groups->ph);
+            startUp.setInteger(QStringLiteral("ph1"), groups->ph1);
+            startUp.setInteger(QStringLiteral("ph2"), groups->ph2);
+
+            const QStringList shown = codes(calculation);
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown, codes(startUp));
+            EXPECT_FALSE(seen.contains(shown)) << "the same rows as other flags";
+            seen << shown;
+        }
+    }
+    // Flags other than 0 or 1 leave the start-up's parameters unset.
+    EXPECT_FALSE(substanceGroups(2, 0));
+    EXPECT_FALSE(substanceGroups(0, -1));
+}
 
 TEST(CalculationTitle, QuarterHasNoFullStopYearHasOne)
 {

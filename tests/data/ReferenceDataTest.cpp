@@ -3,6 +3,7 @@
 // built-in tables must find by exact comparison, joins of the results query, and a calculation
 // record whose stored numbers are the ones a run would have written.
 
+#include "calc/CoefficientTables.h"
 #include "store/NumberText.h"
 #include "support/TestDatabase.h"
 
@@ -24,6 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The coefficient tables as the methodology gives them, kept here independently of the program's
+// tables on purpose: a change to either is a change of the method and must be made in both
+// (ProgramTablesAreTheMethodsTables ties them).
 struct KqEntry
 {
     int q20;
@@ -175,6 +179,20 @@ TEST_F(ReferenceData, CityCoefficientsAreValuesOfTheBuiltInTables)
 }
 
 // --- kinds of enterprise and pollutants ---------------------------------------------------
+
+TEST(CoefficientTables, ProgramTablesAreTheMethodsTables)
+{
+    ASSERT_EQ(std::size(kKqByQ20), drenolit::coefficients::kqByQ20.size());
+    for (std::size_t i = 0; i < std::size(kKqByQ20); ++i) {
+        EXPECT_EQ(drenolit::coefficients::kqByQ20[i].q20, kKqByQ20[i].q20) << i;
+        EXPECT_EQ(drenolit::coefficients::kqByQ20[i].kq, kKqByQ20[i].kq) << i;
+    }
+    ASSERT_EQ(std::size(kKtByZone), drenolit::coefficients::ktByZone.size());
+    for (std::size_t i = 0; i < std::size(kKtByZone); ++i) {
+        EXPECT_EQ(drenolit::coefficients::ktByZone[i].zone, static_cast<int>(i) + 1) << i;
+        EXPECT_EQ(drenolit::coefficients::ktByZone[i].kt, kKtByZone[i]) << i;
+    }
+}
 
 TEST_F(ReferenceData, KindsCoverTheThreeTerritoryTypes)
 {

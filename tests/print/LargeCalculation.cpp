@@ -2,19 +2,9 @@
 
 #include "sheets/CalculationInputs.h"
 #include "store/ConnectionSettings.h"
+#include "support/TestDatabase.h"
 
 namespace drenolit::test {
-
-namespace {
-
-ConnectionSettings settingsFor(const QString& path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    return s;
-}
-
-} // namespace
 
 QString longNameStart()
 {

@@ -178,13 +178,6 @@ void expectLayout(const ReportTemplate& report, const RtfDocument& doc, const Ro
     EXPECT_EQ(doc.totalHeight(), tw(bandTop));
 }
 
-ConnectionSettings settingsFor(const QString& path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    return s;
-}
-
 // The main window's record and results statements opened as the start-up load opens them.
 class DatabaseReport : public testing::Test
 {
@@ -206,7 +199,7 @@ protected:
     }
 
     drenolit::test::TestDatabase file;
-    Database db{settingsFor(file.path())};
+    Database db{test::settingsFor(file.path())};
     Statement load{db, StatementId::MainLoad};
     Statement recordStatement{db, StatementId::MainRecordForReport};
     Statement resultsStatement{db, StatementId::MainResults};

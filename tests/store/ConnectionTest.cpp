@@ -150,9 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Connection, MissingFileLeavesTheConnectionClosed)
 {
     QTemporaryDir dir;
-    ConnectionSettings s;
-    s.database = dir.filePath(QStringLiteral("НЕТ.FDB"));
-    Database db(s);
+    Database db(test::settingsFor(dir.filePath(QStringLiteral("НЕТ.FDB"))));
     Statement load(db, StatementId::MainRecordForReport);
     EXPECT_THROW(load.open(), Error);
     EXPECT_FALSE(db.isOpen());
@@ -161,9 +159,7 @@ TEST(Connection, MissingFileLeavesTheConnectionClosed)
 TEST(Connection, OpensOnFirstStatementOnly)
 {
     test::TestDatabase file;
-    ConnectionSettings s;
-    s.database = file.path();
-    Database db(s);
+    Database db(test::settingsFor(file.path()));
     EXPECT_FALSE(db.isOpen());
     Statement load(db, StatementId::MainLoad);
     load.open();

@@ -13,13 +13,6 @@ using namespace drenolit;
 
 namespace {
 
-ConnectionSettings settingsFor(const QString& path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    return s;
-}
-
 // A fresh copy of BASE.FDB with the program's connection on it.
 class StoreFixture : public testing::Test
 {
@@ -27,7 +20,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(file.isValid()); }
 
     test::TestDatabase file;
-    Database db{settingsFor(file.path())};
+    Database db{test::settingsFor(file.path())};
 };
 
 using StatementRoundTrip = StoreFixture;
@@ -45,7 +38,7 @@ QString committedKind(Database& db)
 // and on its own; each time the transaction decides what stays.
 TEST_F(InTransaction, StatementsFollowTheTransactionTheyRunIn)
 {
-    Database other(settingsFor(file.path()));
+    Database other(test::settingsFor(file.path()));
     const QString before = committedKind(other);
     Statement save(db, StatementId::SaveRecord);
     const auto saveKind = [&save](const QString& kind) {

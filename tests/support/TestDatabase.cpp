@@ -18,6 +18,13 @@ TestDatabase::TestDatabase()
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+ConnectionSettings settingsFor(const QString& path)
+{
+    ConnectionSettings s;
+    s.database = path;
+    return s;
+}
+
 QString TestDatabase::builtDatabase()
 {
     return QStringLiteral(DRENOLIT_BUILT_DATABASE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ConnectionSettings.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,5 +29,8 @@ private:
     QString m_path;
     bool m_valid = false;
 };
+
+// The program's connection settings with the database file at `path`, the rest as by default.
+ConnectionSettings settingsFor(const QString& path);
 
 } // namespace drenolit::test

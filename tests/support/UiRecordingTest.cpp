@@ -13,10 +13,12 @@ void UiRecordingTest::init()
 void UiRecordingTest::cleanup()
 {
     // Cleared before the check, so that a failed test function leaves nothing to the next one.
-    const QStringList errors = std::exchange(m_recorder, {}).errors;
+    const ui::Recorder recorded = std::exchange(m_recorder, {});
     ui::setRecorder(nullptr);
     if (m_shownErrors == ShownErrors::FailTheTest)
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        QVERIFY2(recorded.errors.isEmpty(), qPrintable(recorded.errors.join(u'\n')));
+    if (m_escapes == Escapes::FailTheTest)
+        QVERIFY2(recorded.escaped == 0, "an error escaped a handler and reached the application's last resort");
 }
 
 } // namespace drenolit::test

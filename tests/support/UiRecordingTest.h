@@ -18,9 +18,16 @@ public:
         FailTheTest, // no test function expects one: an error shown is a fault
         AreChecked,  // the test functions check the recorded errors themselves
     };
+    enum class Escapes
+    {
+        FailTheTest, // an error that reached the application's last resort left a handler unguarded
+        AreChecked,  // the test functions are about the last resort itself
+    };
 
 protected:
-    explicit UiRecordingTest(ShownErrors shownErrors) : m_shownErrors(shownErrors) {}
+    explicit UiRecordingTest(ShownErrors shownErrors, Escapes escapes = Escapes::FailTheTest)
+        : m_shownErrors(shownErrors), m_escapes(escapes)
+    {}
 
     ui::Recorder m_recorder;
 
@@ -30,6 +37,7 @@ private Q_SLOTS:
 
 private:
     ShownErrors m_shownErrors;
+    Escapes m_escapes;
 };
 
 } // namespace drenolit::test
