@@ -67,8 +67,7 @@ protected:
 
 } // namespace
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("drenolit"));
     // No display name: Qt would append it to every caption (" — Дренолит") and show it in place of

@@ -5,9 +5,9 @@
 #include "app/TForm14.h"
 #include "app/TForm17.h"
 #include "app/TForm7.h"
-#include "widgets/TForm8.h"
 #include "input/TForm2.h"
 #include "store/ConnectionSettings.h"
+#include "widgets/TForm8.h"
 
 #include <QUrl>
 

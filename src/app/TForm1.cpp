@@ -198,13 +198,15 @@ void TForm1::buildToolbar()
     auto* input = button(QStringLiteral("sSpeedButton1"), QStringLiteral("Ввод данных"), style::Icon::Input);
     ui::connectHandler(input, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
     grip();
-    auto* exportXml = button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), style::Icon::Export);
+    auto* exportXml =
+        button(QStringLiteral("sSpeedButton2"), QStringLiteral("Выгрузить результаты"), style::Icon::Export);
     ui::connectHandler(exportXml, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     grip();
     auto* report = button(QStringLiteral("sSpeedButton8"), QStringLiteral("Сформировать\nотчет "), style::Icon::Report);
     ui::connectHandler(report, &QToolButton::clicked, this, &TForm1::sSpeedButton8Click);
     grip();
-    auto* folder = button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), style::Icon::Folder);
+    auto* folder =
+        button(QStringLiteral("sSpeedButton11"), QStringLiteral("Открыть папку с отчетами"), style::Icon::Folder);
     ui::connectHandler(folder, &QToolButton::clicked, this, &TForm1::sSpeedButton11Click);
     grip();
 
@@ -238,7 +240,8 @@ void TForm1::buildToolbar()
 
     auto* outputsMenu = new QMenu(this);
     outputsMenu->setObjectName(QStringLiteral("outputsMenu"));
-    outputsMenu->addActions({action(u"actionPrint"), action(u"actionPdf"), action(u"actionXlsx"), action(u"actionCsv")});
+    outputsMenu->addActions(
+        {action(u"actionPrint"), action(u"actionPdf"), action(u"actionXlsx"), action(u"actionCsv")});
     outputsMenu->addSeparator();
     outputsMenu->addAction(action(u"actionReportSettings"));
     auto* printing = button(QStringLiteral("outputsButton"), QStringLiteral("Печать\nи выгрузка"), style::Icon::Print);

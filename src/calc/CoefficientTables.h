@@ -20,12 +20,23 @@ struct KtEntry final
 };
 
 inline constexpr std::array<KqEntry, 10> kqByQ20{{
-    {20, 0.96}, {30, 0.91}, {40, 0.87}, {50, 0.82}, {60, 0.78},
-    {70, 0.75}, {80, 0.71}, {90, 0.68}, {100, 0.65}, {120, 0.60},
+    {20, 0.96},
+    {30, 0.91},
+    {40, 0.87},
+    {50, 0.82},
+    {60, 0.78},
+    {70, 0.75},
+    {80, 0.71},
+    {90, 0.68},
+    {100, 0.65},
+    {120, 0.60},
 }};
 
 inline constexpr std::array<KtEntry, 4> ktByZone{{
-    {1, 0.47}, {2, 0.56}, {3, 0.69}, {4, 0.77},
+    {1, 0.47},
+    {2, 0.56},
+    {3, 0.69},
+    {4, 0.77},
 }};
 
 // Look-ups by exact value, used by the calculation and by the input form's q20 and zone lists.

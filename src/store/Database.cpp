@@ -77,11 +77,7 @@ QString nextConnectionName()
 
 } // namespace
 
-Database::Database(ConnectionSettings settings)
-    : m_settings(std::move(settings))
-    , m_name(nextConnectionName())
-{
-}
+Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName()) {}
 
 Database::~Database()
 {

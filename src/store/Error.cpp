@@ -2,11 +2,6 @@
 
 namespace drenolit {
 
-Error::Error(QString text, Cause cause)
-    : m_text(std::move(text))
-    , m_utf8(m_text.toUtf8())
-    , m_cause(cause)
-{
-}
+Error::Error(QString text, Cause cause) : m_text(std::move(text)), m_utf8(m_text.toUtf8()), m_cause(cause) {}
 
 } // namespace drenolit

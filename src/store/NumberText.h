@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Numbers as the program writes and reads them: decimal comma whatever the machine's locale.

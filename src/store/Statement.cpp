@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <cmath>
 
 namespace drenolit {
@@ -78,15 +77,9 @@ bool isNumber(const QVariant& v)
 
 } // namespace
 
-Statement::Statement(Database& db, StatementId id, QObject* parent)
-    : Statement(db, statementDef(id), parent)
-{
-}
+Statement::Statement(Database& db, StatementId id, QObject* parent) : Statement(db, statementDef(id), parent) {}
 
-Statement::Statement(Database& db, StatementDef def, QObject* parent)
-    : QObject(parent)
-    , m_db(db)
-    , m_def(std::move(def))
+Statement::Statement(Database& db, StatementDef def, QObject* parent) : QObject(parent), m_db(db), m_def(std::move(def))
 {
     setObjectName(m_def.component);
     toPositional(m_def.sql, m_positionalSql, m_placeholders);

@@ -77,7 +77,7 @@ private:
     Database& m_db;
     StatementDef m_def;
     QString m_positionalSql;
-    QStringList m_placeholders; // parameter name of each '?', in order
+    QStringList m_placeholders;        // parameter name of each '?', in order
     QHash<QString, QVariant> m_params; // by lower-case name; invalid QVariant is NULL
 
     // The update prepared in the database's transaction of this number; its engine handle

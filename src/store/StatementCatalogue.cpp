@@ -18,6 +18,8 @@ const QList<StatementDef>& statementCatalogue()
     // The texts are kept exactly as written, blanks included: they are part of the data format
     // that stored databases and reports were made with.
     static const QList<StatementDef> catalogue = [] {
+        // One statement a row, its text on one line: the catalogue reads as a table.
+        // clang-format off
         QList<StatementDef> c{
         {StatementId::MainLoad, QStringLiteral("TForm1"), QStringLiteral("ADOQueryLd"), true,
          QStringLiteral("select obj_name, obj_type, conc, spec_uchet, quarter, QYear, Quarterly, phonov_uchet from temp where id=1"),
@@ -90,7 +92,9 @@ const QList<StatementDef>& statementCatalogue()
          {}},
         {StatementId::InputRecordForReport, QStringLiteral("TForm2"), QStringLiteral("ADOQueryForReport"), true,
          QStringLiteral("select obj_name, obj_type, Hd, Ht, Kt, Kq, S, Sp, Spall,quarter, QYear, Quarterly, mtv, vozvrat, q, Np, Vd, Vt, Vp, V, conc, spec_uchet, Pin, q20, Kin,ruch from temp where id=1"),
-         {}},        };
+         {}},
+        };
+        // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)
             Q_ASSERT(c.at(i).number() == i + 1);
         return c;

@@ -6,7 +6,8 @@
 namespace drenolit {
 
 // Every SQL statement of the program, numbered, under the window and component that hold it.
-enum class StatementId {
+enum class StatementId
+{
     MainLoad = 1,
     MainRecordForReport = 2,
     MainResults = 3,
@@ -33,7 +34,12 @@ enum class StatementId {
     InputRecordForReport = 24,
 };
 
-enum class ParamType { Text, Integer, Float };
+enum class ParamType
+{
+    Text,
+    Integer,
+    Float
+};
 
 struct ParamDef final
 {

@@ -5,8 +5,7 @@
 namespace drenolit {
 
 StatementModel::StatementModel(QStringList fields, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_fields(std::move(fields))
+    : QAbstractTableModel(parent), m_fields(std::move(fields))
 {
     remap();
 }

@@ -27,8 +27,7 @@ template <typename Handler, typename... Args> void call(const Handler& handler, 
 } // namespace detail
 
 // A slot that runs `handler` and shows what it throws.
-template <typename Handler>
-auto guarded(Handler handler)
+template <typename Handler> auto guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto&&... args) {
         try {

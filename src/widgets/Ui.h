@@ -58,7 +58,7 @@ struct Recorder final
     QList<Answer> answers; // given to ask in order; when none is left: Cancel, or No without Cancel
     QStringList fileNames; // given to the file dialogs in order; when none is left: cancelled
     QStringList texts;     // answers to askText, taken in order; none left cancels
-    int escaped = 0; // errors that escaped a handler's boundary and reached the application's last resort
+    int escaped = 0;       // errors that escaped a handler's boundary and reached the application's last resort
 };
 
 // While a recorder is installed every call above is recorded in it and nothing is shown.

@@ -3,16 +3,16 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm1.h"
-#include "widgets/TForm8.h"
 #include "input/TForm2.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
+#include "widgets/TForm8.h"
 
 #include <QCheckBox>
 #include <QComboBox>

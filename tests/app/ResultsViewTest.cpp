@@ -4,8 +4,6 @@
 #include "widgets/ResultsView.h"
 
 #include "app/Application.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/Style.h"
 #include "app/TForm1.h"
 #include "store/Database.h"
 #include "store/NumberText.h"
@@ -13,6 +11,8 @@
 #include "support/AppFixture.h"
 #include "support/TestDatabase.h"
 #include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 #include <QClipboard>

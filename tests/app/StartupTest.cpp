@@ -3,13 +3,13 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm16.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -171,9 +171,9 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
     }
     for (int r = 0; r < log.rowCount(); ++r)
         EXPECT_TRUE(entryOf.count(test::serverRunLabel(log.value(r, 0).toInt(), log.value(r, 1).toInt())));
-    const auto last = journal::read(
-        connection,
-        entryOf.at(test::serverRunLabel(log.value(log.rowCount() - 1, 0).toInt(), log.value(log.rowCount() - 1, 1).toInt())));
+    const auto last =
+        journal::read(connection, entryOf.at(test::serverRunLabel(log.value(log.rowCount() - 1, 0).toInt(),
+                                                                  log.value(log.rowCount() - 1, 1).toInt())));
     ASSERT_TRUE(last.has_value());
     journal::Snapshot now;
     now.computedKind = last->computedKind;

@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -40,7 +41,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -57,8 +57,7 @@ public:
     explicit Window(const QStringList& fixture = {},
                     test::AppFixture::Windows windows = test::AppFixture::Windows::MainWindow)
         : m_app(fixture, windows)
-    {
-    }
+    {}
     Q_DISABLE_COPY_MOVE(Window)
 
     TForm1& main() const { return m_app.main(); }
@@ -179,7 +178,8 @@ void OutputActionsTest::actions()
         if (auto* b = qobject_cast<QToolButton*>(child))
             buttons << b->objectName();
     QCOMPARE(buttons, (QStringList{u"sSpeedButton1"_s, u"sSpeedButton2"_s, u"sSpeedButton8"_s, u"sSpeedButton11"_s,
-                                   u"journalButton"_s, u"referenceButton"_s, u"outputsButton"_s, u"chartsButton"_s, u"sSpeedButton7"_s, u"sSpeedButton12"_s}));
+                                   u"journalButton"_s, u"referenceButton"_s, u"outputsButton"_s, u"chartsButton"_s,
+                                   u"sSpeedButton7"_s, u"sSpeedButton12"_s}));
     auto* outputs = toolbar->findChild<QToolButton*>(QStringLiteral("outputsButton"));
     QStringList menu;
     for (QAction* a : outputs->menu()->actions())

@@ -1,9 +1,9 @@
-#include "store/Error.h"
 #include "store/NumberText.h"
 
-#include <gtest/gtest.h>
+#include "store/Error.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace drenolit::number;
@@ -76,11 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"empty", u"", std::nullopt}, ParseCase{"blanks_around", u" 2 ", 2.0},
                     ParseCase{"two_commas", u"1,2,3", std::nullopt}, ParseCase{"negative", u"-0,5", -0.5},
                     ParseCase{"plus", u"+7", 7.0}, ParseCase{"exponent", u"3E-5", 3e-5},
-                    ParseCase{"exponent_with_fraction", u"1,2E-6", 1.2e-6},
-                    ParseCase{"trailing_comma", u"12,", 12.0}, ParseCase{"leading_comma", u",5", 0.5},
-                    ParseCase{"letters", u"abc", std::nullopt}, ParseCase{"exponent_without_digits", u"1e", std::nullopt},
+                    ParseCase{"exponent_with_fraction", u"1,2E-6", 1.2e-6}, ParseCase{"trailing_comma", u"12,", 12.0},
+                    ParseCase{"leading_comma", u",5", 0.5}, ParseCase{"letters", u"abc", std::nullopt},
+                    ParseCase{"exponent_without_digits", u"1e", std::nullopt},
                     ParseCase{"lone_comma", u",", std::nullopt}, ParseCase{"inner_blank", u"1 000", std::nullopt},
-                    ParseCase{"nearest_double", u"0,82", 0.82}, ParseCase{"arabic_indic_digit", u"\u0661", std::nullopt},
+                    ParseCase{"nearest_double", u"0,82", 0.82},
+                    ParseCase{"arabic_indic_digit", u"\u0661", std::nullopt},
                     ParseCase{"out_of_range", u"1E400", std::nullopt}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 

@@ -1,12 +1,12 @@
+#include "store/Statement.h"
+
 #include "store/Database.h"
 #include "store/Error.h"
-#include "store/Statement.h"
 #include "store/StatementCatalogue.h"
 #include "store/StatementModel.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 using namespace drenolit;

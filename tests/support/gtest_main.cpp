@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 // GoogleTest entry with a Qt application object: the SQL driver plugins need one.
