@@ -87,6 +87,11 @@ QString xmlFileName(const Snapshot& s)
     return withLabel(reports::xmlFileName(suffix(s)), s);
 }
 
+QString fileSuffix(const Snapshot& s)
+{
+    return suffix(s) + labelPart(s);
+}
+
 QString writeReport(const Snapshot& s)
 {
     return written(reportFileName(s), report(s));

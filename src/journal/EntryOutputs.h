@@ -16,6 +16,8 @@ QByteArray exportXml(const Snapshot& snapshot);
 // (its first 60 characters, those a file name cannot hold replaced) before the extension.
 QString reportFileName(const Snapshot& snapshot);
 QString xmlFileName(const Snapshot& snapshot);
+// The part of those names between the stem and the extension: the period, then the label.
+QString fileSuffix(const Snapshot& snapshot);
 
 // Writes the report or the export into the reports folder; returns the path written.
 // A failed write throws drenolit::Error.

@@ -2,9 +2,11 @@
 
 #include "journal/EntryOutputs.h"
 #include "journal/List.h"
+#include "journalwindow/EntryShown.h"
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
 #include "journalwindow/JournalModel.h"
+#include "outputs/Outputs.h"
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -102,6 +104,9 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     auto* open = button(this, buttons, QStringLiteral("journalOpen"), QStringLiteral("Открыть"));
     auto* report = button(this, buttons, QStringLiteral("journalReport"), QStringLiteral("Отчет"));
     auto* xml = button(this, buttons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка XML"));
+    auto* pdf = button(this, buttons, QStringLiteral("journalPdf"), QStringLiteral("PDF"));
+    auto* xlsx = button(this, buttons, QStringLiteral("journalXlsx"), QStringLiteral("Excel"));
+    auto* charts = button(this, buttons, QStringLiteral("journalCharts"), QStringLiteral("Диаграммы"));
     auto* load = button(this, buttons, QStringLiteral("journalLoad"), QStringLiteral("В форму ввода"));
     auto* compare = button(this, buttons, QStringLiteral("journalCompare"), QStringLiteral("Сравнить"));
     auto* label = button(this, buttons, QStringLiteral("journalLabel"), QStringLiteral("Метка…"));
@@ -123,6 +128,9 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     ui::connectHandler(m_view, &QTableView::doubleClicked, this, &JournalWindow::openEntry);
     ui::connectHandler(report, &QPushButton::clicked, this, &JournalWindow::writeEntryReport);
     ui::connectHandler(xml, &QPushButton::clicked, this, &JournalWindow::writeEntryXml);
+    ui::connectHandler(pdf, &QPushButton::clicked, this, &JournalWindow::writeEntryPdf);
+    ui::connectHandler(xlsx, &QPushButton::clicked, this, &JournalWindow::writeEntryXlsx);
+    ui::connectHandler(charts, &QPushButton::clicked, this, &JournalWindow::openEntryCharts);
     ui::connectHandler(load, &QPushButton::clicked, this, &JournalWindow::loadIntoForm);
     ui::connectHandler(compare, &QPushButton::clicked, this, &JournalWindow::compare);
     ui::connectHandler(label, &QPushButton::clicked, this, &JournalWindow::editLabel);
@@ -224,6 +232,32 @@ void JournalWindow::writeEntryXml()
                             .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
                         this);
     }
+}
+
+void JournalWindow::writeEntryPdf()
+{
+    if (const auto s = single()) {
+        const QString path = outputs::savePdf(shownCalculation(*s));
+        ui::showMessage(QStringLiteral("Отчет записан в файл «%1» в папке «%2».")
+                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
+                        this);
+    }
+}
+
+void JournalWindow::writeEntryXlsx()
+{
+    if (const auto s = single()) {
+        const QString path = outputs::saveXlsx(m_db, shownCalculation(*s));
+        ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
+                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
+                        this);
+    }
+}
+
+void JournalWindow::openEntryCharts()
+{
+    if (const auto s = single())
+        outputs::openCharts(this, shownCalculation(*s));
 }
 
 void JournalWindow::loadIntoForm()

@@ -46,6 +46,9 @@ private:
     void openEntry();
     void writeEntryReport();
     void writeEntryXml();
+    void writeEntryPdf();
+    void writeEntryXlsx();
+    void openEntryCharts();
     void loadIntoForm();
     void compare();
     void editLabel();

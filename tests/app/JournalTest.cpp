@@ -1,18 +1,21 @@
 // The calculation journal through the running program on a private copy of BASE.FDB: what a
 // calculation keeps, the list and its filters, an entry's results, report and export made again
 // after the reference data changed, loading into the input form, comparing, the label, deleting
-// and exporting the list.
+// and exporting the list, and its PDF, spreadsheet and charts made again.
 
+#include "PdfText.h"
 #include "app/Application.h"
 #include "app/CalculationJournal.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
+#include "charts/ChartsWindow.h"
 #include "input/TForm2.h"
 #include "journal/Snapshot.h"
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
 #include "journalwindow/JournalWindow.h"
+#include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
@@ -25,9 +28,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -150,6 +158,51 @@ QString cell(QTableView* view, int row, int column)
     return view->model()->index(row, column).data().toString();
 }
 
+// The main grid's cells as it displays them, shown columns only, the title row first.
+QList<QStringList> gridCells(const ResultsGrid& grid)
+{
+    const QTableView* table = grid.table();
+    const QAbstractItemModel* model = table->model();
+    QList<QStringList> cells;
+    for (int r = -1; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!table->isColumnHidden(c))
+                row << (r < 0 ? model->headerData(c, Qt::Horizontal).toString() : model->index(r, c).data().toString());
+        }
+        cells << row;
+    }
+    return cells;
+}
+
+QSet<QString> pdfWords(const QString& path)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QSet<QString> words;
+    for (const test::PdfPage& page : test::readPdf(path)) {
+        for (const QString& t : page.text.split(blanks, Qt::SkipEmptyParts))
+            words.insert(t);
+    }
+    return words;
+}
+
+// The results sheet of a workbook as openpyxl reads it.
+QJsonArray resultsSheet(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("%s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput())
+        .object()
+        .value(QStringLiteral("cells"))
+        .toObject()
+        .value(QStringLiteral("Результаты"))
+        .toArray();
+}
+
 } // namespace
 
 class JournalTest final : public test::UiRecordingTest
@@ -166,6 +219,8 @@ private Q_SLOTS:
     void listFiltersAndSorts();
     void entryShowsItsResults();
     void reportAndExportOfAnEntryMatchTheOriginals();
+    void pdfWorkbookAndChartsOfAnEntry_data();
+    void pdfWorkbookAndChartsOfAnEntry();
     void loadIntoFormReproducesTheInputs();
     void compareShowsTheDifferences();
     void labelAndDelete();
@@ -390,6 +445,103 @@ void JournalTest::reportAndExportOfAnEntryMatchTheOriginals()
     QCOMPARE(fileBytes(reportPath(QStringLiteral("Отчет дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.rtf"))),
              originalReport);
     QCOMPARE(fileBytes(reportPath(QStringLiteral("Дренолит 2кв. 2024г ООО _Ромашка_, площадка 2_3.xml"))), originalXml);
+    w->close();
+}
+
+void JournalTest::pdfWorkbookAndChartsOfAnEntry_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("background substances") << true << 10;
+    QTest::newRow("no background substances: rain and melt concentrations hidden") << false << 8;
+}
+
+void JournalTest::pdfWorkbookAndChartsOfAnEntry()
+{
+    QFETCH(bool, background);
+    QFETCH(int, columns);
+    StartedProgram p;
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox6"))->setChecked(background);
+    p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
+    const ResultsView& results = p.main().results();
+    const QList<QStringList> old = gridCells(results.grid());
+    const QString oldRain = results.volumeText(ResultsView::Volume::Rain);
+    const QString oldTotal = results.volumeText(ResultsView::Volume::Total);
+    QCOMPARE(old.first().size(), columns);
+    QVERIFY(old.size() > 1);
+    const int kept = p.entries().front().id;
+
+    // Other reference data and a new calculation: nothing of the old one is left outside the journal.
+    for (const QString& sql :
+         {QStringLiteral("update Concentration set min_conc = min_conc * 3, max_conc = max_conc * 3, "
+                         "med_conc = med_conc * 3, d_conc = d_conc * 3, t_conc = t_conc * 3, p_conc = p_conc * 3"),
+          QStringLiteral("update subjects set Hd = Hd + 100, Ht = Ht + 50")})
+        QCOMPARE(p.database().exec(sql), QString());
+    p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
+    QVERIFY(gridCells(results.grid()) != old);
+
+    JournalWindow* w = p.journal();
+    m_recorder.texts << QStringLiteral("Площадка 1");
+    selectIds(w, {kept}, p.entries());
+    click(w, QStringLiteral("journalLabel"));
+    selectIds(w, {kept}, p.entries());
+    click(w, QStringLiteral("journalPdf"));
+    click(w, QStringLiteral("journalXlsx"));
+    click(w, QStringLiteral("journalCharts"));
+    const QString pdf = QStringLiteral("Отчет дренолит 2кв. 2024г Площадка 1.pdf");
+    const QString xlsx = QStringLiteral("Дренолит 2кв. 2024г Площадка 1.xlsx");
+    QCOMPARE(m_recorder.messages.size(), 2);
+    QVERIFY2(m_recorder.messages[0].contains(pdf), qPrintable(m_recorder.messages[0]));
+    QVERIFY2(m_recorder.messages[1].contains(xlsx), qPrintable(m_recorder.messages[1]));
+
+    // Every number of the old grid is in the PDF.
+    const QSet<QString> words = pdfWords(reportPath(pdf));
+    QVERIFY(!words.isEmpty());
+    for (qsizetype r = 1; r < old.size(); ++r) {
+        for (const QString& text : old.at(r)) {
+            if (number::parseDecimal(text))
+                QVERIFY2(words.contains(text), qPrintable(QStringLiteral("row %1: %2").arg(r).arg(text)));
+        }
+    }
+
+    // The workbook's results sheet is the old grid: its columns and titles, its numbers as numbers.
+    const QJsonArray sheet = resultsSheet(reportPath(xlsx));
+    QVERIFY(sheet.size() > old.size());
+    for (qsizetype r = 0; r < old.size(); ++r) {
+        const QJsonArray line = sheet.at(r).toArray();
+        QCOMPARE(line.size(), columns);
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QJsonObject cell = line.at(c).toObject();
+            const QString& text = old.at(r).at(c);
+            const std::optional<double> number = r > 0 ? number::parseDecimal(text) : std::nullopt;
+            if (number)
+                QVERIFY2(cell.value(QStringLiteral("value")).toDouble() == *number &&
+                             cell.value(QStringLiteral("type")).toString() != QStringLiteral("str"),
+                         qPrintable(QStringLiteral("row %1: %2").arg(r).arg(text)));
+            else
+                QCOMPARE(cell.value(QStringLiteral("value")).toString(), text);
+        }
+    }
+    const QJsonArray total = sheet.at(old.size() + 1 + 4).toArray();
+    QCOMPARE(total.at(1).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("Общий объем:"));
+    QCOMPARE(total.at(2).toObject().value(QStringLiteral("value")).toDouble(), num(oldTotal));
+
+    // The charts of the old rows and volumes.
+    auto* charts = w->findChild<charts::ChartsWindow*>(QStringLiteral("ChartsWindow"));
+    QVERIFY(charts);
+    QTRY_VERIFY(charts->isVisible());
+    QCOMPARE(charts->data().pollutants.size(), old.size() - 1);
+    QCOMPARE(charts->data().rainVolume, num(oldRain));
+    const int code = 0;
+    const int mass = static_cast<int>(old.first().indexOf(results.grid().columnTitle(QStringLiteral("MASSA"))));
+    QVERIFY(mass > 0);
+    for (const charts::PollutantMasses& m : charts->data().pollutants) {
+        const auto row =
+            std::find_if(old.begin() + 1, old.end(), [&](const QStringList& r) { return r[code] == m.code; });
+        QVERIFY2(row != old.end(), qPrintable(m.code));
+        QCOMPARE(m.total, num(row->at(mass)));
+    }
+    charts->close();
     w->close();
 }
 
