@@ -1,6 +1,7 @@
 #include "journalwindow/EntryShown.h"
 
 #include "journal/EntryOutputs.h"
+#include "journal/Inputs.h"
 #include "journal/Snapshot.h"
 #include "reports/RowSource.h"
 #include "widgets/ResultsGrid.h"
@@ -12,8 +13,7 @@ namespace drenolit {
 
 namespace {
 
-// The kept record as one row. A field the entry did not keep reads empty: the inputs sheet asks
-// for a few the report's select never read.
+// The kept record as one row; a field it lacks reads empty.
 class KeptRecord final : public reports::RowSource
 {
 public:
@@ -33,11 +33,6 @@ private:
     QList<journal::NamedValue> m_values;
 };
 
-QString recordValue(const journal::Snapshot& s, const QString& field)
-{
-    return KeptRecord(s.record).text(0, field);
-}
-
 // The one concentration column left when the other two are hidden means the whole runoff.
 const QString surfaceConcentration = QStringLiteral("Концентрация в поверхностном стоке, мг/л");
 
@@ -46,18 +41,22 @@ const QString surfaceConcentration = QStringLiteral("Концентрация в
 reports::ShownCalculation shownCalculation(const journal::Snapshot& s)
 {
     reports::ShownCalculation shown;
-    auto record = std::make_shared<KeptRecord>(s.record);
+    // The record as the report read it lacks a few columns the inputs sheet shows: they come from
+    // the kept inputs, as the calculation wrote them into the record.
+    QList<journal::NamedValue> record = s.record;
+    const calc::CalculationInput input = journal::inputFrom(s.inputs);
+    record << journal::NamedValue{QStringLiteral("subj"), input.region}
+           << journal::NamedValue{QStringLiteral("subj_name"), input.city}
+           << journal::NamedValue{QStringLiteral("phonov_uchet"), QString::number(input.background ? 1 : 0)}
+           << journal::NamedValue{QStringLiteral("within_limits"), QString::number(input.withinLimits ? 1 : 0)};
+    auto kept = std::make_shared<KeptRecord>(record);
     auto rows = std::make_shared<reports::TextRows>(journal::resultFields(), s.results);
-    shown.record = record.get();
+    shown.record = kept.get();
     shown.results = rows.get();
-    shown.inputs = record.get();
-    shown.owned = {record, rows};
+    shown.inputs = kept.get();
+    shown.owned = {kept, rows};
 
-    bool backgroundOk = false;
-    bool specificOk = false;
-    const int background = recordValue(s, QStringLiteral("phonov_uchet")).toInt(&backgroundOk);
-    const int specific = recordValue(s, QStringLiteral("spec_uchet")).toInt(&specificOk);
-    const auto groups = results::substanceGroups(backgroundOk ? background : -1, specificOk ? specific : -1);
+    const auto groups = results::substanceGroups(input.background ? 1 : 0, input.specific ? 1 : 0);
     const bool concentrations = !groups || groups->concentrationsShown;
     for (const ResultsColumn& column : resultsColumns()) {
         const bool rainOrMelt =

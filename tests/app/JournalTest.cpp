@@ -186,8 +186,8 @@ QSet<QString> pdfWords(const QString& path)
     return words;
 }
 
-// The results sheet of a workbook as openpyxl reads it.
-QJsonArray resultsSheet(const QString& path)
+// The sheets of a workbook as openpyxl reads them.
+QJsonObject workbookSheets(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
@@ -195,12 +195,7 @@ QJsonArray resultsSheet(const QString& path)
         qWarning("%s", p.readAllStandardError().constData());
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput())
-        .object()
-        .value(QStringLiteral("cells"))
-        .toObject()
-        .value(QStringLiteral("Результаты"))
-        .toArray();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("cells")).toObject();
 }
 
 } // namespace
@@ -471,12 +466,14 @@ void JournalTest::pdfWorkbookAndChartsOfAnEntry()
     QVERIFY(old.size() > 1);
     const int kept = p.entries().front().id;
 
-    // Other reference data and a new calculation: nothing of the old one is left outside the journal.
+    // Other reference data, another area and a new calculation: nothing of the old one is left
+    // outside the journal.
     for (const QString& sql :
          {QStringLiteral("update Concentration set min_conc = min_conc * 3, max_conc = max_conc * 3, "
                          "med_conc = med_conc * 3, d_conc = d_conc * 3, t_conc = t_conc * 3, p_conc = p_conc * 3"),
           QStringLiteral("update subjects set Hd = Hd + 100, Ht = Ht + 50")})
         QCOMPARE(p.database().exec(sql), QString());
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("20"));
     p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
     QVERIFY(gridCells(results.grid()) != old);
 
@@ -505,7 +502,8 @@ void JournalTest::pdfWorkbookAndChartsOfAnEntry()
     }
 
     // The workbook's results sheet is the old grid: its columns and titles, its numbers as numbers.
-    const QJsonArray sheet = resultsSheet(reportPath(xlsx));
+    const QJsonObject book = workbookSheets(reportPath(xlsx));
+    const QJsonArray sheet = book.value(QStringLiteral("Результаты")).toArray();
     QVERIFY(sheet.size() > old.size());
     for (qsizetype r = 0; r < old.size(); ++r) {
         const QJsonArray line = sheet.at(r).toArray();
@@ -525,6 +523,24 @@ void JournalTest::pdfWorkbookAndChartsOfAnEntry()
     const QJsonArray total = sheet.at(old.size() + 1 + 4).toArray();
     QCOMPARE(total.at(1).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("Общий объем:"));
     QCOMPARE(total.at(2).toObject().value(QStringLiteral("value")).toDouble(), num(oldTotal));
+
+    // The inputs sheet holds the entry's record, not the current one: the area changed since.
+    const auto input = [&book](const QString& caption) {
+        for (const QJsonValue& line : book.value(QStringLiteral("Исходные данные")).toArray()) {
+            if (line.toArray().at(0).toObject().value(QStringLiteral("value")).toString() == caption)
+                return line.toArray().at(1).toObject().value(QStringLiteral("value")).toVariant().toString();
+        }
+        return QStringLiteral("<missing>");
+    };
+    QString oldArea;
+    for (const journal::NamedValue& v : p.entry(kept).record) {
+        if (v.name.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0)
+            oldArea = v.value;
+    }
+    QVERIFY(number::parseDecimal(oldArea) && num(oldArea) != 20);
+    QCOMPARE(num(input(QStringLiteral("Общая площадь территории S, га"))), num(oldArea));
+    QCOMPARE(input(QStringLiteral("Учет фоновых веществ (1 - да, 0 - нет)")),
+             background ? QStringLiteral("1") : QStringLiteral("0"));
 
     // The charts of the old rows and volumes.
     auto* charts = w->findChild<charts::ChartsWindow*>(QStringLiteral("ChartsWindow"));
