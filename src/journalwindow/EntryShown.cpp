@@ -1,11 +1,11 @@
 #include "journalwindow/EntryShown.h"
 
+#include "calc/WriteBack.h"
 #include "journal/EntryOutputs.h"
 #include "journal/Inputs.h"
 #include "journal/Snapshot.h"
 #include "reports/RowSource.h"
 #include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
 
 #include <memory>
 
@@ -56,7 +56,7 @@ reports::ShownCalculation shownCalculation(const journal::Snapshot& s)
     shown.inputs = kept.get();
     shown.owned = {kept, rows};
 
-    const auto groups = results::substanceGroups(input.background ? 1 : 0, input.specific ? 1 : 0);
+    const auto groups = calc::substanceGroups(input.background ? 1 : 0, input.specific ? 1 : 0);
     const bool concentrations = !groups || groups->concentrationsShown;
     for (const ResultsColumn& column : resultsColumns()) {
         const bool rainOrMelt =
