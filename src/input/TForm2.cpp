@@ -481,6 +481,10 @@ void TForm2::FormShow()
 // stay until a city is picked.
 void TForm2::refreshLists()
 {
+    // Without a connection the lists were never filled from the database (it could not be opened
+    // at start): showing the form keeps them as designed and tries no connection.
+    if (!m_database->isOpen())
+        return;
     QStringList regions = fixedRegions();
     {
         QSqlDatabase db = m_database->connection();
