@@ -32,7 +32,7 @@ struct Printed final
     Statement* results = nullptr;
     Statement* record = nullptr;
     std::optional<journal::Snapshot> kept; // the same calculation as kept in the journal
-    QString suffix; // period part of the file names
+    QString suffix;                        // period part of the file names
     bool quarterly = false;
     bool manualVolumes = false;
 };

@@ -150,8 +150,8 @@ QByteArray fileBytes(const QString& name)
 QByteArray printed(const OpenWindow& w)
 {
     QByteArray bytes;
-    for (const auto& [button, file] : {std::pair{"sSpeedButton8", "Отчет дренолит.rtf"},
-                                       std::pair{"sSpeedButton2", "Дренолит.xml"}}) {
+    for (const auto& [button, file] :
+         {std::pair{"sSpeedButton8", "Отчет дренолит.rtf"}, std::pair{"sSpeedButton2", "Дренолит.xml"}}) {
         QFile::remove(QStringLiteral("Отчеты/") + QString::fromUtf8(file));
         QTest::mouseClick(w.main().findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
         TForm10& done = w.program().exported();
@@ -795,7 +795,7 @@ void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
 {
     // The names as the export writes them, in windows-1251.
     const QByteArray suspended("\xc2\xe7\xe2\xe5\xf8\xe5\xed\xed\xfb\xe5"); // "Взвешенные"
-    const QByteArray renamed("\xc2\xe7\xe2\xe5\xf1\xfc");                      // "Взвесь"
+    const QByteArray renamed("\xc2\xe7\xe2\xe5\xf1\xfc");                   // "Взвесь"
     OpenWindow w;
     calculate(w.program().inputForm());
     const QByteArray before = printed(w);
