@@ -6,6 +6,8 @@
 #include "app/TForm10.h"
 #include "widgets/Ui.h"
 #include "input/TForm2.h"
+#include "journal/Inputs.h"
+#include "journal/Snapshot.h"
 #include "reports/Report.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
@@ -15,6 +17,7 @@
 #include "store/Statement.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace drenolit {
 
@@ -28,10 +31,37 @@ struct Printed final
 {
     Statement* results = nullptr;
     Statement* record = nullptr;
-    QString suffix; // period part of the file names
+    std::optional<journal::Snapshot> kept; // the same calculation as kept in the journal
+    QString suffix;                        // period part of the file names
     bool quarterly = false;
     bool manualVolumes = false;
 };
+
+// The journal's newest entry when it is the calculation printed: the record it kept is, value
+// for value, the record printed, and in the stored results the substance groups shown are those
+// it was calculated with. Its rows keep the pollutants' codes, names and figures as calculated,
+// whatever the reference tables say since. A database without such an entry (one calculated by
+// an earlier version) prints from the tables.
+std::optional<journal::Snapshot> keptCalculation(TForm1& main, const Printed& p)
+{
+    QSqlDatabase db = main.database().connection();
+    std::optional<journal::Snapshot> s = journal::newest(db);
+    if (!s)
+        return std::nullopt;
+    const Statement& record = *p.record;
+    QList<journal::NamedValue> now;
+    now.reserve(record.fieldCount());
+    for (int i = 0; i < record.fieldCount(); ++i)
+        now << journal::NamedValue{record.fieldNames().at(i), record.rowCount() > 0 ? record.text(0, i) : QString()};
+    if (record.rowCount() == 0 || s->record != now)
+        return std::nullopt;
+    if (main.storedResultsShown()) {
+        const bool background = main.ADOQueryLd().fieldInteger(QStringLiteral("phonov_uchet")) == 1;
+        if (journal::inputFrom(s->inputs).background != background)
+            return std::nullopt;
+    }
+    return s;
+}
 
 Printed printed(TForm1& main, const TForm2& input)
 {
@@ -55,7 +85,19 @@ Printed printed(TForm1& main, const TForm2& input)
     }
     if (!p.results)
         throw Error(QStringLiteral("Нет результатов расчета"));
+    p.kept = keptCalculation(main, p);
     return p;
+}
+
+reports::TextRows keptRecord(const journal::Snapshot& s)
+{
+    QStringList fields;
+    QStringList values;
+    for (const journal::NamedValue& v : s.record) {
+        fields << v.name;
+        values << v.value;
+    }
+    return {fields, {values}};
 }
 
 } // namespace
@@ -69,10 +111,18 @@ void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
 
     // A fault of the template or the data is no failure to create the file: it goes to the error
     // display. Success is the write itself: a file left from an earlier report does not count.
-    const reports::StatementRows record(*p.record);
-    const reports::StatementRows results(*p.results);
-    const QByteArray rtf = reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)), record,
-                                                 results, p.quarterly);
+    QByteArray rtf;
+    if (p.kept) {
+        const reports::TextRows record = keptRecord(*p.kept);
+        const reports::TextRows results(journal::resultFields(), p.kept->results);
+        rtf = reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)), record, results,
+                                    p.quarterly);
+    } else {
+        const reports::StatementRows record(*p.record);
+        const reports::StatementRows results(*p.results);
+        rtf = reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)), record, results,
+                                    p.quarterly);
+    }
     try {
         reports::makeReportsFolder();
         reports::writeFile(path, rtf);
@@ -89,7 +139,8 @@ void exportResultsXml(TForm1& main, const TForm2& input, TForm10& done)
     // A fresh snapshot with the parameters it has; the grid shows it too.
     p.results->close();
     p.results->open();
-    const QByteArray xml = reports::exportXml(reports::StatementRows(*p.results));
+    const QByteArray xml = p.kept ? reports::exportXml(reports::TextRows(journal::resultFields(), p.kept->results))
+                                  : reports::exportXml(reports::StatementRows(*p.results));
 
     reports::makeReportsFolder();
     const QString path = reports::reportsFilePath(reports::xmlFileName(p.suffix));

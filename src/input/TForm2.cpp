@@ -4,6 +4,7 @@
 #include "calc/Validation.h"
 #include "input/CalculationRun.h"
 #include "input/KeyPressFilter.h"
+#include "store/Database.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
@@ -24,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <optional>
 
 namespace drenolit {
@@ -73,6 +77,16 @@ void appendRows(QComboBox* list, Statement& statement, const QString& field)
     list->setCurrentIndex(before);
 }
 
+const QStringList& fixedRegions()
+{
+    static const QStringList regions{
+        QStringLiteral("Ленинградская область"),   QStringLiteral("Московская область"),
+        QStringLiteral("Нижегородская область"),   QStringLiteral("Оренбургская область"),
+        QStringLiteral("Республика Башкортостан"), QStringLiteral("Республика Татарстан"),
+        QStringLiteral("Свердловская область"),    QStringLiteral("Удмуртская Республика")};
+    return regions;
+}
+
 void clearList(QComboBox* list)
 {
     const QSignalBlocker quiet(list);
@@ -95,6 +109,31 @@ std::optional<int> shownInteger(const QString& text)
     if (value && number::integerText(*value) == text)
         return value;
     return std::nullopt;
+}
+
+// Puts `items` in place of the list's items without firing its handlers. The pick stays on its
+// text; when that text is gone (renamed or deleted since) the item in its place is picked, or the
+// first when the list has become shorter.
+void refill(QComboBox* list, const QStringList& items)
+{
+    const int before = list->currentIndex();
+    const QString picked = list->currentText();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    int index = before < 0 ? -1 : static_cast<int>(items.indexOf(picked));
+    if (before >= 0 && index < 0 && !items.isEmpty())
+        index = before < items.size() ? before : 0;
+    list->setCurrentIndex(index);
+}
+
+// The texts of the first field of every row, in the order of the rows.
+QStringList rowTexts(Statement& statement, const QString& field)
+{
+    QStringList texts;
+    for (; !statement.eof(); statement.next())
+        texts << statement.fieldText(field);
+    return texts;
 }
 
 } // namespace
@@ -227,12 +266,7 @@ void TForm2::buildControls()
         m_sGroupBox9, QStringLiteral("Субъект РФ и город, в котором находится объект природопользования:"), 8, 6);
     where->setFont(style::headingFont());
     where->adjustSize();
-    m_sComboBox2 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox2"),
-                                 {QStringLiteral("Ленинградская область"), QStringLiteral("Московская область"),
-                                  QStringLiteral("Нижегородская область"), QStringLiteral("Оренбургская область"),
-                                  QStringLiteral("Республика Башкортостан"), QStringLiteral("Республика Татарстан"),
-                                  QStringLiteral("Свердловская область"), QStringLiteral("Удмуртская Республика")},
-                                 8, 28, 261);
+    m_sComboBox2 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox2"), fixedRegions(), 8, 28, 261);
     m_sComboBox1 = form::addList(m_sGroupBox9, QStringLiteral("sComboBox1"), {}, 280, 28, 200);
 
     QStringList q20Items;
@@ -434,9 +468,52 @@ void TForm2::setClientHeight(int height)
 
 void TForm2::FormShow()
 {
+    refreshLists();
     for (QLineEdit* e : {m_sEdit7, m_sEdit5, m_sEdit6, m_sEdit11, m_sEdit10, m_sEdit9, m_sEdit3, m_sEdit4, m_sEdit1,
                          m_sEdit2, m_sEdit14, m_sEdit8, m_sEdit12, m_sEdit13})
         form::setBase(e, white);
+}
+
+// The reference data may have been changed and saved since the lists were filled: each list is
+// filled again as it was (regions, the cities of the region shown, the kinds of the territory type
+// shown), keeping its pick. A region found only in the cities' table follows the fixed ones, so
+// that cities filed under a new region can be picked. Nothing is recalculated: the coefficients
+// stay until a city is picked.
+void TForm2::refreshLists()
+{
+    // Without a connection the lists were never filled from the database (it could not be opened
+    // at start): showing the form keeps them as designed and tries no connection.
+    if (!m_database->isOpen())
+        return;
+    QStringList regions = fixedRegions();
+    {
+        QSqlDatabase db = m_database->connection();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select subj from subjects group by subj")))
+            throw Error(QStringLiteral("Не удалось прочитать список регионов: ") + q.lastError().text());
+        while (q.next()) {
+            const QString region = q.value(0).toString();
+            if (!region.isEmpty() && !regions.contains(region))
+                regions << region;
+        }
+    }
+    refill(m_sComboBox2, regions);
+
+    if (m_sComboBox2->currentIndex() >= 0) {
+        Statement& cities = statement(StatementId::Cities);
+        cities.close();
+        cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
+        cities.open();
+        refill(m_sComboBox1, rowTexts(cities, QStringLiteral("subj_name")));
+    }
+    if (m_sComboBox8->currentIndex() >= 0) {
+        Statement& kinds = statement(StatementId::EnterpriseKinds);
+        kinds.close();
+        kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
+        kinds.open();
+        refill(m_sComboBox9, rowTexts(kinds, QStringLiteral("obj_name")));
+    }
 }
 
 void TForm2::sEdit5Change()

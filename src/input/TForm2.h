@@ -108,6 +108,7 @@ private:
     QLineEdit* editNamed(const QString& name) const;
 
     void FormShow();
+    void refreshLists();
     void sEdit5Change();
     void sEdit7Change();
     void sEdit14Change();

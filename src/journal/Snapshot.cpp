@@ -290,6 +290,15 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
     return s;
 }
 
+std::optional<Snapshot> newest(QSqlDatabase& db)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT MAX(id) FROM journal"));
+    run(q);
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return read(db, q.value(0).toInt());
+}
+
 QList<Summary> list(QSqlDatabase& db)
 {
     // Unsorted: the engine would sort whole rows at their declared widths; ids sort here.

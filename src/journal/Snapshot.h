@@ -79,6 +79,9 @@ void write(QSqlDatabase& db, Snapshot& snapshot);
 // The entry with its id; nullopt when there is none.
 std::optional<Snapshot> read(QSqlDatabase& db, int id);
 
+// The entry written last; nullopt when the journal is empty.
+std::optional<Snapshot> newest(QSqlDatabase& db);
+
 // Every entry, newest first.
 QList<Summary> list(QSqlDatabase& db);
 

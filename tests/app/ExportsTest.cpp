@@ -12,6 +12,8 @@
 #include "app/TForm1.h"
 #include "app/TForm10.h"
 #include "input/TForm2.h"
+#include "journal/Snapshot.h"
+#include "store/Database.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
 
@@ -82,6 +84,37 @@ public:
         QVERIFY(!main().storedResultsShown());
     }
 
+    void restart() { m_app.restart(); }
+
+    // Empties the calculation journal, as in a database calculated by an earlier version.
+    void forgetJournal() const
+    {
+        QSqlDatabase db = main().database().connection();
+        QList<int> ids;
+        for (const journal::Summary& e : journal::list(db))
+            ids << e.id;
+        journal::remove(db, ids);
+    }
+
+    // The report and the export of the calculation shown, as the buttons write them.
+    QByteArray printed()
+    {
+        QByteArray bytes;
+        for (const auto& [button, file] : {std::pair{QStringLiteral("sSpeedButton8"), reportFile},
+                                           std::pair{QStringLiteral("sSpeedButton2"), xmlFile}}) {
+            QFile::remove(reportPath(file));
+            click(button);
+            if (!QTest::qWaitFor([this] { return done().isVisible(); }))
+                return {};
+            done().hide();
+            bytes += fileBytes(file);
+        }
+        return bytes;
+    }
+
+    static inline const QString reportFile = QStringLiteral("Отчет дренолит.rtf");
+    static inline const QString xmlFile = QStringLiteral("Дренолит.xml");
+
 private:
     test::AppFixture m_app;
 };
@@ -111,6 +144,8 @@ private Q_SLOTS:
     void fullDiskIsNoSuccess_data();
     void fullDiskIsNoSuccess();
     void xmlOfAnyNameIsWellFormed();
+    void keptCalculationPrintsAsTheTablesDo_data();
+    void keptCalculationPrintsAsTheTablesDo();
 };
 
 void ExportsTest::storedResultsReport_data()
@@ -367,6 +402,37 @@ void ExportsTest::xmlOfAnyNameIsWellFormed()
     QVERIFY2(xmllint.waitForStarted(), "xmllint (Debian package libxml2-utils) is needed");
     QVERIFY(xmllint.waitForFinished());
     QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());
+}
+
+// The calculation shown is printed from its journal entry; with nothing edited since, that is
+// byte for byte what the tables give (the path of a database with no entry).
+void ExportsTest::keptCalculationPrintsAsTheTablesDo_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("after the calculation") << false << false;
+    QTest::newRow("after the calculation, background substances") << true << false;
+    QTest::newRow("stored results after a restart") << false << true;
+    QTest::newRow("stored results after a restart, background substances") << true << true;
+}
+
+void ExportsTest::keptCalculationPrintsAsTheTablesDo()
+{
+    QFETCH(bool, background);
+    QFETCH(bool, restarted);
+
+    StartedProgram p;
+    p.form().findChild<QCheckBox*>(QStringLiteral("sCheckBox6"))->setChecked(background);
+    p.calculate();
+    if (restarted) {
+        p.restart();
+        QVERIFY(p.main().storedResultsShown());
+    }
+    const QByteArray kept = p.printed();
+    QVERIFY(!kept.isEmpty());
+    p.forgetJournal();
+    QCOMPARE(p.printed(), kept);
+    QVERIFY(m_recorder.messages.isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "app/TForm1.h"
+#include "app/TForm10.h"
 #include "calc/Calculation.h"
 #include "input/TForm2.h"
 #include "reference/ReferenceData.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using namespace drenolit;
@@ -129,6 +131,38 @@ void click(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A calculation from the form as it stands, volumes computed.
+void calculate(TForm2& form)
+{
+    form.findChild<QCheckBox*>(QStringLiteral("sCheckBox1"))->setChecked(false);
+    form.open();
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY(!form.isVisible());
+}
+
+QByteArray fileBytes(const QString& name)
+{
+    QFile f(QStringLiteral("Отчеты/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The report and the XML export of the main window's calculation, as written by its buttons.
+QByteArray printed(const OpenWindow& w)
+{
+    QByteArray bytes;
+    for (const auto& [button, file] :
+         {std::pair{"sSpeedButton8", "Отчет дренолит.rtf"}, std::pair{"sSpeedButton2", "Дренолит.xml"}}) {
+        QFile::remove(QStringLiteral("Отчеты/") + QString::fromUtf8(file));
+        QTest::mouseClick(w.main().findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+        TForm10& done = w.program().exported();
+        if (!QTest::qWaitFor([&done] { return done.isVisible(); }))
+            return {};
+        done.hide();
+        bytes += fileBytes(QString::fromUtf8(file));
+    }
+    return bytes;
+}
+
 QString python()
 {
     return QStringLiteral("/usr/bin/python3");
@@ -158,6 +192,8 @@ private Q_SLOTS:
     void importShowsAPreviewBeforeWriting();
     void importWithErrorsWritesNothing();
     void unsavedEditsAskOnClose();
+    void currentReportKeepsItsNamesUntilTheNextCalculation();
+    void inputListsShowSavedNamesWhenShownAgain();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -751,6 +787,103 @@ void ReferenceWindowTest::unsavedEditsAskOnClose()
     m_recorder.answers = {ui::Answer::Yes};
     QVERIFY(w.main().close());
     QCOMPARE(w.value(QStringLiteral("select Hd from subjects where subj_name = 'Уфа'")).toDouble(), 383.0);
+}
+
+// The printouts of the calculation shown keep the pollutants as calculated; the next calculation
+// takes the saved names.
+void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
+{
+    // The names as the export writes them, in windows-1251.
+    const QByteArray suspended("\xc2\xe7\xe2\xe5\xf8\xe5\xed\xed\xfb\xe5"); // "Взвешенные"
+    const QByteArray renamed("\xc2\xe7\xe2\xe5\xf1\xfc");                   // "Взвесь"
+    OpenWindow w;
+    calculate(w.program().inputForm());
+    const QByteArray before = printed(w);
+    QVERIFY(before.contains(suspended));
+
+    w.tabs()->setCurrentIndex(int(Page::Pollutants));
+    QTableView* pollutants = w.view("pollutantsView");
+    type(pollutants, cellOf(pollutants, reference::pollutant::code, QStringLiteral("001"), reference::pollutant::name),
+         QStringLiteral("Взвесь минеральная"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select name from DirWater where code1 = '001'")).toString(),
+             QStringLiteral("Взвесь минеральная"));
+
+    QCOMPARE(printed(w), before);
+
+    calculate(w.program().inputForm());
+    const QByteArray after = printed(w);
+    QVERIFY(!after.contains(suspended));
+    QVERIFY(after.contains(renamed));
+}
+
+// A city and a kind renamed and saved while the input form is open: the next time it is shown its
+// lists carry the new names, still picked.
+void ReferenceWindowTest::inputListsShowSavedNamesWhenShownAgain()
+{
+    OpenWindow w;
+    TForm2& form = w.program().inputForm();
+    auto* region = form.findChild<QComboBox*>(QStringLiteral("sComboBox2"));
+    auto* city = form.findChild<QComboBox*>(QStringLiteral("sComboBox1"));
+    auto* territory = form.findChild<QComboBox*>(QStringLiteral("sComboBox8"));
+    auto* kind = form.findChild<QComboBox*>(QStringLiteral("sComboBox9"));
+    const auto items = [](QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+
+    form.show();
+    // As delivered, showing the form again changes nothing.
+    const QStringList regions = items(region);
+    QCOMPARE(regions.size(), 8);
+    userPick(region, QStringLiteral("Московская область"));
+    userPick(city, QStringLiteral("Москва"));
+    userPick(territory, w.value(QStringLiteral("select objtype from objects where obj_name = 'Нефтебаза'")).toString());
+    userPick(kind, QStringLiteral("Нефтебаза"));
+    const QStringList cities = items(city);
+    const QStringList kinds = items(kind);
+    const QString hd = form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text();
+    form.hide();
+    form.show();
+    QCOMPARE(items(region), regions);
+    QCOMPARE(items(city), cities);
+    QCOMPARE(items(kind), kinds);
+    QCOMPARE(city->currentText(), QStringLiteral("Москва"));
+    QCOMPARE(kind->currentText(), QStringLiteral("Нефтебаза"));
+    form.hide();
+
+    QTableView* cityView = w.view("citiesView");
+    type(cityView, cellOf(cityView, reference::city::name, QStringLiteral("Москва"), reference::city::name),
+         QStringLiteral("Москва (ВДНХ)"));
+    w.tabs()->setCurrentIndex(int(Page::Kinds));
+    QTableView* kindView = w.view("kindsView");
+    type(kindView, cellOf(kindView, reference::kind::name, QStringLiteral("Нефтебаза"), reference::kind::name),
+         QStringLiteral("Нефтебаза с наливом"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    // A city filed under a region the fixed list lacks.
+    QVERIFY(w.value(QStringLiteral("insert into subjects (subj, subj_name, Hd, Ht, Kt, Kq) values "
+                                   "('Калужская область', 'Калуга', 600, 250, 0.56, 0.82)"))
+                .isNull());
+
+    form.show();
+    QCOMPARE(city->currentText(), QStringLiteral("Москва (ВДНХ)"));
+    QCOMPARE(city->count(), cities.size());
+    QVERIFY(!items(city).contains(QStringLiteral("Москва")));
+    QCOMPARE(kind->currentText(), QStringLiteral("Нефтебаза с наливом"));
+    QCOMPARE(kind->count(), kinds.size());
+    // The fixed regions first and in their order, the new one after them; the pick stays.
+    QCOMPARE(items(region), regions + QStringList{QStringLiteral("Калужская область")});
+    QCOMPARE(region->currentText(), QStringLiteral("Московская область"));
+    // The coefficients are not fetched again by showing the form.
+    QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(), hd);
+    userPick(region, QStringLiteral("Калужская область"));
+    QCOMPARE(city->currentText(), QStringLiteral("Калуга"));
+    QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(), QStringLiteral("600"));
+    form.hide();
 }
 
 QTEST_MAIN(ReferenceWindowTest)
