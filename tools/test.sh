@@ -9,6 +9,7 @@ build="${DRENOLIT_BUILD_DIR:-$root/build}"
 checking="${DRENOLIT_CHECKING_BUILD_DIR:-$root/build-asan}"
 
 "$root/tools/install-deps.sh"
+"$root/tools/check-format.sh"
 "$root/tools/build.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 # Passing tests print nothing: the server test's line says whether it ran against a Firebird server.

@@ -1,10 +1,7 @@
 #include "app/Exports.h"
 
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
-#include "widgets/Ui.h"
 #include "input/TForm2.h"
 #include "journal/Inputs.h"
 #include "journal/Snapshot.h"
@@ -15,6 +12,9 @@
 #include "reports/XmlExport.h"
 #include "store/Error.h"
 #include "store/Statement.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Ui.h"
 
 #include <QFileInfo>
 #include <optional>

@@ -6,9 +6,6 @@
 #include "SmallDisk.h"
 #include "app/Application.h"
 #include "app/Program.h"
-#include "widgets/ResultsGrid.h"
-#include "widgets/ResultsView.h"
-#include "widgets/Style.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
 #include "input/TForm2.h"
@@ -16,6 +13,9 @@
 #include "store/Database.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
