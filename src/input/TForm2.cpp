@@ -501,17 +501,11 @@ void TForm2::refreshLists()
     refill(m_sComboBox2, regions);
 
     if (m_sComboBox2->currentIndex() >= 0) {
-        Statement& cities = statement(StatementId::Cities);
-        cities.close();
-        cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
-        cities.open();
+        Statement& cities = openFor(StatementId::Cities, m_sComboBox2->currentText());
         refill(m_sComboBox1, rowTexts(cities, QStringLiteral("subj_name")));
     }
     if (m_sComboBox8->currentIndex() >= 0) {
-        Statement& kinds = statement(StatementId::EnterpriseKinds);
-        kinds.close();
-        kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
-        kinds.open();
+        Statement& kinds = openFor(StatementId::EnterpriseKinds, m_sComboBox8->currentText());
         refill(m_sComboBox9, rowTexts(kinds, QStringLiteral("obj_name")));
     }
 }
@@ -606,10 +600,7 @@ void TForm2::sBitBtn1Click()
 void TForm2::fillCities()
 {
     clearList(m_sComboBox1);
-    Statement& cities = statement(StatementId::Cities);
-    cities.close();
-    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
-    cities.open();
+    Statement& cities = openFor(StatementId::Cities, m_sComboBox2->currentText());
     appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
     pickFirst(m_sComboBox1);
 }
@@ -637,12 +628,18 @@ void TForm2::sComboBox2Change()
     fillCities();
 }
 
-QString TForm2::cityCoefficient(StatementId id, double& number)
+Statement& TForm2::openFor(StatementId id, const QString& name)
 {
     Statement& query = statement(id);
     query.close();
-    query.setText(QStringLiteral("nam"), m_sComboBox1->currentText());
+    query.setText(QStringLiteral("nam"), name);
     query.open();
+    return query;
+}
+
+QString TForm2::cityCoefficient(StatementId id, double& number)
+{
+    Statement& query = openFor(id, m_sComboBox1->currentText());
     const QString field = query.fieldNames().value(0);
     number = query.fieldFloat(field);
     return query.fieldText(field);
@@ -711,10 +708,7 @@ void TForm2::sEdit4KeyPress(QChar& key)
 void TForm2::sComboBox8Select()
 {
     clearList(m_sComboBox9);
-    Statement& kinds = statement(StatementId::EnterpriseKinds);
-    kinds.close();
-    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
-    kinds.open();
+    Statement& kinds = openFor(StatementId::EnterpriseKinds, m_sComboBox8->currentText());
     appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
     pickFirst(m_sComboBox9);
 }
@@ -749,19 +743,13 @@ void TForm2::loadValues(const InputValues& v)
 
     pick(m_sComboBox8, v.territoryType);
     clearList(m_sComboBox9);
-    Statement& kinds = statement(StatementId::EnterpriseKinds);
-    kinds.close();
-    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
-    kinds.open();
+    Statement& kinds = openFor(StatementId::EnterpriseKinds, m_sComboBox8->currentText());
     appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
     pick(m_sComboBox9, v.enterpriseKind);
 
     pick(m_sComboBox2, v.region);
     clearList(m_sComboBox1);
-    Statement& cities = statement(StatementId::Cities);
-    cities.close();
-    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
-    cities.open();
+    Statement& cities = openFor(StatementId::Cities, m_sComboBox2->currentText());
     appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
     pick(m_sComboBox1, v.city);
 
@@ -797,18 +785,12 @@ void TForm2::FormCreate()
     record.open();
 
     pick(m_sComboBox8, text(u"obj_type"));
-    Statement& kinds = statement(StatementId::EnterpriseKinds);
-    kinds.close();
-    kinds.setText(QStringLiteral("nam"), m_sComboBox8->currentText());
-    kinds.open();
+    Statement& kinds = openFor(StatementId::EnterpriseKinds, m_sComboBox8->currentText());
     appendRows(m_sComboBox9, kinds, QStringLiteral("obj_name"));
     pick(m_sComboBox9, text(u"obj_name"));
 
     pick(m_sComboBox2, text(u"subj"));
-    Statement& cities = statement(StatementId::Cities);
-    cities.close();
-    cities.setText(QStringLiteral("nam"), m_sComboBox2->currentText());
-    cities.open();
+    Statement& cities = openFor(StatementId::Cities, m_sComboBox2->currentText());
     appendRows(m_sComboBox1, cities, QStringLiteral("subj_name"));
     pick(m_sComboBox1, text(u"subj_name"));
 

@@ -134,6 +134,8 @@ private:
     void fillCities();
     void q20FollowsKq(const QString& kqText);
     void zoneFollowsKt(const QString& ktText);
+    // One of the form's statements opened anew for the name in its parameter "nam".
+    Statement& openFor(StatementId id, const QString& name);
     QString cityCoefficient(StatementId id, double& number);
     void setClientHeight(int height);
 
