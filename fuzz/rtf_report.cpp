@@ -2,6 +2,7 @@
 // every printed field's text is in its cell, character for character.
 
 #include "FuzzCheck.h"
+#include "FuzzRows.h"
 #include "RtfCheck.h"
 #include "reports/Report.h"
 #include "reports/RowSource.h"
@@ -12,6 +13,8 @@
 
 using namespace drenolit;
 using namespace drenolit::reports;
+using drenolit::fuzz::anyText;
+using drenolit::fuzz::FuzzRows;
 
 namespace {
 
@@ -32,35 +35,11 @@ const QStringList printedRecordFields{QStringLiteral("obj_type"), QStringLiteral
 const QStringList printedResultFields{QStringLiteral("subs_code"), QStringLiteral("name"), QStringLiteral("massa"),
                                       QStringLiteral("pds")};
 
-class FuzzRows final : public RowSource
-{
-public:
-    QList<QHash<QString, QString>> rows;
-
-    int rowCount() const override { return static_cast<int>(rows.size()); }
-    QString text(int row, const QString& field) const override
-    {
-        const auto& r = rows.at(row);
-        const auto it = r.find(field.toLower());
-        if (it == r.end())
-            throw Error(QStringLiteral("Нет поля ") + field);
-        return *it;
-    }
-};
-
-QString anyText(FuzzedDataProvider& in)
-{
-    const std::string bytes = in.ConsumeRandomLengthString(64);
-    if (in.ConsumeBool())
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
-}
-
 QHash<QString, QString> anyRow(FuzzedDataProvider& in, const QStringList& fields)
 {
     QHash<QString, QString> row;
     for (const QString& f : fields)
-        row.insert(f, anyText(in));
+        row.insert(f, anyText(in, 64));
     return row;
 }
 

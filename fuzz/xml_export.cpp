@@ -4,6 +4,7 @@
 // C0 controls, unpaired surrogates, U+FFFE, U+FFFF) comes back as U+FFFD.
 
 #include "FuzzCheck.h"
+#include "FuzzRows.h"
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
 #include "store/Error.h"
@@ -16,36 +17,14 @@
 
 using namespace drenolit;
 using namespace drenolit::reports;
+using drenolit::fuzz::anyText;
+using drenolit::fuzz::FuzzRows;
 
 namespace {
 
 const QStringList fields{QStringLiteral("subs_code"), QStringLiteral("name"), QStringLiteral("massa"),
                          QStringLiteral("pds")};
 const char* const attributes[] = {"code", "name", "massa", "PDS"};
-
-class FuzzRows final : public RowSource
-{
-public:
-    QList<QHash<QString, QString>> rows;
-
-    int rowCount() const override { return static_cast<int>(rows.size()); }
-    QString text(int row, const QString& field) const override
-    {
-        const auto& r = rows.at(row);
-        const auto it = r.find(field.toLower());
-        if (it == r.end())
-            throw Error(QStringLiteral("Нет поля ") + field);
-        return *it;
-    }
-};
-
-QString anyText(FuzzedDataProvider& in)
-{
-    const std::string bytes = in.ConsumeRandomLengthString(48);
-    if (in.ConsumeBool())
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
-}
 
 // Code points of a UTF-16 text; an unpaired surrogate stays itself.
 QList<char32_t> codePoints(const QString& text)
@@ -101,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int r = 0; r < count; ++r) {
         QHash<QString, QString> row;
         for (const QString& f : fields)
-            row.insert(f, anyText(in));
+            row.insert(f, anyText(in, 48));
         rows.rows.append(row);
     }
 
