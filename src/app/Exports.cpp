@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm10.h"
 #include "input/TForm2.h"
+#include "journal/EntryOutputs.h"
 #include "journal/Inputs.h"
 #include "journal/Snapshot.h"
 #include "reports/Report.h"
@@ -89,17 +90,6 @@ Printed printed(TForm1& main, const TForm2& input)
     return p;
 }
 
-reports::TextRows keptRecord(const journal::Snapshot& s)
-{
-    QStringList fields;
-    QStringList values;
-    for (const journal::NamedValue& v : s.record) {
-        fields << v.name;
-        values << v.value;
-    }
-    return {fields, {values}};
-}
-
 } // namespace
 
 void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
@@ -113,8 +103,8 @@ void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
     // display. Success is the write itself: a file left from an earlier report does not count.
     QByteArray rtf;
     if (p.kept) {
-        const reports::TextRows record = keptRecord(*p.kept);
-        const reports::TextRows results(journal::resultFields(), p.kept->results);
+        const reports::TextRows record = journal::recordRows(*p.kept);
+        const reports::TextRows results = journal::resultRows(*p.kept);
         rtf = reports::renderReport(reports::reportTemplate(reports::templateFor(p.manualVolumes)), record, results,
                                     p.quarterly);
     } else {
@@ -139,7 +129,7 @@ void exportResultsXml(TForm1& main, const TForm2& input, TForm10& done)
     // A fresh snapshot with the parameters it has; the grid shows it too.
     p.results->close();
     p.results->open();
-    const QByteArray xml = p.kept ? reports::exportXml(reports::TextRows(journal::resultFields(), p.kept->results))
+    const QByteArray xml = p.kept ? reports::exportXml(journal::resultRows(*p.kept))
                                   : reports::exportXml(reports::StatementRows(*p.results));
 
     reports::makeReportsFolder();

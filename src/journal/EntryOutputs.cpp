@@ -9,8 +9,6 @@
 
 namespace drenolit::journal {
 
-namespace {
-
 reports::TextRows recordRows(const Snapshot& s)
 {
     QStringList fields;
@@ -26,6 +24,8 @@ reports::TextRows resultRows(const Snapshot& s)
 {
     return {resultFields(), s.results};
 }
+
+namespace {
 
 QString suffix(const Snapshot& s)
 {

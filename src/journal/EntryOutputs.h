@@ -1,11 +1,18 @@
 #pragma once
 
+#include "reports/RowSource.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace drenolit::journal {
 
 struct Snapshot;
+
+// The calculation record and the results rows of a kept calculation, as the report and the export
+// read them.
+reports::TextRows recordRows(const Snapshot& snapshot);
+reports::TextRows resultRows(const Snapshot& snapshot);
 
 // The RTF report of a kept calculation: its template, period and numbers as at the time.
 QByteArray report(const Snapshot& snapshot);

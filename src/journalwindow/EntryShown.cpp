@@ -50,7 +50,7 @@ reports::ShownCalculation shownCalculation(const journal::Snapshot& s)
            << journal::NamedValue{QStringLiteral("phonov_uchet"), QString::number(input.background ? 1 : 0)}
            << journal::NamedValue{QStringLiteral("within_limits"), QString::number(input.withinLimits ? 1 : 0)};
     auto kept = std::make_shared<KeptRecord>(record);
-    auto rows = std::make_shared<reports::TextRows>(journal::resultFields(), s.results);
+    auto rows = std::make_shared<reports::TextRows>(journal::resultRows(s));
     shown.record = kept.get();
     shown.results = rows.get();
     shown.inputs = kept.get();
