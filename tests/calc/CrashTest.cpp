@@ -126,7 +126,11 @@ TEST(CrashTest, EveryKillLeavesOneWholeCalculation)
         ASSERT_TRUE(child.waitFor("ready")) << child.errors().toStdString();
         // Somewhere within the first two runs: reading, writing or committing.
         QThread::msleep(QRandomGenerator::global()->bounded(2 * runMs + 2));
-        commits += static_cast<int>(child.kill().count("committed\n"));
+        const int seen = static_cast<int>(child.kill().count("committed\n"));
+        // A busier machine than at the measurement: widen the window so that kills reach the writes.
+        if (seen == 0)
+            runMs += runMs / 2 + 1;
+        commits += seen;
 
         const QStringList now = stored(file.path());
         ASSERT_TRUE(now == first || now == second) << "kill " << k << ": a mixture of two calculations";
