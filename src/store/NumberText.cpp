@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -43,9 +42,12 @@ QString generalText(double value)
         return QStringLiteral("0");
 
     // d.dddddddddddddde±XX: the value rounded to 15 significant digits.
+    // to_chars, unlike the C library's printf family, never follows LC_NUMERIC.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significantDigits - 1, value);
-    const std::string s(buf);
+    const auto [bufEnd, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significantDigits - 1);
+    Q_ASSERT(ec == std::errc());
+    const std::string s(buf, bufEnd);
     const bool negative = s.front() == '-';
     const std::size_t mantissaStart = negative ? 1 : 0;
     const std::size_t ePos = s.find('e');
