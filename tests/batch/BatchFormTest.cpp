@@ -385,8 +385,8 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
         QCOMPARE(batchLines.value(fc.label), shown);
 
         // The report and the export of the calculation shown, byte for byte.
-        writeCalculationReport(form.main(), form.form(), app.program().exported());
-        exportResultsXml(form.main(), form.form(), app.program().exported());
+        writeCalculationReport(form.main(), app.program().exported());
+        exportResultsXml(form.main(), app.program().exported());
         const QString suffix =
             reports::periodSuffix(fc.value(QStringLiteral("Quarterly")) == u"1", fc.value(QStringLiteral("quarter")),
                                   fc.value(QStringLiteral("QYear"), QStringLiteral("2011")));
