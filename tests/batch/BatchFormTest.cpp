@@ -11,6 +11,7 @@
 #include "batch/Columns.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "support/AppFixture.h"
 #include "support/TestDatabase.h"
 #include "support/UiRecordingTest.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/Snapshot.h"
+#include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"
 #include "store/Database.h"
 #include "store/Statement.h"

@@ -272,7 +272,8 @@ void PdfReportTest::glyphsStayInTheirCells()
     for (const QString& sql : fixture)
         QCOMPARE(db.exec(sql), QString());
     const test::OpenedCalculation calculation(db.path());
-    const print::ReportContent content = print::reportContent(calculation.shown(), signature);
+    const reports::ShownCalculation shown = calculation.shown();
+    const print::ReportContent content = print::reportContent(shown, signature);
     const QString path = m_dir.filePath(QStringLiteral("cells%1.pdf").arg(++m_files));
     {
         // The print preview's printer, turned as its "Landscape" turns it.
@@ -314,11 +315,22 @@ void PdfReportTest::glyphsStayInTheirCells()
         allText += page.text;
     }
     const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
-    // Nothing is cut: every letter of the long texts is printed.
-    for (const QString& value : {signature.organisation, signature.position, signature.executor})
-        QVERIFY2(letters(allText).contains(letters(value)), qPrintable(value));
-    if (allText.contains(u'Ж'))
-        QCOMPARE(letters(allText).count(u'Ж') % 80, 0);
+    // Nothing is cut: every letter of the long values is printed on the last page (lines of fields
+    // side by side interleave in the text, so letters are counted).
+    const QString lastPage = letters(pages.last().text);
+    for (const QString& value : {signature.organisation, signature.position, signature.executor}) {
+        for (QChar c : letters(value))
+            QVERIFY2(lastPage.count(c) >= letters(value).count(c), qPrintable(value + u' ' + c));
+    }
+    // The unbreakable pollutant's pieces add up to whole names, one in each table.
+    qsizetype pieces = 0;
+    static const QRegularExpression onlyZhe(QStringLiteral("^Ж+$"));
+    for (const PdfPage& page : pages) {
+        for (const PdfWord& w : page.words)
+            pieces += onlyZhe.match(w.text).hasMatch() ? w.text.size() : 0;
+    }
+    QCOMPARE(pieces % 80, 0);
+    QCOMPARE(pieces > 0, fixture.join(u' ').contains(u'Ж'));
     if (kind.isEmpty())
         return;
 
