@@ -70,9 +70,9 @@ bool sameFigures(const QList<QStringList>& kept, const QList<QStringList>& store
     if (kept.size() != stored.size())
         return false;
     for (qsizetype row = 0; row < kept.size(); ++row) {
-        for (ResultField f : {ResultField::Code, ResultField::Massa, ResultField::DMassa, ResultField::TMassa,
-                              ResultField::PMassa, ResultField::TempConcD, ResultField::TempConcT,
-                              ResultField::TempConcP, ResultField::PDS, ResultField::Phonov}) {
+        for (ResultField f :
+             {ResultField::Code, ResultField::Massa, ResultField::DMassa, ResultField::TMassa, ResultField::PMassa,
+              ResultField::TempConcD, ResultField::TempConcT, ResultField::TempConcP, ResultField::PDS}) {
             const auto i = static_cast<qsizetype>(f);
             if (kept[row].value(i) != stored[row].value(i))
                 return false;
