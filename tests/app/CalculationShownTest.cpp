@@ -217,6 +217,7 @@ private Q_SLOTS:
     void theEntryShownIsPrinted_data();
     void theEntryShownIsPrinted();
     void namesAsCalculatedAfterARename();
+    void aRestartPrintsTheSame();
 };
 
 // Desk B calculates the same kind of enterprise with other inputs on the same database: desk A's
@@ -330,6 +331,23 @@ void CalculationShownTest::namesAsCalculatedAfterARename()
     const Outputs o = d.outputs();
     QCOMPARE(o.holding(name), everyOutput);
     QCOMPARE(o.holding(renamed), QStringList());
+}
+
+// The calculation as the run kept it and as the next start finds it in the journal print alike.
+void CalculationShownTest::aRestartPrintsTheSame()
+{
+    Desk d;
+    d.calculate();
+    const Outputs calculated = d.outputs();
+    d.restart();
+    const Outputs started = d.outputs();
+    QCOMPARE(started.rtf, calculated.rtf);
+    QCOMPARE(started.xml, calculated.xml);
+    QCOMPARE(started.pdf, calculated.pdf);
+    QCOMPARE(started.workbook, calculated.workbook);
+    QCOMPARE(started.csv, calculated.csv);
+    QCOMPARE(started.charts, calculated.charts);
+    QCOMPARE(started.clipboard, calculated.clipboard);
 }
 
 int main(int argc, char** argv)
