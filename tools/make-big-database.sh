@@ -112,14 +112,26 @@ BEGIN
     n = 1200 - (SELECT COUNT(*) FROM subjects);
     WHILE (i <= n) DO
     BEGIN
-        INSERT INTO subjects (subj, subj_name, Hd, Ht, Kt, Kq)
-            VALUES ('Регион ' || LPAD(MOD(:i, 60) + 1, 2, '0'), 'Населенный пункт ' || LPAD(:i, 4, '0'),
+        INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kt, Kq)
+            VALUES (NEXT VALUE FOR ref_subjects_seq, 'Регион ' || LPAD(MOD(:i, 60) + 1, 2, '0'), 'Населенный пункт ' || LPAD(:i, 4, '0'),
                 250 + MOD(:i * 37, 300), 100 + MOD(:i * 53, 150),
                 DECODE(MOD(:i, 4), 0, 0.47, 1, 0.56, 2, 0.69, 0.77),
                 DECODE(MOD(:i * 7, 10), 0, 0.96, 1, 0.91, 2, 0.87, 3, 0.82, 4, 0.78, 5, 0.75, 6, 0.71, 7, 0.68,
                     8, 0.65, 0.60));
         i = i + 1;
     END
+END^
+
+/* The sequences past the ids given above, as the program's own saves would leave them. */
+EXECUTE BLOCK AS
+    DECLARE top INTEGER;
+BEGIN
+    top = (SELECT MAX(obj_id) FROM objects);
+    IF (top > GEN_ID(ref_objects_seq, 0)) THEN
+        top = GEN_ID(ref_objects_seq, top - GEN_ID(ref_objects_seq, 0));
+    top = (SELECT MAX(subs_id) FROM substance);
+    IF (top > GEN_ID(ref_substance_seq, 0)) THEN
+        top = GEN_ID(ref_substance_seq, top - GEN_ID(ref_substance_seq, 0));
 END^
 
 COMMIT^

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -97,6 +98,7 @@ private:
     reports::CalculationShown m_calculationShown;
 
     ResultsView* m_results = nullptr;
+    QLabel* m_referenceChanged = nullptr;
     QMenu* m_PopupMenu3 = nullptr;
     Windows m_windows;
 };

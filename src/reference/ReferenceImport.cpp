@@ -14,37 +14,6 @@ QString lower(const QString& s)
     return s.trimmed().toLower();
 }
 
-// The key by which a file row finds its row in the database.
-QString naturalKey(Page page, const Row& r)
-{
-    switch (page) {
-    case Page::Cities:
-        return lower(r.cells.value(city::region)) + u'\n' + lower(r.cells.value(city::name));
-    case Page::Kinds:
-        return lower(r.cells.value(kind::name));
-    case Page::Pollutants:
-        return r.cells.value(pollutant::code).trimmed();
-    case Page::Concentrations:
-        break;
-    }
-    return number::integerText(r.kindId) + u'\n' + r.cells.value(conc::code).trimmed();
-}
-
-QString describe(Page page, const Row& r, const QHash<int, QString>& kindNames)
-{
-    switch (page) {
-    case Page::Cities:
-        return r.cells.value(city::region) + QStringLiteral(", ") + r.cells.value(city::name);
-    case Page::Kinds:
-        return r.cells.value(kind::name);
-    case Page::Pollutants:
-        return r.cells.value(pollutant::code) + u' ' + r.cells.value(pollutant::name);
-    case Page::Concentrations:
-        break;
-    }
-    return kindNames.value(r.kindId) + QStringLiteral(": ") + r.cells.value(conc::code);
-}
-
 } // namespace
 
 Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames)
@@ -144,6 +113,7 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     if (page == Page::Kinds || page == Page::Pollutants)
         (page == Page::Kinds ? context.concentrationsOfKind : context.concentrationsOfPollutant) =
             store.concentrationCounts(page);
+    context.limits = store.limits(page);
     const KindName current = store.currentKind();
     context.currentKindId = current.id;
     context.currentKindName = current.name;

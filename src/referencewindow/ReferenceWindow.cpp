@@ -151,6 +151,9 @@ QWidget* ReferenceWindow::buildPage(Page page, const QString& viewName)
     pv.view->horizontalHeader()->setStretchLastSection(true);
     pv.view->verticalHeader()->setDefaultSectionSize(22);
     pv.view->setWordWrap(false);
+    // Rows stay in the database's order until a header is clicked.
+    pv.view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    pv.view->setSortingEnabled(true);
     layout->addWidget(pv.view, 1);
     ui::connectHandler(pv.model, &ReferenceModel::edited, this, &ReferenceWindow::edited);
     return widget;
@@ -323,13 +326,17 @@ bool ReferenceWindow::save()
             continue;
         checked.insert(d.page);
         const PageView& pv = pageView(d.page);
-        for (Problem& p : check(pv.working, pv.original, context))
+        CheckContext pageContext = context;
+        pageContext.limits = m_store.limits(d.page);
+        for (Problem& p : check(pv.working, pv.original, pageContext))
             problems.push_back(std::move(p));
     }
+    CheckContext concContext = context;
+    concContext.limits = m_store.limits(Page::Concentrations);
     for (const auto& [kindId, tables] : m_concentrations) {
         if (diff(tables.first, tables.second).isEmpty())
             continue;
-        for (Problem& p : check(tables.second, tables.first, context)) {
+        for (Problem& p : check(tables.second, tables.first, concContext)) {
             p.kindId = kindId;
             problems.push_back(std::move(p));
         }
@@ -339,9 +346,29 @@ bool ReferenceWindow::save()
         return false;
     }
 
-    m_store.save(diffs);
+    try {
+        m_store.save(diffs);
+    } catch (const Conflict& conflict) {
+        showConflict(conflict);
+        return false;
+    }
     reload();
+    Q_EMIT saved();
     return true;
+}
+
+void ReferenceWindow::showConflict(const Conflict& conflict)
+{
+    constexpr int shown = 15;
+    QString text = QStringLiteral("Изменения не сохранены: пока справочники были открыты, другой пользователь "
+                                  "изменил эти строки.\n\n");
+    text += QStringList(conflict.rows.mid(0, shown)).join(u'\n');
+    if (conflict.rows.size() > shown)
+        text += QStringLiteral("\n… и еще %1").arg(conflict.rows.size() - shown);
+    text += QStringLiteral("\n\nЗагрузить справочники заново? Ваши несохраненные изменения будут отброшены: внесите "
+                           "их снова поверх новых данных.");
+    if (ui::ask(text, this) == ui::Answer::Yes)
+        reload();
 }
 
 void ReferenceWindow::showProblems(const std::vector<Problem>& problems)
@@ -509,7 +536,8 @@ void ReferenceWindow::resetPage()
                              ? QStringLiteral("концентрациям типа предприятия «%1»").arg(m_kindCombo->currentText())
                              : QStringLiteral("странице «%1»").arg(pageTitle(page));
     if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
-                               "восстановлены. Изменения запишутся при сохранении.")
+                               "восстановлены, источник и примечание всех строк будут очищены. Изменения запишутся "
+                               "при сохранении.")
                     .arg(what),
                 this) != ui::Answer::Yes)
         return;
@@ -622,9 +650,14 @@ void ReferenceWindow::importFile()
         progress.reset();
         ui::showMessage(QStringLiteral("Загрузка отменена: справочник не изменен."), this);
         return;
+    } catch (const Conflict& conflict) {
+        progress.reset();
+        showConflict(conflict);
+        return;
     }
     progress.reset();
     reload();
+    Q_EMIT saved();
 }
 
 void ReferenceWindow::closeEvent(QCloseEvent* event)
@@ -651,7 +684,7 @@ void ReferenceWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-QAction* addReferenceAction(QWidget* mainWindow, Database& database)
+QAction* addReferenceAction(QWidget* mainWindow, Database& database, std::function<void()> onSaved)
 {
     auto* action = new QAction(QStringLiteral("Справочники"), mainWindow);
     action->setObjectName(QStringLiteral("actionReference"));
@@ -660,9 +693,12 @@ QAction* addReferenceAction(QWidget* mainWindow, Database& database)
     action->setToolTip(QStringLiteral("Справочники: климат городов, типы предприятий, вещества, концентрации"));
     mainWindow->addAction(action);
     auto window = std::make_shared<QPointer<ReferenceWindow>>();
-    QObject::connect(action, &QAction::triggered, mainWindow, ui::guarded([mainWindow, &database, window] {
-                         if (!*window)
+    QObject::connect(action, &QAction::triggered, mainWindow, ui::guarded([mainWindow, &database, window, onSaved] {
+                         if (!*window) {
                              *window = new ReferenceWindow(database, mainWindow);
+                             if (onSaved)
+                                 QObject::connect(*window, &ReferenceWindow::saved, mainWindow, ui::guarded(onSaved));
+                         }
                          (*window)->show();
                          (*window)->raise();
                          (*window)->activateWindow();

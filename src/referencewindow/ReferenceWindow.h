@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -50,6 +51,10 @@ public:
 
     reference::Page currentPage() const;
 
+Q_SIGNALS:
+    // Reference data was written: calculations made before no longer follow it.
+    void saved();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +82,8 @@ private:
     std::vector<reference::TableDiff> pendingDiffs() const;
     reference::CheckContext checkContext(const std::vector<reference::TableDiff>& diffs);
     void showProblems(const std::vector<reference::Problem>& problems);
+    // Names the rows another user changed and offers to read the pages again.
+    void showConflict(const reference::Conflict& conflict);
     QHash<int, QString> kindNames();
 
     reference::ReferenceStore m_store;
@@ -94,7 +101,7 @@ private:
 
 // Creates the action «Справочники» (Ctrl+R, `actionReference`) on the given window, which opens the
 // reference window over the program's database; the window is created on first use and kept.
-// The caller puts the action on its toolbar.
-QAction* addReferenceAction(QWidget* mainWindow, Database& database);
+// The caller puts the action on its toolbar; onSaved is called after every save of the window.
+QAction* addReferenceAction(QWidget* mainWindow, Database& database, std::function<void()> onSaved = {});
 
 } // namespace drenolit

@@ -10,6 +10,7 @@
 #include "input/TForm2.h"
 #include "reference/ReferenceData.h"
 #include "referencewindow/ReferenceModel.h"
+#include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
@@ -19,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -50,6 +54,7 @@ public:
     Q_DISABLE_COPY_MOVE(OpenWindow)
 
     TForm1& main() const { return m_app.main(); }
+    const test::AppFixture& app() const { return m_app; }
     Program& program() const { return m_app.program(); }
     ReferenceWindow& window() const { return *m_window; }
 
@@ -194,6 +199,10 @@ private Q_SLOTS:
     void unsavedEditsAskOnClose();
     void currentReportKeepsItsNamesUntilTheNextCalculation();
     void inputListsShowSavedNamesWhenShownAgain();
+    void aCityIsItsRegionAndItsName();
+    void aColleaguesSaveIsNeverOverwritten();
+    void idsAreNeverGivenTwice();
+    void aClickOnAHeaderSortsByValue();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -338,6 +347,25 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
                                           << "Kq может быть только одним из значений таблицы расчета";
     QTest::newRow("Kt outside the table") << cities << reference::city::name << moscow << reference::city::kt << "0,5"
                                           << "Kt может быть только одним из значений таблицы расчета";
+    // Values no region has, and coefficients next to a table value that the form would not find.
+    for (const char* layer : {"1E308", "100000000", "3000,5"})
+        QTest::addRow("layer %s", layer) << cities << reference::city::name << moscow << reference::city::hd << layer
+                                         << "слой осадков больше 3000 мм";
+    QTest::newRow("layer 1e-300") << cities << reference::city::name << moscow << reference::city::hd << "1e-300"
+                                  << "слой осадков меньше 0,1 мм";
+    QTest::newRow("Kq next to a table value")
+        << cities << reference::city::name << moscow << reference::city::kq << "0,8700000001"
+        << "Kq может быть только одним из значений таблицы расчета";
+    QTest::newRow("Kt next to a table value")
+        << cities << reference::city::name << moscow << reference::city::kt << "0,5600000005"
+        << "Kt может быть только одним из значений таблицы расчета";
+    // Texts longer than their column holds are refused whole instead of cut mid-letter.
+    QTest::newRow("city name of 201 letters")
+        << cities << reference::city::name << moscow << reference::city::name << QString(201, QChar(0x0411))
+        << "текст длиннее, чем вмещает столбец базы данных: 402 байт при наибольших 400";
+    QTest::newRow("source of 1001 letters")
+        << cities << reference::city::name << moscow << reference::sourceColumn(Page::Cities)
+        << QString(1001, QChar(0x0418)) << "2002 байт при наибольших 2000";
     QTest::newRow("city twice in a region")
         << cities << reference::city::name << moscow << reference::city::name << "Дмитров"
         << "Такой город в этом регионе уже есть в строке";
@@ -367,6 +395,9 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
     QTest::newRow("max below mean") << concentrations << reference::conc::code << "001" << reference::conc::max
                                     << "0,00001"
                                     << "максимальная концентрация меньше средней";
+    QTest::newRow("concentration 1E308") << concentrations << reference::conc::code << "001" << reference::conc::rain
+                                         << "1E308"
+                                         << "концентрация больше 1 000 000 мг/л";
     QTest::newRow("negative") << concentrations << reference::conc::code << "001" << reference::conc::rain << "-1"
                               << "концентрация не может быть отрицательной";
     QTest::newRow("unknown pollutant") << concentrations << reference::conc::code << "001" << reference::conc::code
@@ -526,6 +557,8 @@ void ReferenceWindowTest::resetPageRestoresDeletedRows()
 
     m_recorder.answers = {ui::Answer::Yes};
     click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    QVERIFY2(m_recorder.questions.last().contains(QStringLiteral("источник и примечание всех строк будут очищены")),
+             qPrintable(m_recorder.questions.last()));
     QCOMPARE(view->model()->rowCount(), delivered);
     click(w.button("saveButton"));
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
@@ -800,6 +833,8 @@ void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
     calculate(w.program().inputForm());
     const QByteArray before = printed(w);
     QVERIFY(before.contains(suspended));
+    auto* notice = w.main().findChild<QLabel*>(QStringLiteral("referenceChangedLabel"));
+    QVERIFY(notice->isHidden());
 
     w.tabs()->setCurrentIndex(int(Page::Pollutants));
     QTableView* pollutants = w.view("pollutantsView");
@@ -811,8 +846,12 @@ void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
              QStringLiteral("Взвесь минеральная"));
 
     QCOMPARE(printed(w), before);
+    // The main window says that its results were calculated before the change, until the next one.
+    QVERIFY(!notice->isHidden());
+    QVERIFY(notice->text().contains(QStringLiteral("Справочники изменены после этого расчета")));
 
     calculate(w.program().inputForm());
+    QVERIFY(notice->isHidden());
     const QByteArray after = printed(w);
     QVERIFY(!after.contains(suspended));
     QVERIFY(after.contains(renamed));
@@ -884,6 +923,203 @@ void ReferenceWindowTest::inputListsShowSavedNamesWhenShownAgain()
     QCOMPARE(city->currentText(), QStringLiteral("Калуга"));
     QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(), QStringLiteral("600"));
     form.hide();
+}
+
+// Благовещенск of Амурская область and of Республика Башкортостан, both added in the window: the
+// input form fills each one's own climate.
+void ReferenceWindowTest::aCityIsItsRegionAndItsName()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    auto* add = w.window().findChild<QPushButton*>(QStringLiteral("addButton"));
+    const QList<QStringList> rows{
+        {QStringLiteral("Республика Башкортостан"), QStringLiteral("Благовещенск"), QStringLiteral("390"),
+         QStringLiteral("200"), QStringLiteral("0,75"), QStringLiteral("0,69")},
+        {QStringLiteral("Амурская область"), QStringLiteral("Благовещенск"), QStringLiteral("500"),
+         QStringLiteral("90"), QStringLiteral("0,87"), QStringLiteral("0,77")},
+    };
+    for (const QStringList& cells : rows) {
+        click(add);
+        const QModelIndex fresh = cities->currentIndex();
+        for (int i = 0; i < cells.size(); ++i)
+            type(cities, fresh.siblingAtColumn(reference::city::region + i), cells.at(i));
+    }
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Благовещенск'")).toInt(), 2);
+
+    TForm2& form = w.program().inputForm();
+    form.show();
+    auto* region = form.findChild<QComboBox*>(QStringLiteral("sComboBox2"));
+    auto* city = form.findChild<QComboBox*>(QStringLiteral("sComboBox1"));
+    for (const QStringList& cells : rows) {
+        userPick(region, cells.at(0));
+        userPick(city, cells.at(1));
+        const QStringList shown{form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit2"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit3"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit4"))->text()};
+        QCOMPARE(shown, cells.mid(2));
+    }
+}
+
+// Two desks on one file, each with its reference window over its own connection. A save over rows
+// the colleague saved or deleted since they were loaded writes nothing, names the rows, and after
+// reloading the edit is made again over the colleague's values.
+void ReferenceWindowTest::aColleaguesSaveIsNeverOverwritten()
+{
+    OpenWindow w;
+    ConnectionSettings settings;
+    settings.database = w.app().database().path();
+    Database colleagueDb(settings);
+    ReferenceWindow colleague(colleagueDb);
+    colleague.show();
+    QTableView* mine = w.view("citiesView");
+    auto* theirs = colleague.findChild<QTableView*>(QStringLiteral("citiesView"));
+    const auto cell = [](QTableView* view, const char* city, int column) {
+        return cellOf(view, reference::city::name, QString::fromUtf8(city), column);
+    };
+
+    type(theirs, cell(theirs, "Москва", reference::city::hd), QStringLiteral("500"));
+    type(theirs, cell(theirs, "Москва", reference::sourceColumn(Page::Cities)), QStringLiteral("Справочник 2024"));
+    QVERIFY(colleague.save());
+
+    type(mine, cell(mine, "Москва", reference::city::ht), QStringLiteral("210"));
+    type(mine, cell(mine, "Казань", reference::city::ht), QStringLiteral("195"));
+    m_recorder.answers = {ui::Answer::No};
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    const QString named = m_recorder.questions.first();
+    QVERIFY2(named.contains(QStringLiteral("Московская область, Москва — изменена другим пользователем")),
+             qPrintable(named));
+    QVERIFY2(!named.contains(QStringLiteral("Казань")), qPrintable(named));
+    // Nothing of mine was written, the colleague's row is whole, my edits are still there.
+    const QString moscow =
+        QStringLiteral("select cast(Hd as integer) || '/' || cast(Ht as integer) || '/' || ref_source from subjects "
+                       "where subj_name = 'Москва'");
+    QCOMPARE(w.value(moscow).toString(), QStringLiteral("500/200/Справочник 2024"));
+    QCOMPARE(w.value(QStringLiteral("select Ht from subjects where subj_name = 'Казань'")).toDouble(), 190.0);
+    QVERIFY(w.window().hasUnsavedEdits());
+
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.button("saveButton"));
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QCOMPARE(cell(mine, "Москва", reference::city::hd).data(Qt::EditRole).toString(), QStringLiteral("500"));
+    type(mine, cell(mine, "Москва", reference::city::ht), QStringLiteral("210"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(moscow).toString(), QStringLiteral("500/210/Справочник 2024"));
+
+    // A row the colleague deleted: my edit to it is refused by name, not lost without a word.
+    colleague.reload();
+    theirs->setCurrentIndex(cell(theirs, "Казань", 0));
+    theirs->selectionModel()->select(theirs->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    click(colleague.findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    QVERIFY(colleague.save());
+    type(mine, cell(mine, "Казань", reference::city::hd), QStringLiteral("370"));
+    m_recorder.questions.clear();
+    m_recorder.answers = {ui::Answer::No};
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    QVERIFY2(m_recorder.questions.first().contains(
+                 QStringLiteral("Республика Татарстан, Казань — удалена другим пользователем")),
+             qPrintable(m_recorder.questions.first()));
+}
+
+// A file an earlier version left behind: cities inserted without a key, a city and a pollutant that
+// took the ids of deleted delivered rows (Воткинск in Сарапул's, 050 in 017's). Opened by this
+// program, every row has an id of its own: the window opens unchanged, «Сохранить» writes nothing,
+// and the delivered values belong to the delivered rows only.
+void ReferenceWindowTest::idsAreNeverGivenTwice()
+{
+    OpenWindow w({QStringLiteral("alter trigger subjects_ref_id inactive"),
+                  QStringLiteral("insert into subjects (subj, subj_name, Hd, Ht, Kt, Kq) values "
+                                 "('Регион 01', 'Населенный пункт 0001', 300, 150, 0.56, 0.71)"),
+                  QStringLiteral("insert into subjects (subj, subj_name, Hd, Ht, Kt, Kq) values "
+                                 "('Регион 01', 'Населенный пункт 0002', 310, 160, 0.56, 0.71)"),
+                  QStringLiteral("update subjects set subj_name = 'Воткинск', Hd = 380 where subj_name = 'Сарапул'"),
+                  QStringLiteral("update substance set subs_code = '050' where subs_code = '017'"),
+                  QStringLiteral("insert into DirWater (code1, name) values ('050', 'Кадмий')"),
+                  QStringLiteral("update schema_version set version = 3, part = 0")});
+    QTableView* cities = w.view("citiesView");
+    QCOMPARE(cities->model()->rowCount(), 36);
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QVERIFY(!w.button("saveButton")->isEnabled());
+    const QString everything =
+        QStringLiteral("select count(*) || '/' || count(distinct ref_id) || '/' || sum(Hd) from subjects");
+    const QString before = w.value(everything).toString();
+    QCOMPARE(before.section(u'/', 0, 1), QStringLiteral("36/36"));
+    QVERIFY(w.window().save());
+    QCOMPARE(w.value(everything).toString(), before);
+
+    // Воткинск is the user's own row: no delivered values to return to, and the page's reset brings
+    // Сарапул back beside it being removed.
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(true);
+    QCOMPARE(cities->model()->rowCount(), 3);
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(false);
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Воткинск"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetRowButton")));
+    QCOMPARE(m_recorder.messages.size(), 1);
+    QVERIFY(m_recorder.messages.first().contains(QStringLiteral("добавлены пользователем")));
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects s join delivered_subjects d on d.ref_id = s.ref_id "
+                                    "where s.subj_name = 'Сарапул' and s.Hd = d.Hd"))
+                 .toInt(),
+             1);
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Воткинск'")).toInt(), 0);
+
+    // 050 keeps its concentrations: the pollutants' reset may not remove it, nor give them to 017.
+    w.tabs()->setCurrentIndex(int(Page::Pollutants));
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(
+        m_recorder.errors.first().contains(QStringLiteral("нельзя удалить: на него ссылаются строки концентраций")),
+        qPrintable(m_recorder.errors.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from substance where subs_code = '017'")).toInt(), 0);
+    QVERIFY(w.value(QStringLiteral("select count(*) from Concentration c join substance s on s.subs_id = c.subs_id "
+                                   "where s.subs_code = '050'"))
+                .toInt() > 0);
+    click(w.button("revertButton"));
+    m_recorder.errors.clear();
+
+    // A city deleted and one added: the new one gets an id no row ever had.
+    w.tabs()->setCurrentIndex(int(Page::Cities));
+    const int highest = w.value(QStringLiteral("select max(ref_id) from subjects")).toInt();
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Населенный пункт 0002"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("addButton")));
+    const QStringList cells{QStringLiteral("Регион 01"), QStringLiteral("Населенный пункт 0003"),
+                            QStringLiteral("320"),       QStringLiteral("150"),
+                            QStringLiteral("0,71"),      QStringLiteral("0,56")};
+    const QModelIndex fresh = cities->currentIndex();
+    for (int i = 0; i < cells.size(); ++i)
+        type(cities, fresh.siblingAtColumn(reference::city::region + i), cells.at(i));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY(w.value(QStringLiteral("select ref_id from subjects where subj_name = 'Населенный пункт 0003'")).toInt() >
+            highest);
+}
+
+void ReferenceWindowTest::aClickOnAHeaderSortsByValue()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    QCOMPARE(cities->model()->index(0, reference::city::region).data().toString(),
+             QStringLiteral("Ленинградская область"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd),
+         QStringLiteral("1000"));
+    QHeaderView* header = cities->horizontalHeader();
+    const QPoint hd(header->sectionViewportPosition(reference::city::hd) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, hd);
+    const auto first = [cities] { return cities->model()->index(0, reference::city::name).data().toString(); };
+    QCOMPARE(first(), QStringLiteral("Оренбург")); // 250 mm, the least; 1000 is a number, not a text
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, hd);
+    QCOMPARE(first(), QStringLiteral("Москва"));
 }
 
 QTEST_MAIN(ReferenceWindowTest)
