@@ -64,6 +64,9 @@ public:
     QString where(size_t row, int column) const
     {
         const int line = row < m_context.lineNumbers.size() ? m_context.lineNumbers[row] : int(row) + 1;
+        if (line == 0) // a stored row checked together with a file's rows
+            return QStringLiteral("Сохраненная строка «%1», столбец «%2»: ")
+                .arg(describe(m_table.page, m_table.rows[row], {}), columns(m_table.page).at(column).title);
         return QStringLiteral("Строка %1, столбец «%2»: ").arg(line).arg(columns(m_table.page).at(column).title);
     }
 
@@ -183,7 +186,9 @@ public:
             if (unchanged.contains(i) && !unchanged.contains(named))
                 std::swap(refused, named);
             const int line = named < m_context.lineNumbers.size() ? m_context.lineNumbers[named] : int(named) + 1;
-            refuse(refused, column, QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
+            refuse(refused, column,
+                   line == 0 ? QStringLiteral("%1 уже есть среди сохраненных строк.").arg(what)
+                             : QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
         }
     }
 

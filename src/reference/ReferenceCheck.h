@@ -42,7 +42,8 @@ struct CheckContext final
     QString currentKindName;
     // By page column; columns without an entry are not limited here.
     QList<TextLimit> limits;
-    // Rows are named by "строка N" where N = index + rowBase (1 in the window, the file line in imports).
+    // Rows are named by "строка N" where N = index + rowBase (1 in the window, the file line in imports);
+    // a line 0 is a stored row checked with an import's rows, named by its contents.
     std::vector<int> lineNumbers;
 };
 

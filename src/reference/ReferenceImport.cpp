@@ -35,10 +35,14 @@ Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames)
     return sheet;
 }
 
-PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store)
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store, ImportMode mode)
 {
     PreparedImport result;
     const QList<Column> cols = fileColumns(page);
+    const int offset = page == Page::Concentrations ? 1 : 0;
+    const auto optional = [&](qsizetype c) {
+        return c - offset == sourceColumn(page) || c - offset == noteColumn(page);
+    };
 
     // Columns are found by their titles, in any order.
     QList<int> at;
@@ -48,7 +52,7 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
             if (lower(sheet.header.at(i)) == lower(c.title))
                 found = int(i);
         }
-        if (found < 0)
+        if (found < 0 && !optional(at.size()))
             result.errors << QStringLiteral("Строка 1: нет столбца «%1».").arg(c.title);
         at << found;
     }
@@ -69,7 +73,6 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     CheckContext context;
     context.lineNumbers.reserve(sheet.rows.size());
     QSet<int> kindsInFile;
-    const int offset = page == Page::Concentrations ? 1 : 0;
     for (size_t i = 0; i < sheet.rows.size(); ++i) {
         const QStringList& fileRow = sheet.rows[i];
         const int line = i < sheet.lines.size() ? sheet.lines[i] : int(i) + 2;
@@ -100,11 +103,29 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     for (const Row& r : result.original.rows)
         byKey.insert(naturalKey(page, r), &r);
     for (Row& r : result.imported.rows) {
-        if (const Row* old = byKey.value(naturalKey(page, r))) {
+        const Row* old = byKey.value(naturalKey(page, r));
+        if (old) {
             r.id = old->id;
             r.delivered = old->delivered;
         } else if (page == Page::Concentrations) {
             r.id = pollutantIds.value(r.cells.value(conc::code).trimmed());
+        }
+        // A column the file does not have keeps what is stored.
+        for (int c : {sourceColumn(page), noteColumn(page)}) {
+            if (at.at(c + offset) < 0)
+                r.cells[c] = old ? old->cells.value(c) : QString();
+        }
+    }
+    if (mode == ImportMode::Merge) {
+        // Checked as the page will be: the file's rows over the stored ones, which stay.
+        QSet<QString> inFile;
+        for (const Row& r : result.imported.rows)
+            inFile.insert(naturalKey(page, r));
+        for (const Row& r : result.original.rows) {
+            if (!inFile.contains(naturalKey(page, r))) {
+                result.imported.rows.push_back(r);
+                context.lineNumbers.push_back(0);
+            }
         }
     }
 

@@ -27,6 +27,14 @@ struct PreparedImport final
     QString preview(const QHash<int, QString>& kindNames, int rowsShown = 10) const;
 };
 
-PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store);
+enum class ImportMode
+{
+    Replace, // the file replaces the page: rows missing from it are removed
+    Merge,   // rows of the file are added or updated, every other row stays as it is
+};
+
+// «Источник» and «Примечание» may be missing from the file: the rows then keep the stored ones.
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store,
+                             ImportMode mode = ImportMode::Replace);
 
 } // namespace drenolit::reference

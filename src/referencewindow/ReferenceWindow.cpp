@@ -72,12 +72,14 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть строку"), this);
     auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть страницу"), this);
     auto* import = button(QStringLiteral("importButton"), QStringLiteral("Загрузить…"), this);
+    auto* merge = button(QStringLiteral("mergeImportButton"), QStringLiteral("Дополнить…"), this);
     auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("Выгрузить…"), this);
     resetRow->setToolTip(QStringLiteral("Вернуть выбранным строкам поставляемые значения"));
     resetPage->setToolTip(QStringLiteral("Вернуть всей странице поставляемые значения"));
     import->setToolTip(QStringLiteral("Заменить страницу данными из файла XLSX или CSV"));
+    merge->setToolTip(QStringLiteral("Добавить и обновить строки из файла XLSX или CSV, остальные строки оставить"));
     exportButton->setToolTip(QStringLiteral("Сохранить страницу в файл XLSX или CSV"));
-    for (QPushButton* b : {add, remove, resetRow, resetPage, import, exportButton})
+    for (QPushButton* b : {add, remove, resetRow, resetPage, import, merge, exportButton})
         tools->addWidget(b);
     layout->addLayout(tools);
 
@@ -109,7 +111,8 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(remove, &QPushButton::clicked, this, &ReferenceWindow::deleteRows);
     ui::connectHandler(resetRow, &QPushButton::clicked, this, &ReferenceWindow::resetRow);
     ui::connectHandler(resetPage, &QPushButton::clicked, this, &ReferenceWindow::resetPage);
-    ui::connectHandler(import, &QPushButton::clicked, this, &ReferenceWindow::importFile);
+    connect(import, &QPushButton::clicked, this, ui::guarded([this] { importFile(ImportMode::Replace); }));
+    connect(merge, &QPushButton::clicked, this, ui::guarded([this] { importFile(ImportMode::Merge); }));
     ui::connectHandler(exportButton, &QPushButton::clicked, this, &ReferenceWindow::exportFile);
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
     ui::connectHandler(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
@@ -585,7 +588,7 @@ void ReferenceWindow::exportFile()
     }
 }
 
-void ReferenceWindow::importFile()
+void ReferenceWindow::importFile(ImportMode mode)
 {
     const Page page = currentPage();
     if (hasUnsavedEdits()) {
@@ -600,7 +603,7 @@ void ReferenceWindow::importFile()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreparedImport prepared;
     try {
-        prepared = prepareImport(page, readSheet(path), m_store);
+        prepared = prepareImport(page, readSheet(path), m_store, mode);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

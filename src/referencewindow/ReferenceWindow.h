@@ -2,6 +2,7 @@
 
 #include "reference/ReferenceCheck.h"
 #include "reference/ReferenceData.h"
+#include "reference/ReferenceImport.h"
 #include "reference/ReferenceStore.h"
 
 #include <QWidget>
@@ -46,7 +47,7 @@ public:
     void deleteRows();
     void resetRow();
     void resetPage();
-    void importFile();
+    void importFile(reference::ImportMode mode = reference::ImportMode::Replace);
     void exportFile();
 
     reference::Page currentPage() const;

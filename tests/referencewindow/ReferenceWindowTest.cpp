@@ -203,6 +203,7 @@ private Q_SLOTS:
     void aColleaguesSaveIsNeverOverwritten();
     void idsAreNeverGivenTwice();
     void aClickOnAHeaderSortsByValue();
+    void mergeImportKeepsTheRowsNotInTheFile();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -1120,6 +1121,39 @@ void ReferenceWindowTest::aClickOnAHeaderSortsByValue()
     QCOMPARE(first(), QStringLiteral("Оренбург")); // 250 mm, the least; 1000 is a number, not a text
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, hd);
     QCOMPARE(first(), QStringLiteral("Москва"));
+}
+
+// A region's cities from a file without «Источник» and «Примечание»: «Дополнить…» updates and adds
+// them, every other city stays, and the sources stored stay as they were.
+void ReferenceWindowTest::mergeImportKeepsTheRowsNotInTheFile()
+{
+    OpenWindow w({QStringLiteral("update subjects set ref_source = 'СП 131.13330.2020' where subj_name = 'Оренбург'")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orenburg.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Регион;Город;Нд, мм;Нт, мм;Kq;Kt\r\n"
+                              "Оренбургская область;Оренбург;255;130;0,75;0,77\r\n"
+                              "Оренбургская область;Сорочинск;260;140;0,75;0,77\r\n"
+                              "Оренбургская область;Орск;240;120;0,75;0,77\r\n")
+                   .toUtf8());
+    file.close();
+
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("mergeImportButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY2(
+        m_recorder.questions.first().startsWith(QStringLiteral("Будет добавлено строк: 1, изменено: 1, удалено: 0.")),
+        qPrintable(m_recorder.questions.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects")).toInt(), 35);
+    QCOMPARE(w.value(QStringLiteral("select cast(Hd as integer) || '/' || ref_source from subjects "
+                                    "where subj_name = 'Оренбург'"))
+                 .toString(),
+             QStringLiteral("255/СП 131.13330.2020"));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name in ('Кувандык', 'Москва', 'Орск')"))
+                 .toInt(),
+             3);
 }
 
 QTEST_MAIN(ReferenceWindowTest)
