@@ -3,7 +3,9 @@
 #include "reference/ReferenceStore.h"
 #include "store/NumberText.h"
 
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace drenolit::reference {
 
@@ -94,6 +96,43 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
         context.lineNumbers.push_back(line);
     }
 
+    // A code that a spreadsheet saved as a number lost its leading zeros: it is the stored code whose
+    // digits it has, when exactly one stored code has them and the file does not name that code too.
+    if (page == Page::Pollutants || page == Page::Concentrations) {
+        const int codeColumn = page == Page::Pollutants ? pollutant::code : conc::code;
+        const auto digitsOnly = [](const QString& t) {
+            return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        };
+        const auto withoutZeros = [](const QString& t) {
+            qsizetype i = 0;
+            while (i + 1 < t.size() && t.at(i) == u'0')
+                ++i;
+            return t.mid(i);
+        };
+        QHash<QString, QStringList> storedByNumber;
+        for (auto it = pollutantIds.cbegin(); it != pollutantIds.cend(); ++it) {
+            if (digitsOnly(it.key()))
+                storedByNumber[withoutZeros(it.key())] << it.key();
+        }
+        QSet<QString> inFile;
+        for (const Row& r : result.imported.rows)
+            inFile.insert(r.cells.value(codeColumn).trimmed());
+        QMap<QString, QString> matched;
+        for (Row& r : result.imported.rows) {
+            const QString code = r.cells.value(codeColumn).trimmed();
+            if (!digitsOnly(code) || pollutantIds.contains(code))
+                continue;
+            const QStringList candidates = storedByNumber.value(withoutZeros(code));
+            if (candidates.size() != 1 || inFile.contains(candidates.first()))
+                continue;
+            r.cells[codeColumn] = candidates.first();
+            matched.insert(code, candidates.first());
+            ++result.rowsWithCodesMatched;
+        }
+        for (auto it = matched.cbegin(); it != matched.cend(); ++it)
+            result.codesMatched << it.key() + QStringLiteral(" → ") + it.value();
+    }
+
     // The rows the file replaces, and their keys.
     result.original = page == Page::Concentrations ? store.loadAllConcentrations(false) : store.load(page);
     if (page == Page::Concentrations) {
@@ -166,6 +205,17 @@ QString PreparedImport::preview(const QHash<int, QString>& kindNames, int rowsSh
             lines << QStringLiteral("  ") + describe(page, rowOf(item), kindNames);
         }
     };
+    if (!codesMatched.isEmpty()) {
+        constexpr int shown = 5;
+        QString list = QStringList(codesMatched.mid(0, shown)).join(QStringLiteral(", "));
+        if (codesMatched.size() > shown)
+            list += QStringLiteral(" …");
+        lines << QString()
+              << QStringLiteral("Коды, которые электронная таблица записала числами, сопоставлены с кодами "
+                                "справочника (строк: %1): %2.")
+                     .arg(rowsWithCodesMatched)
+                     .arg(list);
+    }
     section(QStringLiteral("Добавляются:"), diff.added, [](const Row& r) -> const Row& { return r; });
     section(QStringLiteral("Изменяются:"), diff.changed,
             [](const std::pair<Row, Row>& p) -> const Row& { return p.second; });

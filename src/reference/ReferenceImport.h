@@ -22,6 +22,9 @@ struct PreparedImport final
     Table imported;
     TableDiff diff;
     QStringList errors; // every error with its line; when not empty nothing may be written
+    // Codes a spreadsheet turned into numbers (001 saved as 1), matched to the stored code: "1 → 001".
+    QStringList codesMatched;
+    int rowsWithCodesMatched = 0;
 
     // "Будет добавлено строк: …" with the first rows of each kind of change.
     QString preview(const QHash<int, QString>& kindNames, int rowsShown = 10) const;

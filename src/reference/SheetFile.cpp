@@ -3,14 +3,17 @@
 #include "reference/ReferenceData.h"
 #include "store/Error.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <minizip/unzip.h>
 #include <optional>
 #include <xlsxwriter.h>
@@ -368,12 +371,64 @@ QString firstSheetPart(Archive& archive)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// The cell styles (by their index in cellXfs) whose number format shows a date: the built-in date
+// formats and custom ones written with day, month or year letters outside quotes and brackets.
+QSet<int> dateStyles(const QByteArray& xml)
+{
+    QSet<int> dateFormats{14, 15, 16, 17, 22, 27, 30, 36, 45, 46, 47, 50, 57};
+    QSet<int> result;
+    QXmlStreamReader r(xml);
+    bool inCellXfs = false;
+    int xf = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"numFmt") {
+            const QString code = r.attributes().value(QStringLiteral("formatCode")).toString();
+            QString bare;
+            bool quoted = false;
+            int bracket = 0;
+            for (QChar ch : code) {
+                if (ch == u'"')
+                    quoted = !quoted;
+                else if (!quoted && ch == u'[')
+                    ++bracket;
+                else if (!quoted && ch == u']')
+                    bracket = std::max(0, bracket - 1);
+                else if (!quoted && bracket == 0)
+                    bare += ch.toLower();
+            }
+            if (bare.contains(u'd') || bare.contains(u'y') || bare.contains(u'm') || bare.contains(QChar(0x0434)) ||
+                bare.contains(QChar(0x0433)))
+                dateFormats.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt());
+        } else if (r.isStartElement() && r.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (r.isEndElement() && r.name() == u"cellXfs") {
+            inCellXfs = false;
+        } else if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
+            if (dateFormats.contains(r.attributes().value(QStringLiteral("numFmtId")).toInt()))
+                result.insert(xf);
+            ++xf;
+        }
+    }
+    return result;
+}
+
+// A date serial of the 1900 date system as the date text Russian Excel shows.
+QString dateText(double serial)
+{
+    // Day 60 is Excel's 29 February 1900, which was not: serials from 61 on are one day ahead.
+    const qint64 day = qint64(std::floor(serial));
+    const QDate date = QDate(1899, 12, 31).addDays(day >= 61 ? day - 1 : day);
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 } // namespace
 
 Sheet readXlsx(const QString& path)
 {
     Archive archive(path);
     const QStringList strings = sharedStrings(archive.part(QStringLiteral("xl/sharedStrings.xml"), false));
+    const QSet<int> dates = dateStyles(archive.part(QStringLiteral("xl/styles.xml"), false));
     PartDevice part(archive, firstSheetPart(archive));
     QXmlStreamReader r(&part);
 
@@ -389,6 +444,7 @@ Sheet readXlsx(const QString& path)
             rowNumber = number.isEmpty() ? rowNumber + 1 : number.toInt();
         } else if (r.isStartElement() && r.name() == u"c") {
             const QString type = r.attributes().value(QStringLiteral("t")).toString();
+            const bool date = dates.contains(r.attributes().value(QStringLiteral("s")).toInt());
             const auto ref = r.attributes().value(QStringLiteral("r"));
             const int column = ref.isEmpty() ? int(row.size()) : columnOf(ref);
             if (column < 0 || column >= maxColumns)
@@ -416,7 +472,7 @@ Sheet readXlsx(const QString& path)
                 value.clear();
             } else if (type.isEmpty() || type == u"n") {
                 if (const auto number = parseNumber(value))
-                    value = numberText(*number);
+                    value = date && *number >= 1 && *number < 2958466 ? dateText(*number) : numberText(*number);
             }
             // Below the header only its columns count: a cell far to the right takes no memory.
             if (haveHeader && column >= sheet.header.size())

@@ -204,6 +204,7 @@ private Q_SLOTS:
     void idsAreNeverGivenTwice();
     void aClickOnAHeaderSortsByValue();
     void mergeImportKeepsTheRowsNotInTheFile();
+    void spreadsheetFilesAsUsersHaveThem();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -1154,6 +1155,69 @@ void ReferenceWindowTest::mergeImportKeepsTheRowsNotInTheFile()
     QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name in ('Кувандык', 'Москва', 'Орск')"))
                  .toInt(),
              3);
+}
+
+// Files as a spreadsheet saves them back: the concentrations the program exported, with the codes
+// turned into numbers (001 → 1), import again; a date typed into «Источник» comes in as its date.
+void ReferenceWindowTest::spreadsheetFilesAsUsersHaveThem()
+{
+    OpenWindow w;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("conc.csv"));
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    m_recorder.fileNames = {csv};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("exportButton")));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    file.close();
+    int numbered = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QStringList fields = lines[i].split(u';');
+        if (fields.size() < 3)
+            continue;
+        while (fields[1].size() > 1 && fields[1].startsWith(u'0'))
+            fields[1].remove(0, 1);
+        if (i == 1)
+            fields[6] = QStringLiteral("123"); // one value changed, so that there is something to write
+        lines[i] = fields.join(u';');
+        ++numbered;
+    }
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+
+    m_recorder.fileNames = {csv};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    const QString preview = m_recorder.questions.first();
+    QVERIFY2(preview.startsWith(QStringLiteral("Будет добавлено строк: 0, изменено: 1, удалено: 0.")),
+             qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("сопоставлены с кодами справочника (строк: %1): 1 → 001").arg(numbered)),
+             qPrintable(preview));
+
+    const QString xlsx = dir.filePath(QStringLiteral("cities.xlsx"));
+    QProcess py;
+    py.start(python(), {QStringLiteral("-c"),
+                        QStringLiteral("import sys, datetime, openpyxl\n"
+                                       "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                       "ws.append(['Регион', 'Город', 'Нд, мм', 'Нт, мм', 'Kq', 'Kt', "
+                                       "'Источник (документ, таблица, дата)'])\n"
+                                       "ws.append(['Московская область', 'Москва', 450, 200, 0.71, 0.56, "
+                                       "datetime.datetime(2024, 3, 1)])\n"
+                                       "wb.save(sys.argv[1])\n"),
+                        xlsx});
+    QVERIFY(py.waitForFinished(60000));
+    QCOMPARE(py.exitCode(), 0);
+    w.tabs()->setCurrentIndex(int(Page::Cities));
+    m_recorder.fileNames = {xlsx};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("mergeImportButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Москва'")).toString(),
+             QStringLiteral("01.03.2024"));
 }
 
 QTEST_MAIN(ReferenceWindowTest)
