@@ -515,6 +515,12 @@ Sheet readSheet(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
             QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    // The text is read whole: a file far beyond any reference table is refused before.
+    if (file.size() > maxPartBytes)
+        throw Error(QStringLiteral("Файл «%1» не загружен: он больше %2 МБ, а справочник из 100 000 строк занимает "
+                                   "около 10 МБ.")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(maxPartBytes / (1024 * 1024)));
     return readCsv(&file);
 }
 

@@ -229,3 +229,20 @@ TEST(Xlsx, FilesMadeToExhaustMemoryAreRefused)
     ASSERT_EQ(far.rows.size(), 1000u);
     EXPECT_EQ(far.rows.back(), QStringList{QStringLiteral("5")});
 }
+
+TEST(Csv, AFileFarBeyondAnyTableIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF\xD0\x9A\xD0\xBE\xD0\xB4\r\n");
+    ASSERT_TRUE(f.resize(201LL * 1024 * 1024)); // sparse: no disk is spent on it
+    f.close();
+    try {
+        readSheet(path);
+        FAIL() << "a 201 MB file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("больше 200 МБ"))) << e.text().toStdString();
+    }
+}
