@@ -11,19 +11,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
@@ -117,6 +121,14 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
     ui::connectHandler(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
     connect(m_kindCombo, &QComboBox::currentIndexChanged, this, ui::guarded([this] { showKind(currentKindId()); }));
+    auto* undoAction = new QAction(QStringLiteral("Отменить последнее изменение"), this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undoAction);
+    ui::connectHandler(undoAction, &QAction::triggered, this, &ReferenceWindow::undo);
+    for (Page page : allPages)
+        pageView(page).view->installEventFilter(this);
     updateButtons();
 }
 
@@ -197,6 +209,7 @@ void ReferenceWindow::reload()
         view->resizeColumnsToContents();
     }
     applyFilter();
+    forget();
     updateButtons();
 }
 
@@ -247,7 +260,84 @@ void ReferenceWindow::applyFilter()
 
 void ReferenceWindow::edited()
 {
+    if (!m_pasting)
+        remember();
     updateButtons();
+}
+
+void ReferenceWindow::remember()
+{
+    constexpr size_t kept = 100;
+    Snapshot snapshot;
+    for (size_t i = 0; i < snapshot.pages.size(); ++i)
+        snapshot.pages[i] = m_pages[i].working;
+    for (const auto& [kindId, tables] : m_concentrations)
+        snapshot.concentrations.emplace(kindId, tables.second);
+    m_history.push_back(std::move(snapshot));
+    if (m_history.size() > kept)
+        m_history.erase(m_history.begin() + 1); // the loaded state stays the first
+}
+
+void ReferenceWindow::forget()
+{
+    m_history.clear();
+    remember();
+}
+
+void ReferenceWindow::undo()
+{
+    if (m_history.size() < 2)
+        return;
+    m_history.pop_back();
+    const Snapshot& back = m_history.back();
+    for (size_t i = 0; i < back.pages.size(); ++i) {
+        m_pages[i].model->beginEdit();
+        m_pages[i].working = back.pages[i];
+        m_pages[i].model->endEdit();
+    }
+    for (auto& [kindId, tables] : m_concentrations) {
+        const auto it = back.concentrations.find(kindId);
+        tables.second = it != back.concentrations.end() ? it->second : tables.first;
+    }
+    showKind(currentKindId());
+    applyFilter();
+    updateButtons();
+}
+
+void ReferenceWindow::paste()
+{
+    PageView& pv = pageView(currentPage());
+    const QModelIndex start = pv.view->currentIndex();
+    QString text = QGuiApplication::clipboard()->text();
+    if (!start.isValid() || text.isEmpty())
+        return;
+    text.remove(u'\r');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    const QStringList lines = text.split(u'\n');
+    m_pasting = true;
+    const auto done = qScopeGuard([this] { m_pasting = false; });
+    // The shown rows, taken before the first cell is written: a sorted view may move them.
+    std::vector<QPersistentModelIndex> rows;
+    for (int r = start.row(); r < pv.filter->rowCount() && rows.size() < size_t(lines.size()); ++r)
+        rows.emplace_back(pv.filter->index(r, 0));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QStringList cells = lines.at(qsizetype(r)).split(u'\t');
+        for (qsizetype c = 0; c < cells.size() && start.column() + c < pv.filter->columnCount(); ++c)
+            pv.filter->setData(rows[r].sibling(rows[r].row(), start.column() + int(c)), cells.at(c), Qt::EditRole);
+    }
+    m_pasting = false;
+    remember();
+    updateButtons();
+}
+
+bool ReferenceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        ui::guarded([this] { paste(); })();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ReferenceWindow::hasUnsavedEdits() const
@@ -423,6 +513,7 @@ void ReferenceWindow::revert()
     m_concentrations.clear();
     showKind(currentKindId());
     applyFilter();
+    forget();
     updateButtons();
 }
 
@@ -466,6 +557,7 @@ void ReferenceWindow::addRow()
     pv.view->setCurrentIndex(cell);
     pv.view->scrollTo(cell);
     pv.view->edit(cell);
+    remember();
     updateButtons();
 }
 
@@ -497,6 +589,7 @@ void ReferenceWindow::deleteRows()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         table->rows.erase(table->rows.begin() + *it);
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 
@@ -527,6 +620,7 @@ void ReferenceWindow::resetRow()
         row.cells << QString() << QString();
     }
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 
@@ -549,6 +643,7 @@ void ReferenceWindow::resetPage()
     pv.model->beginEdit();
     *pv.model->table() = std::move(delivered);
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 

@@ -51,6 +51,11 @@ public:
     void exportFile();
 
     reference::Page currentPage() const;
+    // Takes back the last unsaved change (Ctrl+Z): an edited cell, a paste, rows added, deleted or reset.
+    void undo();
+    // Pastes a block of cells copied from a spreadsheet (rows by lines, cells by tabs) from the
+    // current cell on, over the rows shown; rows beyond the last one are not added.
+    void paste();
 
 Q_SIGNALS:
     // Reference data was written: calculations made before no longer follow it.
@@ -87,7 +92,19 @@ private:
     void showConflict(const reference::Conflict& conflict);
     QHash<int, QString> kindNames();
 
+    // The unsaved states, each after one change, the first as loaded.
+    struct Snapshot
+    {
+        std::array<reference::Table, 3> pages; // cities, kinds, pollutants
+        std::map<int, reference::Table> concentrations;
+    };
+    void remember();
+    void forget();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     reference::ReferenceStore m_store;
+    std::vector<Snapshot> m_history;
+    bool m_pasting = false;
     std::array<PageView, reference::pageCount> m_pages;
     std::map<int, std::pair<reference::Table, reference::Table>> m_concentrations; // original, working
     bool m_loaded = false;

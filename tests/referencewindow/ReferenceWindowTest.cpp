@@ -18,8 +18,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -205,6 +207,7 @@ private Q_SLOTS:
     void aClickOnAHeaderSortsByValue();
     void mergeImportKeepsTheRowsNotInTheFile();
     void spreadsheetFilesAsUsersHaveThem();
+    void ctrlZTakesBackAndCtrlVPastesABlock();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -1218,6 +1221,46 @@ void ReferenceWindowTest::spreadsheetFilesAsUsersHaveThem()
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
     QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Москва'")).toString(),
              QStringLiteral("01.03.2024"));
+}
+
+void ReferenceWindowTest::ctrlZTakesBackAndCtrlVPastesABlock()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    const auto cell = [cities](const char* city, int column) {
+        return cellOf(cities, reference::city::name, QString::fromUtf8(city), column).data(Qt::EditRole).toString();
+    };
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd),
+         QStringLiteral("500"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::ht),
+         QStringLiteral("210"));
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Кашира"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    QCOMPARE(cities->model()->rowCount(), 33);
+
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cities->model()->rowCount(), 34);
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("210"));
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("200"));
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("500"));
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("450"));
+    QVERIFY(!w.window().hasUnsavedEdits());
+
+    // Two rows of two cells from a spreadsheet, over Москва and the row shown under it.
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd));
+    const QString below =
+        cities->model()->index(cities->currentIndex().row() + 1, reference::city::name).data().toString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("451\t201\r\n441,5\t191\r\n"));
+    QTest::keyClick(cities, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("451"));
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("201"));
+    QCOMPARE(cellOf(cities, reference::city::name, below, reference::city::hd).data(Qt::EditRole).toString(),
+             QStringLiteral("441,5"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select Ht from subjects where subj_name = '%1'").arg(below)).toDouble(), 191.0);
 }
 
 QTEST_MAIN(ReferenceWindowTest)
