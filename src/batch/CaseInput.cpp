@@ -177,11 +177,17 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
     const std::optional<QString>& city = value(values, Column::SubjName);
     QString region = value(values, Column::Subj).value_or(QString());
     if (city && region.isEmpty()) {
-        region = reference.cityRegion(*city);
-        if (region.isEmpty()) {
+        const QStringList regions = reference.cityRegions(*city);
+        if (regions.isEmpty()) {
             return refusal(QStringLiteral("Неизвестный город %1").arg(quoted(*city)),
                            QStringLiteral("Такого города нет в базе данных."), {Column::SubjName});
         }
+        if (regions.size() > 1) {
+            return refusal(QStringLiteral("Город %1 есть в нескольких субъектах РФ").arg(quoted(*city)),
+                           QStringLiteral("Укажите субъект РФ: %1.").arg(regions.join(QStringLiteral(", "))),
+                           {Column::Subj, Column::SubjName});
+        }
+        region = regions.first();
     }
     if (region.isEmpty())
         return std::nullopt;
@@ -197,7 +203,7 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
     }
     c.input.region = region;
     c.input.city = city ? *city : cities.first();
-    cityPicked(reference.climate(c.input.city), c);
+    cityPicked(reference.climate(c.input.region, c.input.city), c);
     listsFollowCoefficients(c.input);
     return std::nullopt;
 }
@@ -238,17 +244,18 @@ const QStringList& Reference::cities(const QString& region)
     return it->second;
 }
 
-const QString& Reference::cityRegion(const QString& city)
+const QStringList& Reference::cityRegions(const QString& city)
 {
     auto it = m_cityRegions.find(city);
     if (it == m_cityRegions.end())
-        it = m_cityRegions.emplace(city, firstFields(*m_cityRegion, city).value(0)).first;
+        it = m_cityRegions.emplace(city, firstFields(*m_cityRegion, city)).first;
     return it->second;
 }
 
-const Reference::Climate& Reference::climate(const QString& city)
+const Reference::Climate& Reference::climate(const QString& region, const QString& city)
 {
-    auto it = m_climates.find(city);
+    const std::pair<QString, QString> key{region, city};
+    auto it = m_climates.find(key);
     if (it != m_climates.end())
         return it->second;
     Climate c;
@@ -257,12 +264,13 @@ const Reference::Climate& Reference::climate(const QString& city)
         Statement& query = m_statements.statement(ids[i]);
         query.close();
         query.setText(QStringLiteral("nam"), city);
+        query.setText(QStringLiteral("sub"), region);
         query.open();
         const QString field = query.fieldNames().value(0);
         c.text[i] = query.fieldText(field);
         c.number[i] = query.fieldFloat(field);
     }
-    return m_climates.emplace(city, std::move(c)).first->second;
+    return m_climates.emplace(key, std::move(c)).first->second;
 }
 
 calc::CalculationInput formDefaults()

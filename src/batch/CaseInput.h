@@ -48,8 +48,8 @@ public:
     const QString& kindType(const QString& kind);
     // The cities of a region, in the order the city list shows them.
     const QStringList& cities(const QString& region);
-    // The region of a city; empty when there is no such city.
-    const QString& cityRegion(const QString& city);
+    // The regions that have a city of this name; two regions may have cities of the same name.
+    const QStringList& cityRegions(const QString& city);
 
     // A city's coefficients as the auto-fill puts them into the edits and the state.
     struct Climate final
@@ -57,7 +57,7 @@ public:
         std::array<QString, 4> text;  // Kq, Kt, Ht, Hd
         std::array<double, 4> number; // the same
     };
-    const Climate& climate(const QString& city);
+    const Climate& climate(const QString& region, const QString& city);
 
 private:
     calc::CalculationStatements& m_statements;
@@ -66,8 +66,8 @@ private:
     std::map<QString, QStringList> m_kinds;
     std::map<QString, QString> m_kindTypes;
     std::map<QString, QStringList> m_cities;
-    std::map<QString, QString> m_cityRegions;
-    std::map<QString, Climate> m_climates;
+    std::map<QString, QStringList> m_cityRegions;
+    std::map<std::pair<QString, QString>, Climate> m_climates;
 };
 
 // A case as the input form would hold it after its values were entered, and the calculation

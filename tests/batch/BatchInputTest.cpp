@@ -10,6 +10,7 @@
 #include "support/TestDatabase.h"
 
 #include <QBuffer>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace drenolit;
@@ -171,6 +172,32 @@ TEST_F(PrepareCase, RegionAndCityFillTheClimateAsTheAutoFillDoes)
     EXPECT_EQ(QStringList({typed.Hd, typed.Ht, typed.Kq, typed.Kt, typed.q20}),
               QStringList({u("450"), u("210,5"), u("0,96"), u("0,56"), u("20")}));
     EXPECT_FALSE(typed.autoFill);
+}
+
+// Two regions with a city of the same name: each case gets its own region's climate, and a city
+// named without its region is refused rather than given either.
+TEST_F(PrepareCase, ACityIsItsRegionAndItsName)
+{
+    QSqlQuery q(db.connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kt, Kq) VALUES "
+                                      "(1001, 'Республика Башкортостан', 'Благовещенск', 390, 200, 0.69, 0.75)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kt, Kq) VALUES "
+                                      "(1002, 'Амурская область', 'Благовещенск', 500, 90, 0.77, 0.87)")));
+
+    const std::pair<const char*, QStringList> rows[] = {
+        {"Амурская область", {u("500"), u("90"), u("0,87"), u("0,77")}},
+        {"Республика Башкортостан", {u("390"), u("200"), u("0,75"), u("0,69")}},
+    };
+    for (const auto& [region, climate] : rows) {
+        const calc::CalculationInput in =
+            prepared({{Column::ObjName, "Нефтебаза"}, {Column::Subj, region}, {Column::SubjName, "Благовещенск"}});
+        EXPECT_EQ(QStringList({in.Hd, in.Ht, in.Kq, in.Kt}), climate) << region;
+    }
+
+    const auto result = prepare({{Column::ObjName, "Нефтебаза"}, {Column::SubjName, "Благовещенск"}});
+    ASSERT_TRUE(std::holds_alternative<Refusal>(result));
+    EXPECT_EQ(std::get<Refusal>(result).headline, u("Город «Благовещенск» есть в нескольких субъектах РФ"));
+    EXPECT_EQ(std::get<Refusal>(result).detail, u("Укажите субъект РФ: Амурская область, Республика Башкортостан."));
 }
 
 TEST_F(PrepareCase, TheKindsTerritoryTypeIsFoundWhenMissing)
