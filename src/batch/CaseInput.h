@@ -29,6 +29,7 @@ struct Refusal final
     QString headline;
     QString detail;
     QList<Column> columns;
+    QString code; // the kind of refusal, stable for scripts ("unknown-city", "form-check")
 
     bool operator==(const Refusal&) const = default;
 };
