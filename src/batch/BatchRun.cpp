@@ -674,6 +674,13 @@ int run(const Options& options, const Console& console, const JournalSource& jou
         return code;
     } catch (const Error& e) {
         interrupt::finished();
+        // A signal during the attach shuts the engine down under the run: the signal is the cause.
+        if (const int signal = interrupt::received()) {
+            *console.err
+                << QStringLiteral("Расчет прерван сигналом %1; результаты не записаны.").arg(interrupt::name(signal))
+                << Qt::endl;
+            return interrupt::exitCode(signal);
+        }
         *console.err << programName << ": " << e.text() << Qt::endl;
         return Failed;
     }

@@ -426,9 +426,10 @@ std::unique_ptr<OutputFile> openOutputFile(const QString& path, QIODevice& stand
     const QFileInfo info(path);
     // /dev/stdout, /dev/fd/N of a shell's >(...): the descriptor itself, whatever it points at.
     const QString canonical = info.canonicalFilePath();
-    const bool descriptor =
-        canonical.startsWith(QStringLiteral("/dev/")) || canonical.startsWith(QStringLiteral("/proc/"));
-    if (info.exists() && (descriptor || (!info.isFile() && !info.isDir())))
+    const bool descriptor = info.absoluteFilePath().startsWith(QStringLiteral("/dev/")) ||
+                            canonical.startsWith(QStringLiteral("/dev/")) ||
+                            canonical.startsWith(QStringLiteral("/proc/"));
+    if (descriptor || (info.exists() && !info.isFile() && !info.isDir()))
         return std::make_unique<InPlaceFile>(path, nullptr);
     return std::make_unique<SavedFile>(path);
 }
