@@ -307,25 +307,19 @@ calc::CalculationInput formDefaults()
     return in;
 }
 
-std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference)
+std::optional<Refusal> readChoices(const ColumnValues& values, calc::CalculationInput& in)
 {
-    PreparedCase c;
-    c.input = formDefaults();
-    calc::CalculationInput& in = c.input;
-
-    if (auto r = pickKind(values, reference, in))
-        return *r;
     if (auto r = readConcentration(values, in))
-        return *r;
+        return r;
     for (const auto& [column, member] : flagColumns) {
         if (auto r = readFlag(values, column, in.*member))
-            return *r;
+            return r;
     }
-    if (auto r = readPeriod(values, in))
-        return *r;
-    if (auto r = pickPlace(values, reference, c))
-        return *r;
+    return readPeriod(values, in);
+}
 
+std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& in)
+{
     bool coefficientsTyped = false;
     for (const auto& [column, member] : numberColumns) {
         if (const std::optional<QString>& v = value(values, column)) {
@@ -342,6 +336,23 @@ std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Refe
         in.autoFill = false;
         listsFollowCoefficients(in);
     }
+    return std::nullopt;
+}
+
+std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference)
+{
+    PreparedCase c;
+    c.input = formDefaults();
+    calc::CalculationInput& in = c.input;
+
+    if (auto r = pickKind(values, reference, in))
+        return *r;
+    if (auto r = readChoices(values, in))
+        return *r;
+    if (auto r = pickPlace(values, reference, c))
+        return *r;
+    if (auto r = typeNumbers(values, in))
+        return *r;
     return c;
 }
 

@@ -89,6 +89,11 @@ calc::CalculationInput formDefaults();
 // decimal point take the comma. A value the form could not hold refuses the case.
 std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference);
 
+// The steps of prepareCase that need no database: the choices (concentrations, check boxes,
+// period) and the numbers typed into the edits.
+std::optional<Refusal> readChoices(const ColumnValues& values, calc::CalculationInput& input);
+std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& input);
+
 // The form's values by column, in the order of the columns, as a case's inputs are written out.
 QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& input);
 

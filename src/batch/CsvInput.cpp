@@ -3,6 +3,7 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,11 +231,14 @@ void CsvInput::checkWholeFile()
 
 bool CsvInput::readPhysicalLine(PhysicalLine& line)
 {
-    if (m_device.atEnd())
-        return false;
+    // The end is an empty read: a pipe whose writer is slow is not at its end while nothing waits in it.
     QByteArray bytes = m_device.readLine(longestLine + 2);
-    if (bytes.isEmpty() && !m_device.atEnd())
-        throw Error(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(m_name, m_device.errorString()));
+    if (bytes.isEmpty()) {
+        const auto* file = qobject_cast<const QFileDevice*>(&m_device);
+        if (file && file->error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(m_name, m_device.errorString()));
+        return false;
+    }
     line = PhysicalLine{++m_lineNumber, {}, false};
     if (m_first) {
         m_first = false;
