@@ -193,7 +193,7 @@ void CsvInput::checkWholeFile()
     bool hasValue = false;
     bool first = true;
     for (;;) {
-        QByteArray chunk = m_device.read(qint64(1) << 20);
+        QByteArray chunk = m_device.read(std::min<qint64>(qint64(1) << 20, m_device.size() - m_device.pos()));
         if (chunk.isEmpty())
             break;
         if (first && chunk.startsWith(byteOrderMark))
@@ -231,30 +231,44 @@ void CsvInput::checkWholeFile()
 
 bool CsvInput::readPhysicalLine(PhysicalLine& line)
 {
-    // The end is an empty read: a pipe whose writer is slow is not at its end while nothing waits in it.
-    QByteArray bytes = m_device.readLine(longestLine + 2);
-    if (bytes.isEmpty()) {
-        const auto* file = qobject_cast<const QFileDevice*>(&m_device);
-        if (file && file->error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(m_name, m_device.errorString()));
-        return false;
+    // Read in small pieces: asking for the longest line at once would take its memory for every line.
+    constexpr qint64 piece = 4096;
+    QByteArray bytes;
+    bool tooLong = false;
+    for (;;) {
+        // The end is an empty read: a pipe whose writer is slow is not at its end while nothing waits in it.
+        const QByteArray part = m_device.readLine(piece);
+        if (part.isEmpty()) {
+            const auto* file = qobject_cast<const QFileDevice*>(&m_device);
+            if (file && file->error() != QFileDevice::NoError)
+                throw Error(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(m_name, m_device.errorString()));
+            break;
+        }
+        if (!tooLong && bytes.size() + part.size() > longestLine + 2) {
+            tooLong = true;
+            bytes.clear();
+        }
+        if (!tooLong)
+            bytes += part;
+        if (part.endsWith('\n'))
+            break;
     }
-    line = PhysicalLine{++m_lineNumber, {}, false};
+    if (bytes.isEmpty() && !tooLong)
+        return false;
+    line = PhysicalLine{++m_lineNumber, {}, tooLong};
     if (m_first) {
         m_first = false;
         if (bytes.startsWith(byteOrderMark))
             bytes.remove(0, byteOrderMark.size());
     }
-    if (!bytes.endsWith('\n') && bytes.size() > longestLine) {
-        // Read past the rest of the line without keeping it.
-        line.tooLong = true;
-        for (QByteArray rest = m_device.readLine(65536); !rest.isEmpty() && !rest.endsWith('\n');
-             rest = m_device.readLine(65536)) {
-        }
+    if (tooLong)
         return true;
-    }
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))
         bytes.chop(1);
+    if (bytes.size() > longestLine) {
+        line.tooLong = true;
+        return true;
+    }
     QStringDecoder decode(QStringDecoder::Utf8);
     line.text = decode(bytes);
     if (decode.hasError())
