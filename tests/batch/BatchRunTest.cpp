@@ -2,6 +2,8 @@
 // the outputs, the input read from standard input, the reports named with the labels.
 
 #include "BatchProcess.h"
+#include "store/ConnectionSettings.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -628,6 +631,39 @@ TEST_F(BatchRunTest, AWorkbookTheInputCannotFitIsRefusedBeforeTheRun)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.err.contains(u("не меньше 1048576 расчетов, а в листе Excel не больше 1048576 строк")))
         << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.csv"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchRunTest, ALostConnectionEndsTheRunInsteadOfRefusingEveryCase)
+{
+    auto server = std::make_unique<test::FirebirdServer>();
+    if (!server->isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server->failure().toStdString();
+    const ConnectionSettings settings = server->settings(database.path());
+    {
+        QSettings ini(path(QStringLiteral("drenolit.ini")), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        ini.setValue(QStringLiteral("Database"), settings.database);
+        ini.setValue(QStringLiteral("User"), settings.user);
+        ini.setValue(QStringLiteral("Password"), settings.password);
+        ini.setValue(QStringLiteral("Charset"), settings.charset);
+        ini.setValue(QStringLiteral("Client"), settings.client);
+    }
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(100000)));
+    Started batch({QStringLiteral("--reports"), QStringLiteral("reports"), QStringLiteral("--csv"),
+                   QStringLiteral("out.csv"), QStringLiteral("many.csv")},
+                  work.path(), path(QStringLiteral(".")));
+    ASSERT_TRUE(batch.calculating(path(QStringLiteral("reports"))));
+    server.reset();
+    ASSERT_TRUE(batch.process().waitForFinished(60000));
+    const QString err = QString::fromUtf8(batch.process().readAllStandardError());
+    EXPECT_EQ(batch.process().exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(u("Соединение с базой данных"))) << err.toStdString();
+    EXPECT_LT(err.count(u'\n'), 5) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.csv"))));
 }
 
