@@ -10,6 +10,8 @@
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Statement.h"
+#include "store/StatementCatalogue.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -441,33 +443,31 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
 // The lists a script builds its input from, as CSV with the columns' names for a header.
 int list(const Options& o, const Console& console)
 {
-    struct Listing final
-    {
-        const char16_t* name;
-        const char16_t* header;
-        const char16_t* sql;
+    const std::pair<const char16_t*, StatementId> listings[] = {
+        {u"kinds", StatementId::KindList},
+        {u"cities", StatementId::CityList},
+        {u"regions", StatementId::Regions},
     };
-    static const Listing listings[] = {
-        {u"kinds", u"obj_type;obj_name", u"select objtype, obj_name from objects order by objtype, obj_name"},
-        {u"cities", u"subj;subj_name", u"select subj, subj_name from subjects order by subj, subj_name"},
-        {u"regions", u"subj", u"select distinct subj from subjects order by subj"},
-    };
-    const Listing* chosen = nullptr;
-    for (const Listing& l : listings) {
-        if (o.list == QString::fromUtf16(l.name))
-            chosen = &l;
+    StatementId id = StatementId::Regions;
+    for (const auto& [name, statement] : listings) {
+        if (o.list == QString::fromUtf16(name))
+            id = statement;
     }
     RunDatabase database(connectionSettings(o), false);
     Transaction reads(database.db());
-    QSqlQuery query(database.db().connection());
-    query.setForwardOnly(true);
-    if (!query.exec(QString::fromUtf16(chosen->sql)))
-        throw Error(Database::errorText(query.lastError()));
-    QByteArray text = QString::fromUtf16(chosen->header).toUtf8() + '\n';
-    while (query.next()) {
+    Statement statement(database.db(), id);
+    statement.open();
+    // The statement's fields are the input's columns of the same names.
+    QByteArray text = statement.fieldNames()
+                          .join(u';')
+                          .toLower()
+                          .replace(QStringLiteral("objtype"), QStringLiteral("obj_type"))
+                          .toUtf8() +
+                      '\n';
+    for (; !statement.eof(); statement.next()) {
         QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << csvField(query.value(i).toString().trimmed());
+        for (const QString& field : statement.fieldNames())
+            fields << csvField(statement.fieldText(field).trimmed());
         text += fields.join(u';').toUtf8() + '\n';
     }
     auto out = openOutputFile(QStringLiteral("-"), *console.out);
