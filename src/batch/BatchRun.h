@@ -26,9 +26,14 @@ struct Options final
     QString json;
     QString reports; // folder
     QString input;   // "-": standard input
+    QString list;    // kinds, cities or regions: the list instead of a run
     bool journal = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
+    bool templ = false;   // --template
+    bool bom = false;     // a byte-order mark before the CSV whatever its name
+    bool partial = false; // an interrupted run commits what was finished
 };
 
 enum ExitCode
@@ -43,6 +48,8 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments);
 
 // The text of --help.
 QString helpText();
+// The text of --version.
+QString versionText();
 
 // Where a run reads and writes besides its files.
 struct Console final

@@ -29,6 +29,7 @@ struct Refusal final
     QString headline;
     QString detail;
     QList<Column> columns;
+    QString code; // the kind of refusal, stable for scripts ("unknown-city", "form-check")
 
     bool operator==(const Refusal&) const = default;
 };
@@ -87,6 +88,11 @@ calc::CalculationInput formDefaults();
 // when only the region is given), then the explicit coefficients typed over them; numbers with a
 // decimal point take the comma. A value the form could not hold refuses the case.
 std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference);
+
+// The steps of prepareCase that need no database: the choices (concentrations, check boxes,
+// period) and the numbers typed into the edits.
+std::optional<Refusal> readChoices(const ColumnValues& values, calc::CalculationInput& input);
+std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& input);
 
 // The form's values by column, in the order of the columns, as a case's inputs are written out.
 QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& input);

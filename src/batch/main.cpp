@@ -39,6 +39,10 @@ int main(int argc, char* argv[])
         QTextStream(&out) << drenolit::batch::helpText() << Qt::flush;
         return drenolit::batch::AllCalculated;
     }
+    if (options.version) {
+        QTextStream(&out) << drenolit::batch::versionText() << Qt::flush;
+        return drenolit::batch::AllCalculated;
+    }
     const drenolit::batch::Console console{&in, &out, &err, isatty(fileno(stderr)) != 0};
     return drenolit::batch::run(options, console);
 }

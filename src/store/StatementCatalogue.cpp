@@ -109,6 +109,12 @@ const QList<StatementDef>& statementCatalogue()
         {StatementId::CityRegion, QStringLiteral("batch"), QStringLiteral("CityRegion"), true,
          QStringLiteral("select distinct subj from subjects where subj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
+        {StatementId::KindList, QStringLiteral("batch"), QStringLiteral("KindList"), true,
+         QStringLiteral("select objtype, obj_name from objects order by objtype, obj_name"),
+         {}},
+        {StatementId::CityList, QStringLiteral("batch"), QStringLiteral("CityList"), true,
+         QStringLiteral("select subj, subj_name from subjects order by subj, subj_name"),
+         {}},
         };
         // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)
