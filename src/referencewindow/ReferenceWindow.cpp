@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,12 +68,12 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     m_changedOnly->setObjectName(QStringLiteral("changedOnlyCheck"));
     tools->addWidget(m_filterEdit, 1);
     tools->addWidget(m_changedOnly);
-    auto* add = button(QStringLiteral("addButton"), QStringLiteral("Добавить"), this);
-    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("Удалить"), this);
-    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть строку"), this);
-    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть страницу"), this);
-    auto* import = button(QStringLiteral("importButton"), QStringLiteral("Загрузить…"), this);
-    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("Выгрузить…"), this);
+    auto* add = button(QStringLiteral("addButton"), QStringLiteral("&Добавить"), this);
+    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("&Удалить"), this);
+    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть &строку"), this);
+    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть с&траницу"), this);
+    auto* import = button(QStringLiteral("importButton"), QStringLiteral("&Загрузить…"), this);
+    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("&Выгрузить…"), this);
     resetRow->setToolTip(QStringLiteral("Вернуть выбранным строкам поставляемые значения"));
     resetPage->setToolTip(QStringLiteral("Вернуть всей странице поставляемые значения"));
     import->setToolTip(QStringLiteral("Заменить страницу данными из файла XLSX или CSV"));
@@ -96,8 +97,8 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
                             this);
     hint->setWordWrap(true);
     bottom->addWidget(hint, 1);
-    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("Сохранить"), this);
-    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("Отменить"), this);
+    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("С&охранить"), this);
+    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("&Отменить"), this);
     bottom->addWidget(m_saveButton);
     bottom->addWidget(m_revertButton);
     layout->addLayout(bottom);
@@ -114,6 +115,7 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
     ui::connectHandler(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
     connect(m_kindCombo, &QComboBox::currentIndexChanged, this, ui::guarded([this] { showKind(currentKindId()); }));
+    behaveAsDesktopWindow(this, objectName());
     updateButtons();
 }
 
@@ -484,9 +486,10 @@ void ReferenceWindow::resetRow()
                         this);
         return;
     }
-    if (ui::ask(QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
-                               "очищены. Изменения запишутся при сохранении."),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
+                           "очищены. Изменения запишутся при сохранении."),
+            this) != ui::Answer::Yes)
         return;
     pv.model->beginEdit();
     for (int r : rows) {
@@ -508,10 +511,11 @@ void ReferenceWindow::resetPage()
     const QString what = page == Page::Concentrations
                              ? QStringLiteral("концентрациям типа предприятия «%1»").arg(m_kindCombo->currentText())
                              : QStringLiteral("странице «%1»").arg(pageTitle(page));
-    if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
-                               "восстановлены. Изменения запишутся при сохранении.")
-                    .arg(what),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
+                           "восстановлены. Изменения запишутся при сохранении.")
+                .arg(what),
+            this) != ui::Answer::Yes)
         return;
     PageView& pv = pageView(page);
     Table delivered = m_store.loadDelivered(page, currentKindId());
@@ -604,7 +608,8 @@ void ReferenceWindow::importFile()
         ui::showMessage(QStringLiteral("Данные файла совпадают со справочником: менять нечего."), this);
         return;
     }
-    if (ui::ask(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) != ui::Answer::Yes)
+    if (ui::askDestructive(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) !=
+        ui::Answer::Yes)
         return;
 
     QProgressDialog progress(QStringLiteral("Запись справочника…"), QStringLiteral("Отмена"), 0,
