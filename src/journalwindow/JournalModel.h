@@ -16,7 +16,8 @@ class JournalModel final : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr int pageSize = 200;
+    // A screenful and more: the first page comes back at once even when few rows match.
+    static constexpr int pageSize = 100;
 
     explicit JournalModel(Database& database, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(JournalModel)
