@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -288,6 +289,9 @@ BENCHMARK(BM_RunWithJournalOpen)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchm
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' places go to a folder of the run's own, not to the user's settings.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
