@@ -1235,8 +1235,17 @@ void JournalTest::windowsBehaveAsDesktopWindows()
     QVERIFY(reference);
     QTRY_VERIFY(reference->isVisible());
     QVERIFY(!accelerators(reference).contains(QString()));
+    auto* cities = reference->findChild<QTableView*>(QStringLiteral("citiesView"));
+    const QModelIndex hd = cities->model()->index(0, 2);
+    QVERIFY(cities->model()->setData(hd, QStringLiteral("500"), Qt::EditRole));
+    QVERIFY(reference->hasUnsavedEdits());
+    QTest::keyClick(reference, Qt::Key_Escape); // no answer given: «Отмена», the window stays
+    QCOMPARE(m_recorder.questions.last(), QStringLiteral("Справочники изменены. Сохранить изменения?"));
+    QVERIFY(reference->isVisible());
+    m_recorder.answers << ui::Answer::No;
     QTest::keyClick(reference, Qt::Key_Escape);
     QTRY_VERIFY(!reference->isVisible());
+    QVERIFY(!reference->hasUnsavedEdits());
 }
 
 void JournalTest::emptyJournalAndSelectionSaySo()
