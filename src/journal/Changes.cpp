@@ -3,6 +3,7 @@
 #include "calc/WriteBack.h"
 #include "journal/Inputs.h"
 #include "journal/Snapshot.h"
+#include "reports/RowSource.h"
 #include "store/Statement.h"
 
 #include <QHash>
@@ -59,8 +60,8 @@ QStringList changedSince(Database& db, const Snapshot& s)
     const int nameField = results.fieldIndex(QStringLiteral("name"));
     for (int row = 0; row < results.rowCount(); ++row)
         now.insert(results.text(row, codeField), results.text(row, nameField));
-    const qsizetype code = resultFields().indexOf(QStringLiteral("subs_code"));
-    const qsizetype name = resultFields().indexOf(QStringLiteral("name"));
+    const qsizetype code = reports::resultFields().indexOf(QStringLiteral("subs_code"));
+    const qsizetype name = reports::resultFields().indexOf(QStringLiteral("name"));
     for (const QStringList& row : s.results) {
         const auto it = now.constFind(row.value(code));
         if (it == now.cend())

@@ -1,6 +1,7 @@
 #include "journal/Page.h"
 
 #include "journal/Sql.h"
+#include "reports/RowSource.h"
 
 #include <QVariant>
 
@@ -181,8 +182,8 @@ QString searchText(const Snapshot& s)
                       s.osUser,
                       s.dbUser,
                       s.when.toString(QStringLiteral("dd.MM.yyyy"))};
-    const qsizetype code = resultFields().indexOf(QStringLiteral("subs_code"));
-    const qsizetype name = resultFields().indexOf(QStringLiteral("name"));
+    const qsizetype code = reports::resultFields().indexOf(QStringLiteral("subs_code"));
+    const qsizetype name = reports::resultFields().indexOf(QStringLiteral("name"));
     for (const QStringList& row : s.results)
         parts << row.value(code) + QChar(u' ') + row.value(name);
     QString text = folded(parts.join(QChar(u'\n')));

@@ -2,6 +2,7 @@
 
 #include "journal/Page.h"
 #include "journal/Sql.h"
+#include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Error.h"
 
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace drenolit::journal {
+
+using reports::resultFields;
 
 namespace {
 
@@ -103,18 +106,6 @@ void writeValues(QSqlQuery& q, int id, Section section, const QList<NamedValue>&
 }
 
 } // namespace
-
-const QStringList& resultFields()
-{
-    static const QStringList fields{
-        QStringLiteral("subs_code"),   QStringLiteral("name"),        QStringLiteral("min_conc"),
-        QStringLiteral("max_conc"),    QStringLiteral("med_conc"),    QStringLiteral("massa"),
-        QStringLiteral("d_massa"),     QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
-        QStringLiteral("d_conc"),      QStringLiteral("t_conc"),      QStringLiteral("p_conc"),
-        QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"), QStringLiteral("temp_conc_p"),
-        QStringLiteral("PDS"),         QStringLiteral("phonov")};
-    return fields;
-}
 
 QString periodText(bool quarterly, const QString& quarter, const QString& year)
 {

@@ -4,6 +4,7 @@
 #include "journalwindow/HeaderText.h"
 #include "reference/SheetFile.h"
 #include "reports/ReportFiles.h"
+#include "reports/RowSource.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "widgets/Handler.h"
@@ -79,7 +80,7 @@ QString side(const journal::Snapshot& s, const QString& letter)
 // Results rows by pollutant code, in the order they first appear in either calculation.
 QStandardItemModel* resultsModel(const journal::Snapshot& a, const journal::Snapshot& b, QObject* parent)
 {
-    const QStringList& fields = journal::resultFields();
+    const QStringList& fields = reports::resultFields();
     const qsizetype code = fields.indexOf(QStringLiteral("subs_code"));
     const qsizetype name = fields.indexOf(QStringLiteral("name"));
     QStringList codes;

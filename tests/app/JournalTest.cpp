@@ -19,6 +19,7 @@
 #include "journalwindow/JournalModel.h"
 #include "journalwindow/JournalWindow.h"
 #include "referencewindow/ReferenceWindow.h"
+#include "reports/RowSource.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
@@ -321,7 +322,7 @@ void JournalTest::calculationsAreKeptWithTheirSnapshot()
     for (int row = 0; row < shown->rowCount(); ++row) {
         for (const QString& field : {QStringLiteral("subs_code"), QStringLiteral("massa"), QStringLiteral("PDS"),
                                      QStringLiteral("d_massa"), QStringLiteral("temp_conc_p")}) {
-            QCOMPARE(s.results[row][journal::resultFields().indexOf(field)],
+            QCOMPARE(s.results[row][reports::resultFields().indexOf(field)],
                      shown->text(row, shown->fieldIndex(field)));
         }
     }
@@ -727,7 +728,7 @@ void JournalTest::compareShowsTheDifferences()
     QTableView* results = compare->findChild<QTableView*>(QStringLiteral("compareResults"));
     QCOMPARE(results->model()->rowCount(), first.results.size());
     bool anyDiffers = false;
-    const qsizetype massa = journal::resultFields().indexOf(QStringLiteral("massa"));
+    const qsizetype massa = reports::resultFields().indexOf(QStringLiteral("massa"));
     for (int row = 0; row < results->model()->rowCount(); ++row) {
         const double a = num(first.results[row][massa]);
         const double b = num(second.results[row][massa]);
@@ -1098,8 +1099,8 @@ void JournalTest::batchLineCalculatesTheEntryAgain()
     const journal::Snapshot kept = p.entry(p.entries().front().id);
     QVERIFY2(out.size() == kept.results.size() + 1,
              qPrintable(printed + QString::fromUtf8(batch.readAllStandardError())));
-    const qsizetype massa = journal::resultFields().indexOf(QStringLiteral("massa"));
-    const qsizetype pds = journal::resultFields().indexOf(QStringLiteral("PDS"));
+    const qsizetype massa = reports::resultFields().indexOf(QStringLiteral("massa"));
+    const qsizetype pds = reports::resultFields().indexOf(QStringLiteral("PDS"));
     for (qsizetype r = 0; r < kept.results.size(); ++r) {
         // case;code;name;massa;PDS;...; the label is quoted, so it is taken off first.
         QString line = out[r + 1];

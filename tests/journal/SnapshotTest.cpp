@@ -72,9 +72,9 @@ journal::Snapshot sample(const QString& text)
     s.coefficients = {{QStringLiteral("Kq"), QStringLiteral("0,71")}};
     s.record = {{QStringLiteral("obj_name"), s.kind}, {QStringLiteral("Quarterly"), QStringLiteral("1")}};
     QStringList row;
-    for (int i = 0; i < journal::resultFields().size(); ++i)
+    for (int i = 0; i < reports::resultFields().size(); ++i)
         row << (i == 1 ? text : QStringLiteral("%1,25").arg(i));
-    s.results = {row, QStringList(journal::resultFields().size(), QString())};
+    s.results = {row, QStringList(reports::resultFields().size(), QString())};
     return s;
 }
 
@@ -246,7 +246,7 @@ TEST_F(Journal, ListPagesFiltersAndOrdersInTheEngine)
         s.quarter = QString::fromUtf16(m.quarter);
         s.year = QString::fromUtf16(m.year);
         const QStringList pollutant = QString::fromUtf16(m.pollutant).split(u' ');
-        QStringList row(journal::resultFields().size(), QString());
+        QStringList row(reports::resultFields().size(), QString());
         row[0] = pollutant[0];
         row[1] = pollutant.mid(1).join(u' ');
         s.results = {row};
