@@ -97,9 +97,7 @@ void stamp(Snapshot& s)
 {
     s.when = QDateTime::currentDateTime();
     s.when.setTime(QTime(s.when.time().hour(), s.when.time().minute(), s.when.time().second()));
-    s.osUser = qEnvironmentVariable("USER");
-    if (s.osUser.isEmpty())
-        s.osUser = qEnvironmentVariable("USERNAME");
+    s.osUser = systemUser();
     s.programVersion = QStringLiteral(DRENOLIT_VERSION);
 }
 
