@@ -378,8 +378,11 @@ void TForm1::loadStoredResults()
     // The calculation shown, once: its outputs print it whatever the database holds later.
     Statement load(m_database, StatementId::LoadRecord);
     load.open();
+    Statement entry(m_database, StatementId::StoredEntry);
+    entry.open();
+    const int entryId = entry.eof() ? 0 : entry.fieldInteger(QStringLiteral("journal_id"));
     QSqlDatabase db = m_database.connection();
-    setCalculationShown(journal::storedCalculation(db, *m_ADOQueryForReport, load, *m_ADOQuery1));
+    setCalculationShown(journal::storedCalculation(db, entryId, *m_ADOQueryForReport, load, *m_ADOQuery1));
 }
 
 void TForm1::sSpeedButton1Click()

@@ -251,7 +251,7 @@ private:
         if (m_journal) {
             try {
                 calc::write(m_db, c.input, outcome, m_statements.source(),
-                            [this, &r](const calc::Outcome& written) { m_journal->keep(m_db, r, written); });
+                            [this, &r](const calc::Outcome& written) { return m_journal->keep(m_db, r, written); });
             } catch (const Error& e) {
                 if (!m_database.alive())
                     throw Error(QStringLiteral("Соединение с базой данных «%1» потеряно: %2")

@@ -14,7 +14,7 @@ namespace {
 class DatabaseJournal final : public Journal
 {
 public:
-    void keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) override
+    int keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) override
     {
         journal::Snapshot s = journal::snapshotOf(*result.input, outcome);
         journal::stamp(s);
@@ -22,6 +22,7 @@ public:
         journal::captureRows(db, s, result.input->background, result.input->specific);
         QSqlDatabase connection = db.connection();
         journal::write(connection, s);
+        return s.id;
     }
 };
 

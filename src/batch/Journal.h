@@ -21,8 +21,8 @@ public:
     virtual ~Journal() = default;
     // Adds the case on the connection, inside the transaction that has just written the case's
     // results and calculation record as the input form's "OK" does: the entry commits with them or
-    // not at all. Errors throw drenolit::Error.
-    virtual void keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) = 0;
+    // not at all. Returns the entry's id, 0 when the journal has none. Errors throw drenolit::Error.
+    virtual int keep(Database& db, const CaseResult& result, const calc::Outcome& outcome) = 0;
 };
 
 // Whether this program keeps a calculation journal; asked before the database is opened, so that a

@@ -75,8 +75,9 @@ void write(Database& db, const CalculationInput& input, const Outcome& outcome, 
             writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
             saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input,
                                   outcome.state, outcome.volumes);
-            if (beforeCommit)
-                beforeCommit(outcome);
+            Statement& storeEntry = statements(StatementId::StoreEntry);
+            storeEntry.setInteger(QStringLiteral("jid"), beforeCommit ? beforeCommit(outcome) : 0);
+            storeEntry.execute();
             transaction.commit();
             return;
         } catch (const Error& e) {

@@ -47,8 +47,10 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
 
 // Runs inside the write's transaction after everything is written, before the commit: whatever
 // it writes is committed with the calculation; when it throws, everything is rolled back. When
-// the transaction is run again after a conflict, so is the hook, in the new transaction.
-using BeforeCommit = std::function<void(const Outcome&)>;
+// the transaction is run again after a conflict, so is the hook, in the new transaction. It returns
+// the journal entry it kept the calculation as, 0 for none: the stored calculation names that
+// entry, so that start-up takes it by its id.
+using BeforeCommit = std::function<int(const Outcome&)>;
 
 // How many times write runs its transaction while other connections keep changing the same rows.
 // Each refusal means another desk's write went through, so this many desks of an office may press
@@ -56,10 +58,12 @@ using BeforeCommit = std::function<void(const Outcome&)>;
 inline constexpr int writeAttempts = 10;
 
 // Writes the outcome's results into Concentration and saves the calculation record, in one
-// transaction committed once. When another connection changed or holds the same rows (an error
-// of Error::Cause::Conflict), the whole transaction runs again, up to writeAttempts times; then
-// it throws an Error of that cause saying that the database is busy. On any error it rolls back,
-// leaving the database as it was, and throws drenolit::Error.
+// transaction committed once, with the id of the journal entry the hook kept (none without a
+// hook), so that the stored calculation never names an entry of another calculation. When another
+// connection changed or holds the same rows (an error of Error::Cause::Conflict), the whole
+// transaction runs again, up to writeAttempts times; then it throws an Error of that cause saying
+// that the database is busy. On any error it rolls back, leaving the database as it was, and
+// throws drenolit::Error.
 void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
            const BeforeCommit& beforeCommit = {});
 

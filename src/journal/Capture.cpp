@@ -61,26 +61,6 @@ QString valueOf(const QList<NamedValue>& values, QStringView name)
     return {};
 }
 
-// Whether the stored results are the ones the entry kept: the same pollutants in the same order
-// with the figures the calculation wrote. Names and concentrations are the reference data's and
-// may have been edited since; they do not decide.
-bool sameFigures(const QList<QStringList>& kept, const QList<QStringList>& stored)
-{
-    using reports::ResultField;
-    if (kept.size() != stored.size())
-        return false;
-    for (qsizetype row = 0; row < kept.size(); ++row) {
-        for (ResultField f :
-             {ResultField::Code, ResultField::Massa, ResultField::DMassa, ResultField::TMassa, ResultField::PMassa,
-              ResultField::TempConcD, ResultField::TempConcT, ResultField::TempConcP, ResultField::PDS}) {
-            const auto i = static_cast<qsizetype>(f);
-            if (kept[row].value(i) != stored[row].value(i))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QList<NamedValue> coefficients(const CalcState& s)
@@ -144,21 +124,22 @@ calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Sna
         write(connection, s);
         if (kept)
             *kept = s;
+        return s.id;
     };
 }
 
-Snapshot storedCalculation(QSqlDatabase& db, const Statement& record, const Statement& load, const Statement& results)
+Snapshot storedCalculation(QSqlDatabase& db, int entryId, const Statement& record, const Statement& load,
+                           const Statement& results)
 {
+    if (entryId > 0) {
+        if (std::optional<Snapshot> entry = journal::read(db, entryId))
+            return *entry;
+    }
+
     const QList<NamedValue> stored = firstRow(record);
     const QList<QStringList> rows = resultRowsOf(results);
     const QList<NamedValue> loaded = firstRow(load);
     const bool background = valueOf(loaded, u"phonov_uchet") == QStringLiteral("1");
-
-    if (std::optional<Snapshot> newest = journal::newest(db)) {
-        if (newest->record == stored && inputFrom(newest->inputs).background == background &&
-            sameFigures(newest->results, rows))
-            return *newest;
-    }
 
     Snapshot s;
     s.record = stored;

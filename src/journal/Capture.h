@@ -34,12 +34,13 @@ Snapshot snapshotOf(const calc::CalculationInput& input, const calc::Outcome& ou
 // `kept`, when given, receives the entry written (the last one, should the write run again).
 calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Snapshot* kept = nullptr);
 
-// The calculation the start-up load shows, built once from what that load read: the calculation
-// record `record` (the report's fields; its first row), the results rows `results` in the grid's
-// order, and `load`, the input form's read of the same record, for the inputs the report does not
-// read. When the journal's newest entry is that calculation (the same record, substance flags and
-// pollutants, with the same figures written) the entry itself is the value, with the names and
-// concentrations as calculated; a calculation stored without an entry is taken from the tables.
-Snapshot storedCalculation(QSqlDatabase& db, const Statement& record, const Statement& load, const Statement& results);
+// The calculation the start-up load shows, built once: the journal entry `entryId` that the stored
+// calculation names (StoredEntry), with the names and concentrations as calculated. Without one
+// (a calculation stored by an older version or kept without an entry, or the entry deleted since)
+// it is taken from what the load read: the calculation record `record` (the report's fields; its
+// first row), the results rows `results` in the grid's order, and `load`, the input form's read of
+// the same record, for the inputs the report does not read.
+Snapshot storedCalculation(QSqlDatabase& db, int entryId, const Statement& record, const Statement& load,
+                           const Statement& results);
 
 } // namespace drenolit::journal

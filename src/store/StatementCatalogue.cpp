@@ -115,6 +115,12 @@ const QList<StatementDef>& statementCatalogue()
         {StatementId::CityList, QStringLiteral("batch"), QStringLiteral("CityList"), true,
          QStringLiteral("select subj, subj_name from subjects order by subj, subj_name"),
          {}},
+        {StatementId::StoreEntry, QStringLiteral("calc"), QStringLiteral("StoreEntry"), false,
+         QStringLiteral("update temp set journal_id=nullif(:jid, 0) where id=1"),
+         {{QStringLiteral("jid"), ParamType::Integer}}},
+        {StatementId::StoredEntry, QStringLiteral("TForm1"), QStringLiteral("StoredEntry"), true,
+         QStringLiteral("select journal_id from temp where id=1"),
+         {}},
         };
         // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)

@@ -40,6 +40,8 @@ enum class StatementId
     CityRegion = 29,
     KindList = 30,
     CityList = 31,
+    StoreEntry = 32,
+    StoredEntry = 33,
 };
 
 enum class ParamType

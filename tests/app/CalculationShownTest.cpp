@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/TForm10.h"
+#include "batch/InputLine.h"
 #include "calc/Calculation.h"
 #include "charts/ChartsWindow.h"
 #include "input/TForm2.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -192,14 +194,33 @@ private:
     test::AppFixture m_app;
 };
 
-// Another desk: a connection of its own to the same file, calculating as the input form does.
-void calculateElsewhere(const QString& path, const calc::CalculationInput& input)
+// Another desk: a connection of its own to the same file, calculating as the input form does, or
+// as an older version did, without a journal entry.
+void calculateElsewhere(const QString& path, const calc::CalculationInput& input, bool kept = true)
 {
     Database db(test::settingsFor(path));
     calc::CalculationStatements statements(db);
-    const calc::Computation c =
-        calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write, journal::keeper(db, input));
+    const calc::Computation c = calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write,
+                                          kept ? journal::keeper(db, input) : calc::BeforeCommit{});
     QVERIFY(std::holds_alternative<calc::Outcome>(c));
+}
+
+// drenolit-batch on the file with one case.
+void calculateInBatch(const QString& path, const calc::CalculationInput& input, bool journal)
+{
+    QTemporaryDir dir;
+    QFile cases(dir.filePath(QStringLiteral("расчет.csv")));
+    QVERIFY(cases.open(QIODevice::WriteOnly));
+    cases.write(batch::inputLines(input, QStringLiteral("пакет")).toUtf8());
+    cases.close();
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--database"), path};
+    if (journal)
+        arguments << QStringLiteral("--journal");
+    QProcess batch;
+    batch.setWorkingDirectory(dir.path());
+    batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), arguments << cases.fileName());
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
 }
 
 } // namespace
@@ -218,6 +239,8 @@ private Q_SLOTS:
     void theEntryShownIsPrinted();
     void namesAsCalculatedAfterARename();
     void aRestartPrintsTheSame();
+    void theStartTakesTheStoredCalculation_data();
+    void theStartTakesTheStoredCalculation();
 };
 
 // Desk B calculates the same kind of enterprise with other inputs on the same database: desk A's
@@ -348,6 +371,76 @@ void CalculationShownTest::aRestartPrintsTheSame()
     QCOMPARE(started.csv, calculated.csv);
     QCOMPARE(started.charts, calculated.charts);
     QCOMPARE(started.clipboard, calculated.clipboard);
+}
+
+// What wrote the stored calculation after the desk's first one, and which name the outputs print
+// after a restart: a pollutant is renamed before that write (N1) and again before the restart
+// (N2), so the name tells the source: N0 the desk's first entry, N1 the entry of the last write,
+// N2 the database's tables (a calculation stored without an entry, or its entry deleted).
+enum class Write
+{
+    FormAgain,
+    FormAgainEntryDeleted,
+    DeskWithEntry,
+    DeskWithoutEntry,
+    BatchWithJournal,
+    BatchWithoutJournal,
+};
+
+void CalculationShownTest::theStartTakesTheStoredCalculation_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("the form again") << Write::FormAgain << 1;
+    QTest::newRow("the form again, its entry deleted") << Write::FormAgainEntryDeleted << 2;
+    QTest::newRow("another desk") << Write::DeskWithEntry << 1;
+    QTest::newRow("another desk without an entry") << Write::DeskWithoutEntry << 2;
+    QTest::newRow("batch with --journal") << Write::BatchWithJournal << 1;
+    QTest::newRow("batch without --journal writes nothing") << Write::BatchWithoutJournal << 0;
+}
+
+void CalculationShownTest::theStartTakesTheStoredCalculation()
+{
+    QFETCH(Write, write);
+    QFETCH(int, shown);
+    Desk d;
+    d.calculate();
+    const QString code = d.cell(0, QStringLiteral("SUBS_CODE"));
+    const QStringList names{d.cell(0, QStringLiteral("NAME")), QStringLiteral("Вещество после первого расчета"),
+                            QStringLiteral("Вещество перед запуском")};
+    const auto rename = [&](const QString& name) {
+        QCOMPARE(d.exec(QStringLiteral("UPDATE DirWater SET name = '%1' WHERE code1 = '%2'").arg(name, code)),
+                 QString());
+    };
+    rename(names[1]);
+    const calc::CalculationInput other = test::calculationExample(d.territory(), d.kind(), true);
+    switch (write) {
+    case Write::FormAgain:
+    case Write::FormAgainEntryDeleted:
+        d.calculate();
+        if (write == Write::FormAgainEntryDeleted) {
+            QSqlDatabase db = d.main().database().connection();
+            const std::optional<journal::Snapshot> newest = journal::newest(db);
+            QVERIFY(newest);
+            journal::remove(db, {newest->id});
+        }
+        break;
+    case Write::DeskWithEntry:
+    case Write::DeskWithoutEntry:
+        calculateElsewhere(d.databasePath(), other, write == Write::DeskWithEntry);
+        break;
+    case Write::BatchWithJournal:
+    case Write::BatchWithoutJournal:
+        calculateInBatch(d.databasePath(), other, write == Write::BatchWithJournal);
+        break;
+    }
+    rename(names[2]);
+    d.restart();
+    QCOMPARE(d.cell(0, QStringLiteral("NAME")), names[2]); // the stored results as the tables give them
+
+    const Outputs o = d.outputs();
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(o.holding(names[i]), i == shown ? everyOutput : QStringList());
 }
 
 int main(int argc, char** argv)

@@ -30,7 +30,7 @@ QString u(const char* utf8)
 class TableJournal final : public batch::Journal
 {
 public:
-    void keep(Database& db, const batch::CaseResult& result, const calc::Outcome& outcome) override
+    int keep(Database& db, const batch::CaseResult& result, const calc::Outcome& outcome) override
     {
         Statement insert(db,
                          StatementDef{StatementId::SaveRecord,
@@ -48,6 +48,7 @@ public:
         // After its own row: the failure must take that row and the case's writes with it.
         if (result.label == u("отказ журнала"))
             throw Error(QStringLiteral("журнал переполнен"));
+        return 0;
     }
 };
 

@@ -189,7 +189,7 @@ TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
     const QStringList before = snapshot();
     QString seen;
     int runs = 0;
-    const auto hook = [&](const Outcome& outcome) {
+    const auto hook = [&](const Outcome& outcome) -> int {
         ++runs;
         EXPECT_TRUE(db.inTransaction());
         // The hook sees the calculation's own rows, not yet committed.
@@ -206,7 +206,10 @@ TEST_F(CalculationFixture, TheHookRunsInsideTheTransactionBeforeTheCommit)
     EXPECT_EQ(snapshot(), before);
 
     bool called = false;
-    runWriting(example(), [&](const Outcome&) { called = true; });
+    runWriting(example(), [&](const Outcome&) {
+        called = true;
+        return 0;
+    });
     EXPECT_TRUE(called);
     EXPECT_NE(snapshot(), before);
 }
@@ -253,7 +256,10 @@ TEST_P(Conflicts, RunTheWholeTransactionAgainOrSayTheDatabaseIsBusy)
         return statements.statement(id);
     };
     int hookRuns = 0;
-    const auto hook = [&](const Outcome&) { ++hookRuns; };
+    const auto hook = [&](const Outcome&) {
+        ++hookRuns;
+        return 0;
+    };
 
     if (c.written) {
         const Computation done = run(db, example(true), CalcState{}, source, RunMode::Write, hook);

@@ -46,6 +46,7 @@ int main(int argc, char** argv)
                 QSqlDatabase connection = db.connection();
                 journal::write(connection, s);
                 test::logServerRun(db, process, run);
+                return s.id;
             };
             const calc::Computation c =
                 calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write, keep);

@@ -60,7 +60,8 @@ OpenedCalculation::OpenedCalculation(const QString& databasePath)
     results.setInteger(QStringLiteral("ph2"), load.fieldInteger(QStringLiteral("spec_uchet")) == 1 ? 2 : 0);
     results.open();
     QSqlDatabase connection = db.connection();
-    calculation = journal::storedCalculation(connection, record, inputs, results);
+    // The files here hold a calculation stored without a journal entry.
+    calculation = journal::storedCalculation(connection, 0, record, inputs, results);
 }
 
 reports::ShownCalculation OpenedCalculation::shown() const
