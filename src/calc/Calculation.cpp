@@ -67,6 +67,7 @@ void write(Database& db, const CalculationInput& input, const Outcome& outcome, 
            const BeforeCommit& beforeCommit)
 {
     Statement writeResults(db, writeResultsDefinition());
+    Statement storeEntry(db, StatementId::StoreEntry);
     // On a server another desk may write the same rows at the same moment: the engine then refuses
     // the later transaction, which runs again whole on the rows as they are now.
     for (int attempt = 1;; ++attempt) {
@@ -75,7 +76,6 @@ void write(Database& db, const CalculationInput& input, const Outcome& outcome, 
             writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
             saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input,
                                   outcome.state, outcome.volumes);
-            Statement& storeEntry = statements(StatementId::StoreEntry);
             storeEntry.setInteger(QStringLiteral("jid"), beforeCommit ? beforeCommit(outcome) : 0);
             storeEntry.execute();
             transaction.commit();
