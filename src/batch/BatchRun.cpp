@@ -9,6 +9,7 @@
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,7 +41,8 @@ bool onServer(const QString& database)
 }
 
 // The settings file of the working folder, as the program reads it; failing that, the one beside
-// the database file given on the command line.
+// the database file given on the command line; with neither, an installed program's user folder,
+// where the program itself works.
 ConnectionSettings connectionSettings(const Options& o)
 {
     QString ini = ConnectionSettings::defaultFileName();
@@ -49,9 +51,17 @@ ConnectionSettings connectionSettings(const Options& o)
         if (QFileInfo::exists(beside))
             ini = beside;
     }
+    QString userFolder;
+    if (!QFileInfo::exists(ini) && o.database.isEmpty()) {
+        userFolder = installation::preparedUserFolder();
+        if (!userFolder.isEmpty())
+            ini = QDir(userFolder).filePath(ConnectionSettings::defaultFileName());
+    }
     ConnectionSettings settings = ConnectionSettings::load(ini);
     if (!o.database.isEmpty())
         settings.database = o.database;
+    else if (!userFolder.isEmpty() && !onServer(settings.database))
+        settings.database = QDir(userFolder).absoluteFilePath(settings.database);
     return settings;
 }
 
@@ -334,6 +344,10 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
             o.help = true;
             continue;
         }
+        if (a == u"--version") {
+            o.version = true;
+            continue;
+        }
         if (a == u"--journal") {
             o.journal = true;
             continue;
@@ -367,7 +381,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
             return QStringLiteral("неизвестный параметр «%1»").arg(a);
         inputs << a;
     }
-    if (o.help)
+    if (o.help || o.version)
         return o;
     if (inputs.isEmpty())
         return QStringLiteral("не указан входной файл ВХОД.csv");
@@ -409,7 +423,9 @@ QString helpText()
         "\n"
         "Параметры:\n"
         "  --database ФАЙЛ|сервер:путь  база данных (по умолчанию — из drenolit.ini текущей папки,\n"
-        "                           иначе BASE.FDB); по умолчанию база только читается\n"
+        "                           иначе у установленной программы — база пользователя в\n"
+        "                           ~/.local/share/drenolit, иначе BASE.FDB текущей папки);\n"
+        "                           по умолчанию база только читается\n"
         "  --csv ФАЙЛ               результаты в CSV (по умолчанию — в стандартный вывод):\n"
         "                           case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V\n"
         "                           по строке на расчет и вещество, числа как в программе;\n"
@@ -420,6 +436,7 @@ QString helpText()
         "  --journal                записать каждый успешный расчет, как кнопка «OK», и добавить его\n"
         "                           в журнал расчетов (одной транзакцией на расчет)\n"
         "  --quiet                  без строки хода расчета и итога\n"
+        "  --version                версия программы\n"
         "  --help                   эта справка\n"
         "\n"
         "Коды завершения: 0 — рассчитаны все строки; 1 — часть строк отклонена (сообщение формы ввода\n"

@@ -29,6 +29,7 @@ struct Options final
     bool journal = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 enum ExitCode

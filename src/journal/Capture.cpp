@@ -5,12 +5,9 @@
 #include "journal/Inputs.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "store/Version.h"
 
 #include <QDateTime>
-
-#ifndef DRENOLIT_VERSION
-#define DRENOLIT_VERSION ""
-#endif
 
 namespace drenolit::journal {
 
@@ -40,7 +37,7 @@ void stamp(Snapshot& s)
     s.osUser = qEnvironmentVariable("USER");
     if (s.osUser.isEmpty())
         s.osUser = qEnvironmentVariable("USERNAME");
-    s.programVersion = QStringLiteral(DRENOLIT_VERSION);
+    s.programVersion = versionText();
 }
 
 void captureRows(Database& db, Snapshot& s, bool background, bool specific)
