@@ -4,9 +4,9 @@
 // Qt only and finds every window and control by its object name.
 //
 // It waits for the main window with the stored results, records them, enters a calculation in the
-// input form and presses "OK", records the new results, writes the RTF report, the PDF and the
-// Excel workbook, and ends the program with SIGTERM, as a desktop session does. What it saw goes,
-// line by line, to the file named by DRENOLIT_DRIVER_LOG; "done" is its last line when all went well.
+// input form (the area from DRENOLIT_DRIVER_AREA, 12,5 by default) and presses "OK", records the new results, writes
+// the RTF report, the PDF and the Excel workbook, and ends the program with SIGTERM, as a desktop session does. What it
+// saw goes, line by line, to the file named by DRENOLIT_DRIVER_LOG; "done" is its last line when all went well.
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -159,10 +159,18 @@ private:
             if (box->isChecked() != on)
                 box->click();
         }
-        const std::pair<const char*, const char*> values[] = {
-            {"sEdit5", "12,5"},  {"sEdit14", "5"},  {"sEdit7", "2"},    {"sEdit6", "20"},
-            {"sEdit11", "1000"}, {"sEdit9", "1,2"}, {"sEdit10", "100"}, {"sEdit3", "0,82"},
-            {"sEdit4", "0,56"},  {"sEdit1", "400"}, {"sEdit2", "150"}};
+        const QByteArray area = qgetenv("DRENOLIT_DRIVER_AREA");
+        const std::pair<const char*, const char*> values[] = {{"sEdit5", area.isEmpty() ? "12,5" : area.constData()},
+                                                              {"sEdit14", "5"},
+                                                              {"sEdit7", "2"},
+                                                              {"sEdit6", "20"},
+                                                              {"sEdit11", "1000"},
+                                                              {"sEdit9", "1,2"},
+                                                              {"sEdit10", "100"},
+                                                              {"sEdit3", "0,82"},
+                                                              {"sEdit4", "0,56"},
+                                                              {"sEdit1", "400"},
+                                                              {"sEdit2", "150"}};
         for (const auto& [name, value] : values)
             in<QLineEdit>(form, name)->setText(QString::fromUtf8(value));
         QTimer::singleShot(0, in<QAbstractButton>(form, "sBitBtn1"), &QAbstractButton::click);

@@ -12,7 +12,7 @@ set -euo pipefail
 deb="$(realpath "$1")"
 build="$(realpath "$2")"
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$tmp"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -22,7 +22,7 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 
 step "lintian"
-lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" | tee "$tmp/lintian.txt" || fail "lintian reports errors"
+lintian --fail-on error "$deb" | tee "$tmp/lintian.txt" || fail "lintian reports errors"
 
 step "control fields"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
@@ -104,35 +104,35 @@ cmp -s "$data/drenolit.ini" "$root/usr/share/drenolit/drenolit.ini" || fail "dre
 [ "$(ls -A "$desk")" = "$(printf 'case.csv\nout.csv')" ] || fail "the batch left files in the current folder: $(ls -A "$desk")"
 
 step "the program, offscreen, driven from inside"
-gui() { # LOG: runs the unpacked program with the driver in a folder of its own
+gui() { # LOG AREA: runs the unpacked program with the driver in a folder of its own, calculating for AREA
     (cd "$desk" && run env QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$build/tests/package/plugins" \
-        QT_QPA_GENERIC_PLUGINS=drenolitdriver DRENOLIT_DRIVER_LOG="$1" timeout 180 "$root/usr/bin/drenolit") ||
+        QT_QPA_GENERIC_PLUGINS=drenolitdriver DRENOLIT_DRIVER_LOG="$1" DRENOLIT_DRIVER_AREA="$2" \
+        timeout 180 "$root/usr/bin/drenolit") ||
         fail "drenolit exited with $?: $(cat "$1" 2>/dev/null)"
     [ "$(tail -1 "$1")" = done ] || fail "the driver did not finish: $(cat "$1")"
 }
-gui "$tmp/first.log"
+gui "$tmp/first.log" 12,5
 grep -q '^start: .*Взвешенные вещества' "$tmp/first.log" || fail "no delivered results at start: $(cat "$tmp/first.log")"
 [ "$(grep -c '^start: ' "$tmp/first.log")" = "$(grep -c '^calculated: ' "$tmp/first.log")" ] ||
     fail "the calculation shows another set of pollutants"
 grep -qx "folder: $data" "$tmp/first.log" || fail "the program worked elsewhere: $(grep '^folder' "$tmp/first.log")"
-# The window's mass and permissible discharge of every pollutant are the batch's for the same case.
-while IFS=';' read -r _ code name massa pds _; do
-    [ "$code" = code ] && continue
-    grep -q "^calculated: .*$code;$name;.*$massa;.*$pds" "$tmp/first.log" ||
-        grep -q "^calculated: .*$name;.*$massa;.*$pds" "$tmp/first.log" ||
-        fail "the window's row of $code $name differs from the batch's ($massa, $pds): $(grep "$name" "$tmp/first.log")"
-done <"$desk/out.csv"
+# The window's rows are the batch's for the same case: codes, names, masses, permissible
+# discharges and concentrations, in the same order.
+diff <(tail -n +2 "$desk/out.csv" | cut -d';' -f2-11) <(sed -n 's/^calculated: //p' "$tmp/first.log") >"$tmp/rows.diff" ||
+    fail "the window's results differ from the batch's for the same case: $(cat "$tmp/rows.diff")"
 [ "$(ls -A "$desk")" = "$(printf 'case.csv\nout.csv')" ] || fail "the program wrote into the folder it was started in"
 reports="$data/Отчеты"
 for f in "Отчет дренолит.rtf" "Отчет дренолит.pdf" "Дренолит.xlsx"; do
     [ -s "$reports/$f" ] || fail "no $f in $reports"
 done
-pdftotext "$reports/Отчет дренолит.pdf" - | grep -q "Взвешенные вещества" || fail "the PDF lacks the results"
-pdffonts "$reports/Отчет дренолит.pdf" | grep -q Liberation || fail "the PDF is not set in the Liberation fonts"
+pdftotext "$reports/Отчет дренолит.pdf" "$tmp/report.txt"
+grep -q "Взвешенные вещества" "$tmp/report.txt" || fail "the PDF lacks the results"
+pdffonts "$reports/Отчет дренолит.pdf" >"$tmp/fonts.txt"
+grep -q Liberation "$tmp/fonts.txt" || fail "the PDF is not set in the Liberation fonts: $(cat "$tmp/fonts.txt")"
 [ "$(stat -c %a "$data/drenolit.ini")" = 600 ] || fail "drenolit.ini mode after the program"
 
 step "a second start keeps the user's database"
-gui "$tmp/second.log"
+gui "$tmp/second.log" 10
 diff <(sed -n 's/^calculated: //p' "$tmp/first.log") <(sed -n 's/^start: //p' "$tmp/second.log") >/dev/null ||
     fail "the second start does not show the user's last calculation"
 
