@@ -156,6 +156,13 @@ fi
 step "XDG_DATA_HOME chooses the data folder"
 (cd "$desk" && HOME="$home" XDG_DATA_HOME="$tmp/xdg" "$batch" --quiet case.csv >/dev/null) || fail "batch with XDG_DATA_HOME"
 [ -f "$tmp/xdg/drenolit/BASE.FDB" ] || fail "no database in \$XDG_DATA_HOME/drenolit"
+# A data folder that cannot be made: one message that names it, and the code of a failed run.
+touch "$tmp/plain-file"
+code=0
+(cd "$desk" && HOME="$home" XDG_DATA_HOME="$tmp/plain-file" "$batch" case.csv >/dev/null 2>"$tmp/err") || code=$?
+[ "$code" = 2 ] || fail "batch with an impossible data folder exited with $code"
+[ "$(cat "$tmp/err")" = "drenolit-batch: Не удалось создать папку данных «$tmp/plain-file/drenolit»." ] ||
+    fail "batch with an impossible data folder said: $(cat "$tmp/err")"
 
 if grep -q '^W: ' "$tmp/lintian.txt"; then echo "lintian warnings (not errors):"; grep '^W: ' "$tmp/lintian.txt"; fi
 echo "PASS: $(basename "$deb")"
