@@ -39,10 +39,10 @@ QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=/opt/driver QT_QPA_GENERIC_PLUGINS=dren
 grep -q '^calculated: ' driver.log || fail "no calculation: $(cat driver.log)"
 ls -la ~/.local/share/drenolit ~/.local/share/drenolit/Отчеты
 [ "$(stat -c %a ~/.local/share/drenolit/drenolit.ini)" = 600 ] || fail "drenolit.ini mode"
-man -w drenolit-batch >/dev/null 2>&1 || [ ! -x /usr/bin/man ] || fail "man drenolit-batch not found"
+MANWIDTH=100 man drenolit-batch | grep -q -- --journal || fail "man drenolit-batch does not open"
 USER
 
-mmdebstrap --variant=apt --include=ca-certificates \
+mmdebstrap --variant=apt --include=ca-certificates,man-db \
     --customize-hook='copy-in '"$tmp"'/drenolit.deb '"$tmp"'/as-user.sh /tmp' \
     --customize-hook='mkdir -p "$1/opt/driver/generic"' \
     --customize-hook='copy-in '"$tmp"'/libdrenolit_driver.so /opt/driver/generic' \
