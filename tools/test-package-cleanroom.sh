@@ -39,7 +39,8 @@ QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=/opt/driver QT_QPA_GENERIC_PLUGINS=dren
 grep -q '^calculated: ' driver.log || fail "no calculation: $(cat driver.log)"
 ls -la ~/.local/share/drenolit ~/.local/share/drenolit/Отчеты
 [ "$(stat -c %a ~/.local/share/drenolit/drenolit.ini)" = 600 ] || fail "drenolit.ini mode"
-MANWIDTH=100 man drenolit-batch | grep -q -- --journal || fail "man drenolit-batch does not open"
+MANWIDTH=100 man drenolit-batch >man.txt || fail "man drenolit-batch does not open"
+grep -q -- --journal man.txt || fail "man drenolit-batch: $(head -5 man.txt)"
 USER
 
 mmdebstrap --variant=apt --include=ca-certificates,man-db \
