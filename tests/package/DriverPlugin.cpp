@@ -96,6 +96,18 @@ private:
         return rows;
     }
 
+    // A message box the program shows (an error at start) is written down and answered with OK.
+    void answerMessageBoxes()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                say(QStringLiteral("message: ") + box->text());
+                box->accept();
+            }
+        }
+    }
+
     // Waits for `ready`, then does `then`; a step that never becomes ready fails the run.
     void await(const QString& what, std::function<bool()> ready, std::function<void()> then)
     {
@@ -126,7 +138,11 @@ private:
     void step()
     {
         await(
-            QStringLiteral("the main window with results"), [] { return window("TForm1") && !window("TForm16"); },
+            QStringLiteral("the main window with results"),
+            [this] {
+                answerMessageBoxes();
+                return window("TForm1") && !window("TForm16");
+            },
             [this] {
                 const QStringList rows = gridRows();
                 for (const QString& row : rows)

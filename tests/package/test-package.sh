@@ -153,11 +153,19 @@ else
     echo "  (build/data/BASE-previous.FDB not built: skipped)"
 fi
 
-step "XDG_DATA_HOME chooses the data folder"
+step "XDG_DATA_HOME chooses the data folder, and one that cannot be made is reported"
 (cd "$desk" && HOME="$home" XDG_DATA_HOME="$tmp/xdg" "$batch" --quiet case.csv >/dev/null) || fail "batch with XDG_DATA_HOME"
 [ -f "$tmp/xdg/drenolit/BASE.FDB" ] || fail "no database in \$XDG_DATA_HOME/drenolit"
-# A data folder that cannot be made: one message that names it, and the code of a failed run.
+# A data folder that cannot be made: one message that names it, and the code of a failed run, from
+# both programs.
 touch "$tmp/plain-file"
+code=0
+(cd "$desk" && HOME="$home" XDG_DATA_HOME="$tmp/plain-file" QT_QPA_PLATFORM=offscreen \
+    QT_PLUGIN_PATH="$build/tests/package/plugins" QT_QPA_GENERIC_PLUGINS=drenolitdriver \
+    DRENOLIT_DRIVER_LOG="$tmp/refused.log" timeout 60 "$root/usr/bin/drenolit") 2>/dev/null || code=$?
+[ "$code" = 1 ] || fail "drenolit with an impossible data folder exited with $code: $(cat "$tmp/refused.log")"
+[ "$(cat "$tmp/refused.log")" = "message: Не удалось создать папку данных «$tmp/plain-file/drenolit»." ] ||
+    fail "drenolit with an impossible data folder showed: $(cat "$tmp/refused.log")"
 code=0
 (cd "$desk" && HOME="$home" XDG_DATA_HOME="$tmp/plain-file" "$batch" case.csv >/dev/null 2>"$tmp/err") || code=$?
 [ "$code" = 2 ] || fail "batch with an impossible data folder exited with $code"
