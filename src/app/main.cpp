@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "widgets/Style.h"
 
+#include <chrono>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -14,9 +15,14 @@ int main(int argc, char* argv[])
     drenolit::TerminationSignals termination;
     drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
 
+    drenolit::StartupOptions options;
+#ifdef DRENOLIT_TEST_SPLASH_MS
+    // Only in the tests' build of the program, which they start many times.
+    options.splashInterval = std::chrono::milliseconds(DRENOLIT_TEST_SPLASH_MS);
+#endif
     std::unique_ptr<drenolit::Program> program;
     try {
-        program = std::make_unique<drenolit::Program>();
+        program = std::make_unique<drenolit::Program>(options);
     } catch (...) {
         // An error out of window creation is shown, and the program ends.
         drenolit::Application::showException(std::current_exception());
