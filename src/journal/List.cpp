@@ -1,5 +1,7 @@
 #include "journal/List.h"
 
+#include "store/NumberText.h"
+
 namespace drenolit::journal {
 
 namespace {
@@ -63,11 +65,8 @@ QVariant sortValue(const Summary& s, Column column)
     case Column::When:
         // Entries of one second keep the order they were made in.
         return static_cast<qlonglong>(s.id);
-    case Column::TotalVolume: {
-        bool ok = false;
-        const double v = QString(s.totalVolume).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
-        return ok ? v : -1.0;
-    }
+    case Column::TotalVolume:
+        return number::parseDecimal(s.totalVolume).value_or(-1.0);
     case Column::Pollutants:
         return s.pollutants;
     default:

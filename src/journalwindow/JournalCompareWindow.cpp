@@ -27,13 +27,6 @@ constexpr Figure figures[] = {{u"massa", u"Общая масса, т"},
                               {u"t_massa", u"Масса в талом стоке, т"},
                               {u"p_massa", u"Масса в поливомоечном стоке, т"}};
 
-std::optional<double> parsed(const QString& text)
-{
-    bool ok = false;
-    const double v = QString(text).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
 QStandardItem* cell(const QString& text, bool differs = false)
 {
     auto* item = new QStandardItem(text);
@@ -91,8 +84,8 @@ QStandardItemModel* resultsModel(const journal::Snapshot& a, const journal::Snap
             const qsizetype i = fields.indexOf(QString::fromUtf16(f.field));
             const QString ta = ra ? ra->value(i) : QString();
             const QString tb = rb ? rb->value(i) : QString();
-            const auto na = parsed(ta);
-            const auto nb = parsed(tb);
+            const auto na = number::parseDecimal(ta);
+            const auto nb = number::parseDecimal(tb);
             QString difference;
             bool differs = ta != tb;
             if (na && nb) {
