@@ -4,11 +4,19 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlError>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define DRENOLIT_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 namespace drenolit {
 
@@ -81,6 +89,20 @@ std::function<void()>& openAttemptHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// The checking build: LeakSanitizer's check at exit stops every thread to scan it, and its tracer
+// crashes on the embedded engine's threads as the engine's exit handlers wind them down. The same
+// check runs instead when the application object goes, while those threads still idle.
+void checkLeaksBeforeTheEngineStops()
+{
+#ifdef DRENOLIT_LEAK_CHECKED
+    static const bool registered = [] {
+        qAddPostRoutine([] { __lsan_do_leak_check(); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+#endif
 }
 
 QString nextConnectionName()
@@ -169,6 +191,7 @@ QSqlDatabase Database::connection()
     db.setPassword(m_settings.password);
     if (!m_settings.charset.isEmpty())
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
+    checkLeaksBeforeTheEngineStops();
     const bool opened = db.open();
     if (openAttemptHook())
         openAttemptHook()();
