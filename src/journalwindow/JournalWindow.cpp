@@ -247,7 +247,7 @@ void JournalWindow::writeEntryPdf()
 void JournalWindow::writeEntryXlsx()
 {
     if (const auto s = single()) {
-        const QString path = outputs::saveXlsx(m_db, shownCalculation(*s));
+        const QString path = outputs::saveXlsx(shownCalculation(*s));
         ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
                             .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
                         this);

@@ -5,12 +5,9 @@
 #include "outputs/ReportSettingsDialog.h"
 #include "print/ReportDocument.h"
 #include "reports/ReportFiles.h"
-#include "reports/RowSource.h"
-#include "sheets/CalculationInputs.h"
 #include "sheets/ResultsSheet.h"
 #include "store/ConnectionSettings.h"
 #include "store/Error.h"
-#include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 
@@ -47,7 +44,7 @@ QString reportsPath(const QString& fileName)
 
 void requireResults(const reports::ShownCalculation& shown)
 {
-    if (!shown.record || !shown.results)
+    if (!shown.record || !shown.results || !shown.inputs)
         throw Error(QStringLiteral("Нет результатов расчета"));
 }
 
@@ -86,17 +83,11 @@ QString savePdf(const reports::ShownCalculation& shown)
     return path;
 }
 
-QString saveXlsx(Database& db, const reports::ShownCalculation& shown)
+QString saveXlsx(const reports::ShownCalculation& shown)
 {
     requireResults(shown);
     const QString path = reportsPath(reports::xlsxFileName(shown.suffix));
-    if (shown.inputs) {
-        sheets::writeResultsXlsx(path, shown, *shown.inputs);
-        return path;
-    }
-    Statement record(db, sheets::calculationInputsStatement());
-    record.open();
-    sheets::writeResultsXlsx(path, shown, reports::StatementRows(record));
+    sheets::writeResultsXlsx(path, shown, *shown.inputs);
     return path;
 }
 
@@ -122,7 +113,7 @@ bool editReportSettings(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown)
+QList<QAction*> addOutputActions(QWidget* host, std::function<reports::ShownCalculation()> shown)
 {
     const auto make = [host](const QString& name, const QString& text) {
         auto* action = new QAction(text, host);
@@ -144,8 +135,7 @@ QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<repo
     QObject::connect(print, &QAction::triggered, host,
                      ui::guarded([host, shown] { showPrintPreview(host->window(), shown()); }));
     QObject::connect(pdf, &QAction::triggered, host, ui::guarded([shown, saved] { saved(savePdf(shown())); }));
-    QObject::connect(xlsx, &QAction::triggered, host,
-                     ui::guarded([&db, shown, saved] { saved(saveXlsx(db, shown())); }));
+    QObject::connect(xlsx, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveXlsx(shown())); }));
     QObject::connect(csv, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveCsv(shown())); }));
     QObject::connect(chartsAction, &QAction::triggered, host,
                      ui::guarded([host, shown] { openCharts(host->window(), shown()); }));

@@ -9,10 +9,6 @@
 class QAction;
 class QWidget;
 
-namespace drenolit {
-class Database;
-}
-
 namespace drenolit::charts {
 class ChartsWindow;
 }
@@ -30,9 +26,8 @@ void showPrintPreview(QWidget* parent, const reports::ShownCalculation& shown);
 // The A4 report as PDF in the reports folder; returns the file's path.
 QString savePdf(const reports::ShownCalculation& shown);
 
-// The results as XLSX in the reports folder; the inputs sheet reads the calculation record from
-// the database when `shown` does not carry it. Returns the file's path.
-QString saveXlsx(Database& db, const reports::ShownCalculation& shown);
+// The results as XLSX in the reports folder; returns the file's path.
+QString saveXlsx(const reports::ShownCalculation& shown);
 
 // The results as CSV in the reports folder; returns the file's path.
 QString saveCsv(const reports::ShownCalculation& shown);
@@ -48,6 +43,6 @@ bool editReportSettings(QWidget* parent);
 // actionCharts "Диаграммы" and actionReportSettings "Настройки отчета...", and returns them.
 // `shown` gives the calculation shown when an action runs, or throws drenolit::Error when there is
 // none. Errors go to the program's error display; a written file is announced by its path.
-QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown);
+QList<QAction*> addOutputActions(QWidget* host, std::function<reports::ShownCalculation()> shown);
 
 } // namespace drenolit::outputs
