@@ -4,9 +4,19 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlError>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define DRENOLIT_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 namespace drenolit {
 
@@ -26,6 +36,16 @@ bool mentions(const QString& detail, std::initializer_list<const char*> phrases)
                        [&detail](const char* p) { return detail.contains(QLatin1String(p), Qt::CaseInsensitive); });
 }
 
+// The engine quotes the C library's words for a system error, which are in the desktop's language
+// ("Нет такого файла или каталога" on a Russian one), besides the English ones.
+bool mentionsSystemError(const QString& detail, std::initializer_list<const char*> english,
+                         std::initializer_list<int> errors)
+{
+    return mentions(detail, english) || std::any_of(errors.begin(), errors.end(), [&detail](int error) {
+               return detail.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive);
+           });
+}
+
 // Why a database did not open, judged from the engine's message (Firebird 3 reports these cases
 // with the same SQL code, so only its text tells them apart).
 QString openFailureText(const ConnectionSettings& settings, const QString& detail)
@@ -36,7 +56,7 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
         lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
                               "Перейдите в ее окно или закройте ее и запустите программу снова.")
                    .arg(file);
-    } else if (mentions(detail, {"No such file or directory"})) {
+    } else if (mentionsSystemError(detail, {"No such file or directory"}, {ENOENT})) {
         lead = QStringLiteral("Файл базы данных «%1» не найден. Положите файл базы в папку программы "
                               "или укажите путь к нему (Database) в файле настроек drenolit.ini.")
                    .arg(file);
@@ -46,8 +66,10 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
         lead = QStringLiteral("Файл «%1» поврежден или не является базой данных программы. "
                               "Восстановите файл базы из резервной копии или возьмите чистую базу из поставки.")
                    .arg(file);
-    } else if (mentions(detail, {"no permission for read-write access", "Permission denied", "Read-only file system",
-                                 "read-only"})) {
+    } else if (mentionsSystemError(
+                   detail,
+                   {"no permission for read-write access", "Permission denied", "Read-only file system", "read-only"},
+                   {EACCES, EROFS})) {
         lead = QStringLiteral("Нет права на запись в базу данных «%1». Разрешите запись в файл базы и в его папку "
                               "или запустите программу от имени пользователя, которому это разрешено.")
                    .arg(file);
@@ -67,6 +89,20 @@ std::function<void()>& openAttemptHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// The checking build: LeakSanitizer's check at exit stops every thread to scan it, and its tracer
+// crashes on the embedded engine's threads as the engine's exit handlers wind them down. The same
+// check runs instead when the application object goes, while those threads still idle.
+void checkLeaksBeforeTheEngineStops()
+{
+#ifdef DRENOLIT_LEAK_CHECKED
+    static const bool registered = [] {
+        qAddPostRoutine([] { __lsan_do_leak_check(); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+#endif
 }
 
 QString nextConnectionName()
@@ -155,6 +191,7 @@ QSqlDatabase Database::connection()
     db.setPassword(m_settings.password);
     if (!m_settings.charset.isEmpty())
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
+    checkLeaksBeforeTheEngineStops();
     const bool opened = db.open();
     if (openAttemptHook())
         openAttemptHook()();

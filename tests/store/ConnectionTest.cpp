@@ -115,36 +115,36 @@ TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
 
 INSTANTIATE_TEST_SUITE_P(
     Connection, OpenFailures,
-    testing::Values(OpenFailure{"MissingFile",
-                                [](const test::TestDatabase& file, ConnectionSettings& s) {
-                                    s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
-                                },
-                                QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("No such file or directory")},
-                    OpenFailure{"EmptyFile",
-                                [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
-                                QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
-                    OpenFailure{"RandomBytes",
-                                [](const test::TestDatabase& file, ConnectionSettings&) {
-                                    QByteArray noise(64 * 1024, Qt::Uninitialized);
-                                    QRandomGenerator gen(7);
-                                    for (char& c : noise)
-                                        c = static_cast<char>(gen.bounded(256));
-                                    writeFile(file.path(), noise);
-                                },
-                                QStringLiteral("поврежден или не является базой данных"),
-                                QStringLiteral("is not a valid database")},
-                    OpenFailure{"ReadOnlyFile",
-                                [](const test::TestDatabase& file, ConnectionSettings&) {
-                                    QFile::setPermissions(file.path(),
-                                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-                                },
-                                QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
-                    OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
-                                QStringLiteral("программа уже запущена"), QStringLiteral("lock")},
-                    OpenFailure{
-                        "UnknownUser",
-                        [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
-                        QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
+    testing::Values(
+        OpenFailure{"MissingFile",
+                    [](const test::TestDatabase& file, ConnectionSettings& s) {
+                        s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
+                    },
+                    // The system's reason is in the desktop's language: the engine's own words are not.
+                    QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("Error while trying to open file")},
+        OpenFailure{"EmptyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
+                    QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
+        OpenFailure{"RandomBytes",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QByteArray noise(64 * 1024, Qt::Uninitialized);
+                        QRandomGenerator gen(7);
+                        for (char& c : noise)
+                            c = static_cast<char>(gen.bounded(256));
+                        writeFile(file.path(), noise);
+                    },
+                    QStringLiteral("поврежден или не является базой данных"),
+                    QStringLiteral("is not a valid database")},
+        OpenFailure{"ReadOnlyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                    },
+                    QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
+        OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
+                    QStringLiteral("программа уже запущена"), QStringLiteral("lock")},
+        OpenFailure{"UnknownUser",
+                    [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
+                    QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
     [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
 TEST(Connection, MissingFileLeavesTheConnectionClosed)
