@@ -4,6 +4,7 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <algorithm>
 #include <initializer_list>
@@ -136,6 +137,46 @@ Error Database::engineError(const QSqlError& error)
     return Error(errorText(error));
 }
 
+namespace {
+
+bool openWithHook(QSqlDatabase& db)
+{
+    const bool opened = db.open();
+    if (openAttemptHook())
+        openAttemptHook()();
+    return opened;
+}
+
+} // namespace
+
+void Database::configure(QSqlDatabase& db, const QString& databaseName) const
+{
+    db.setDatabaseName(databaseName);
+    db.setUserName(m_settings.user);
+    db.setPassword(m_settings.password);
+    if (!m_settings.charset.isEmpty())
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
+}
+
+void Database::upgradeCopy(const QString& file, const QString& copy) const
+{
+    const QString name = m_name + QStringLiteral("-upgrade");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName, name);
+        configure(db, copy);
+        const auto closeIt = qScopeGuard([&db] { db.close(); });
+        if (!openWithHook(db))
+            throw Error(openFailureText(m_settings, errorText(db.lastError())));
+        try {
+            schema::upgrade(db);
+        } catch (const Error& e) {
+            // The copy is thrown away; the message names the user's file.
+            throw Error(QString(e.text()).replace(copy, file), e.cause());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QSqlDatabase Database::connection()
 {
     if (QSqlDatabase::contains(m_name)) {
@@ -150,16 +191,26 @@ QSqlDatabase Database::connection()
 
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(driverName, m_name);
-    db.setDatabaseName(m_settings.database);
-    db.setUserName(m_settings.user);
-    db.setPassword(m_settings.password);
-    if (!m_settings.charset.isEmpty())
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
-    const bool opened = db.open();
-    if (openAttemptHook())
-        openAttemptHook()();
-    if (!opened)
-        throw Error(openFailureText(m_settings, errorText(db.lastError())));
+    configure(db, m_settings.database);
+    const auto open = [this, &db] {
+        if (!openWithHook(db))
+            throw Error(openFailureText(m_settings, errorText(db.lastError())));
+    };
+    open();
+    // On the embedded engine an older file is upgraded as a copy that replaces it when done.
+    if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
+        try {
+            if (schema::storedVersion(db).version < schema::programVersion()) {
+                db.close();
+                schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
+                open();
+            }
+        } catch (const Error&) {
+            db.close();
+            throw;
+        }
+        schema::forgetOriginal(file);
+    }
     schema::upgradeOpened(db);
     return db;
 }

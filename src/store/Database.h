@@ -52,6 +52,9 @@ public:
     static Error engineError(const QSqlError& error);
 
 private:
+    void configure(QSqlDatabase& db, const QString& databaseName) const;
+    void upgradeCopy(const QString& file, const QString& copy) const;
+
     ConnectionSettings m_settings;
     QString m_name;
     bool m_inTransaction = false;
