@@ -5,9 +5,17 @@
 
 #include <QAtomicInt>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QVariant>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <ibase.h>
 #include <initializer_list>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace drenolit {
 
@@ -76,7 +84,131 @@ QString nextConnectionName()
     return QStringLiteral("drenolit-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+std::atomic<long long> lockTimeoutMs{4000};
+
+// One thread for the whole program that cancels the statements whose wait ran out.
+class Watchdog final
+{
+public:
+    static Watchdog& instance()
+    {
+        static Watchdog* w = new Watchdog; // lives to the end: statements may run in static destructors
+        return *w;
+    }
+
+    quint64 arm(isc_db_handle handle, std::chrono::steady_clock::time_point deadline)
+    {
+        std::lock_guard lock(m_mutex);
+        const quint64 id = ++m_next;
+        m_watches.emplace(id, Watch{handle, deadline, false});
+        m_wake.notify_all();
+        return id;
+    }
+
+    // Returns whether the watch had fired.
+    bool disarm(quint64 id)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(id);
+        const bool fired = it != m_watches.end() && it->second.fired;
+        if (it != m_watches.end())
+            m_watches.erase(it);
+        return fired;
+    }
+
+    bool fired(quint64 id)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(id);
+        return it != m_watches.end() && it->second.fired;
+    }
+
+private:
+    struct Watch
+    {
+        isc_db_handle handle;
+        std::chrono::steady_clock::time_point deadline;
+        bool fired;
+    };
+
+    Watchdog()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            auto next = std::chrono::steady_clock::time_point::max();
+            for (const auto& [id, w] : m_watches) {
+                if (!w.fired)
+                    next = std::min(next, w.deadline);
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, next);
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& [id, w] : m_watches) {
+                if (!w.fired && w.deadline <= now) {
+                    w.fired = true;
+                    ISC_STATUS_ARRAY status{};
+                    isc_db_handle handle = w.handle;
+                    fb_cancel_operation(status, &handle, fb_cancel_raise);
+                }
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Watch> m_watches;
+    quint64 m_next = 0;
+};
+
+isc_db_handle engineHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver gives the handle as its underlying type (FB_API_HANDLE, an unsigned int).
+    if (!v.isValid() || v.metaType().sizeOf() != sizeof(isc_db_handle))
+        return 0;
+    return *static_cast<const isc_db_handle*>(v.constData());
+}
+
 } // namespace
+
+LockWait::LockWait(const QSqlDatabase& db)
+{
+    if (const isc_db_handle handle = engineHandle(db))
+        m_id = Watchdog::instance().arm(handle, std::chrono::steady_clock::now() + Database::lockTimeout());
+}
+
+LockWait::~LockWait()
+{
+    if (m_id)
+        Watchdog::instance().disarm(m_id);
+}
+
+bool LockWait::gaveUp() const
+{
+    return m_id && Watchdog::instance().fired(m_id);
+}
+
+std::chrono::milliseconds Database::lockTimeout()
+{
+    return std::chrono::milliseconds(lockTimeoutMs.load());
+}
+
+void Database::setLockTimeout(std::chrono::milliseconds timeout)
+{
+    lockTimeoutMs.store(timeout.count());
+}
+
+Error Database::busyError()
+{
+    return Error(QStringLiteral("База данных занята другим пользователем. Повторите действие."), Error::Cause::Busy);
+}
 
 Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName()) {}
 

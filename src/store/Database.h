@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace drenolit {
@@ -51,6 +52,13 @@ public:
     // sentence of its own, never as the engine's text, and marked as Error::Cause::Conflict.
     static Error engineError(const QSqlError& error);
 
+    // How long a statement waits for rows another connection holds before it gives up.
+    static std::chrono::milliseconds lockTimeout();
+    static void setLockTimeout(std::chrono::milliseconds timeout);
+
+    // The error of a statement that gave up waiting for rows another connection holds.
+    static Error busyError();
+
 private:
     void configure(QSqlDatabase& db, const QString& databaseName) const;
     void upgradeCopy(const QString& file, const QString& copy) const;
@@ -59,6 +67,24 @@ private:
     QString m_name;
     bool m_inTransaction = false;
     quint64 m_transactionNumber = 0;
+};
+
+// Gives up a statement that waits longer than Database::lockTimeout() for rows another
+// connection holds: Qt's driver starts every transaction without a lock time-out, so the engine
+// would wait for good; the wait is cancelled through the engine's API instead. Only statements
+// that change rows wait for locks; a statement that ends in time is left alone.
+class LockWait final
+{
+public:
+    explicit LockWait(const QSqlDatabase& db);
+    ~LockWait();
+    Q_DISABLE_COPY_MOVE(LockWait)
+
+    // Whether the statement was cancelled because it waited too long.
+    bool gaveUp() const;
+
+private:
+    quint64 m_id = 0;
 };
 
 // Rolls back unless committed, so that an error leaves the database as it was.

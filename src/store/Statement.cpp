@@ -227,10 +227,14 @@ void Statement::next()
 void Statement::execute()
 {
     QSqlDatabase db = m_db.connection();
+    const auto failed = [](const LockWait& wait, const QSqlError& error) {
+        return wait.gaveUp() ? Database::busyError() : Database::engineError(error);
+    };
     if (!m_db.inTransaction()) {
         QSqlQuery q = prepared(db);
+        const LockWait wait(db);
         if (!q.exec())
-            throw Database::engineError(q.lastError());
+            throw failed(wait, q.lastError());
         return;
     }
     if (!m_inTransaction || m_preparedIn != m_db.transactionNumber()) {
@@ -240,8 +244,9 @@ void Statement::execute()
     } else {
         bind(*m_inTransaction);
     }
+    const LockWait wait(db);
     if (!m_inTransaction->exec())
-        throw Database::engineError(m_inTransaction->lastError());
+        throw failed(wait, m_inTransaction->lastError());
 }
 
 int Statement::fieldIndex(const QString& field) const

@@ -5,9 +5,11 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
@@ -220,6 +222,46 @@ TEST(Connection, AConflictIsToldPlainlyAndMarked)
         EXPECT_EQ(e.cause(), Error::Cause::Other);
         EXPECT_TRUE(e.text().contains(QStringLiteral("NO_SUCH_COLUMN"))) << e.what();
     }
+}
+
+// Another connection holds the row and does not let go, as a desk left in the middle of a write:
+// the statement gives up after the lock time-out with the promised sentence, in a transaction and
+// on its own, and the same connection writes the row once it is free.
+TEST(Connection, ARowHeldByAnotherConnectionIsGivenUpInTime)
+{
+    test::TestDatabase file;
+    ConnectionSettings s;
+    s.database = file.path();
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(1500));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+    Database holder(s);
+    Database mine(s);
+    const StatementDef touch = updateDef(QStringLiteral("update temp set id = id where id = 1"));
+    Statement holderTouch(holder, touch);
+    Statement mineTouch(mine, touch);
+    holder.beginTransaction();
+    holderTouch.execute();
+
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+        if (inTransaction)
+            mine.beginTransaction();
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            mineTouch.execute();
+            FAIL() << "the held row was written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::Busy);
+            EXPECT_EQ(e.text(), QStringLiteral("База данных занята другим пользователем. Повторите действие."));
+        }
+        EXPECT_LT(timer.elapsed(), 15000);
+        mine.rollback();
+    }
+    holder.rollback();
+    EXPECT_NO_THROW(mineTouch.execute());
+    EXPECT_NO_THROW(holderTouch.execute());
 }
 
 TEST(Settings, ReadFromTheFileWithDefaultsForMissingKeys)
