@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -85,6 +86,27 @@ QString nextConnectionName()
 }
 
 std::atomic<long long> lockTimeoutMs{4000};
+
+// How many times a connection was found lost, so that every connection checks its own before
+// its next statement.
+std::atomic<quint64> lostConnections{0};
+
+bool connectionLost(const QString& detail)
+{
+    return mentions(detail, {"connection shutdown", "Error writing data to the connection",
+                             "Error reading data from the connection", "Unable to complete network request",
+                             "connection lost to database", "Connection reset by peer", "Broken pipe"});
+}
+
+QString lostText(const QString& database, const QString& detail)
+{
+    const QString name = database.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(database);
+    return withLead(QStringLiteral("Нет связи с сервером базы данных%1. Проверьте сеть и работу сервера Firebird "
+                                   "и повторите действие: программа подключится снова. Расчет, который записывался "
+                                   "в эту минуту, не сохранен; данные в базе не изменены.")
+                        .arg(name),
+                    detail);
+}
 
 // One thread for the whole program that cancels the statements whose wait ran out.
 class Watchdog final
@@ -262,6 +284,10 @@ bool Database::isConflict(const QSqlError& error)
 
 Error Database::engineError(const QSqlError& error)
 {
+    if (const QString detail = errorText(error); connectionLost(detail)) {
+        ++lostConnections;
+        return Error(lostText(QString(), detail), Error::Cause::ConnectionLost);
+    }
     if (isConflict(error)) {
         return Error(QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."),
                      Error::Cause::Conflict);
@@ -313,7 +339,7 @@ QSqlDatabase Database::connection()
 {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        if (db.isOpen() && !stillLost(db))
             return db;
     }
     if (!QSqlDatabase::isDriverAvailable(driverName))
@@ -325,9 +351,14 @@ QSqlDatabase Database::connection()
                                                      : QSqlDatabase::addDatabase(driverName, m_name);
     configure(db, m_settings.database);
     const auto open = [this, &db] {
-        if (!openWithHook(db))
-            throw Error(openFailureText(m_settings, errorText(db.lastError())));
+        if (!openWithHook(db)) {
+            const QString detail = errorText(db.lastError());
+            if (connectionLost(detail))
+                throw Error(lostText(m_settings.database, detail), Error::Cause::ConnectionLost);
+            throw Error(openFailureText(m_settings, detail));
+        }
     };
+    m_lostSeen = lostConnections.load();
     open();
     // On the embedded engine an older file is upgraded as a copy that replaces it when done.
     if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
@@ -347,13 +378,47 @@ QSqlDatabase Database::connection()
     return db;
 }
 
+bool Database::stillLost(QSqlDatabase& db)
+{
+    const quint64 lost = lostConnections.load();
+    if (lost == m_lostSeen)
+        return false;
+    m_lostSeen = lost;
+    // Some connection was lost: this one is asked once whether the server still answers it.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && q.next())
+        return false;
+    drop();
+    return true;
+}
+
+void Database::drop() noexcept
+{
+    m_inTransaction = false;
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+Error Database::fail(const QSqlError& error)
+{
+    Error e = engineError(error);
+    if (e.cause() == Error::Cause::ConnectionLost) {
+        drop();
+        return Error(lostText(m_settings.database, errorText(error)), Error::Cause::ConnectionLost);
+    }
+    return e;
+}
+
 void Database::beginTransaction()
 {
     if (m_inTransaction)
         throw Error(QStringLiteral("Транзакция уже начата"));
     QSqlDatabase db = connection();
-    if (!db.transaction())
+    if (!db.transaction()) {
+        if (Error e = fail(db.lastError()); e.cause() == Error::Cause::ConnectionLost)
+            throw e;
         throw Error(QStringLiteral("Не удалось начать транзакцию: %1").arg(errorText(db.lastError())));
+    }
     m_inTransaction = true;
     ++m_transactionNumber;
 }
@@ -366,8 +431,8 @@ void Database::commit()
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         rollback();
-        if (isConflict(error))
-            throw engineError(error);
+        if (Error e = fail(error); e.cause() != Error::Cause::Other)
+            throw e;
         throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(errorText(error)));
     }
     m_inTransaction = false;

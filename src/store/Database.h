@@ -51,6 +51,9 @@ public:
     // The error to throw for a failed statement: the engine's message; a conflict is told in a
     // sentence of its own, never as the engine's text, and marked as Error::Cause::Conflict.
     static Error engineError(const QSqlError& error);
+    // engineError() for a statement on this connection: a lost connection is dropped, so that the
+    // next statement connects again, and the error names the database.
+    Error fail(const QSqlError& error);
 
     // How long a statement waits for rows another connection holds before it gives up.
     static std::chrono::milliseconds lockTimeout();
@@ -62,11 +65,14 @@ public:
 private:
     void configure(QSqlDatabase& db, const QString& databaseName) const;
     void upgradeCopy(const QString& file, const QString& copy) const;
+    bool stillLost(QSqlDatabase& db);
+    void drop() noexcept;
 
     ConnectionSettings m_settings;
     QString m_name;
     bool m_inTransaction = false;
     quint64 m_transactionNumber = 0;
+    quint64 m_lostSeen = 0;
 };
 
 // Gives up a statement that waits longer than Database::lockTimeout() for rows another

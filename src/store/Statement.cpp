@@ -151,7 +151,7 @@ QSqlQuery Statement::prepared(QSqlDatabase& db) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(m_positionalSql))
-        throw Database::engineError(q.lastError());
+        throw m_db.fail(q.lastError());
     bind(q);
     return q;
 }
@@ -177,7 +177,7 @@ void Statement::open()
         QSqlDatabase db = m_db.connection();
         QSqlQuery q = prepared(db);
         if (!q.exec())
-            throw Database::engineError(q.lastError());
+            throw m_db.fail(q.lastError());
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
             fields << rec.fieldName(i);
@@ -189,7 +189,7 @@ void Statement::open()
             rows << std::move(row);
         }
         if (q.lastError().isValid())
-            throw Database::engineError(q.lastError());
+            throw m_db.fail(q.lastError());
     }
 
     Q_EMIT aboutToChange();
@@ -227,8 +227,8 @@ void Statement::next()
 void Statement::execute()
 {
     QSqlDatabase db = m_db.connection();
-    const auto failed = [](const LockWait& wait, const QSqlError& error) {
-        return wait.gaveUp() ? Database::busyError() : Database::engineError(error);
+    const auto failed = [this](const LockWait& wait, const QSqlError& error) {
+        return wait.gaveUp() ? Database::busyError() : m_db.fail(error);
     };
     if (!m_db.inTransaction()) {
         QSqlQuery q = prepared(db);
