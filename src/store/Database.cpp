@@ -4,6 +4,10 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,7 +20,9 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace drenolit {
 
@@ -36,6 +42,33 @@ bool mentions(const QString& detail, std::initializer_list<const char*> phrases)
                        [&detail](const char* p) { return detail.contains(QLatin1String(p), Qt::CaseInsensitive); });
 }
 
+// The name of a program that holds the file open, as far as this user may see it: the engine's
+// message says only that the file is locked, whoever holds it.
+QString holderOf(const QString& database)
+{
+    const QString file = QFileInfo(database).canonicalFilePath();
+    if (file.isEmpty())
+        return {};
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (!number || id == QCoreApplication::applicationPid())
+            continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+            if (n > 0 && QFile::decodeName(QByteArray(target, n)) == file) {
+                const ssize_t m = ::readlink(QFile::encodeName(proc.filePath(pid + QStringLiteral("/exe"))).constData(),
+                                             target, sizeof target);
+                return m > 0 ? QFileInfo(QFile::decodeName(QByteArray(target, m))).fileName() : QString();
+            }
+        }
+    }
+    return {};
+}
+
 // Why a database did not open, judged from the engine's message (Firebird 3 reports these cases
 // with the same SQL code, so only its text tells them apart).
 QString openFailureText(const ConnectionSettings& settings, const QString& detail)
@@ -43,9 +76,16 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
     const QString& file = settings.database;
     QString lead;
     if (mentions(detail, {"Database already opened with engine instance", "\"lock\" operation"})) {
-        lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
-                              "Перейдите в ее окно или закройте ее и запустите программу снова.")
-                   .arg(file);
+        const QString holder = holderOf(settings.database);
+        if (holder.startsWith(QStringLiteral("drenolit"))) {
+            lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
+                                  "Перейдите в ее окно или закройте ее и запустите программу снова.")
+                       .arg(file);
+        } else {
+            lead = QStringLiteral("База данных «%1» открыта другой программой%2. Закройте ту программу и "
+                                  "запустите эту снова.")
+                       .arg(file, holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder));
+        }
     } else if (mentions(detail, {"No such file or directory"})) {
         lead = QStringLiteral("Файл базы данных «%1» не найден. Положите файл базы в папку программы "
                               "или укажите путь к нему (Database) в файле настроек drenolit.ini.")
@@ -232,7 +272,40 @@ Error Database::busyError()
     return Error(QStringLiteral("База данных занята другим пользователем. Повторите действие."), Error::Cause::Busy);
 }
 
-Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName()) {}
+namespace {
+
+// The embedded engine keeps its lock files in one folder of the computer (/tmp/firebird), which
+// belongs to whoever made it first, so a second user of the computer could open no database at
+// all. Each user gets a folder of their own, set before the engine's first attach reads it.
+void useOwnLockFolder()
+{
+    static const bool done = [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString folder = runtime.isEmpty() || !QFileInfo(runtime).isWritable()
+                                   ? QDir::temp().filePath(QStringLiteral("drenolit-firebird-%1").arg(::getuid()))
+                                   : QDir(runtime).filePath(QStringLiteral("drenolit-firebird"));
+        const QByteArray path = QFile::encodeName(folder);
+        ::mkdir(path.constData(), 0700);
+        // A folder of that name that is someone else's, or open to others, is not used.
+        struct stat st{};
+        if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+            if ((st.st_mode & 077) != 0)
+                ::chmod(path.constData(), 0700);
+            qputenv("FIREBIRD_LOCK", path);
+        }
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName())
+{
+    useOwnLockFolder();
+}
 
 Database::~Database()
 {

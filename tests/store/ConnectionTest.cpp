@@ -141,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
                                 },
                                 QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
+                    // Held by isql-fb, which is not this program.
                     OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
-                                QStringLiteral("программа уже запущена"), QStringLiteral("lock")},
+                                QStringLiteral("открыта другой программой (isql-fb)"), QStringLiteral("lock")},
                     OpenFailure{
                         "UnknownUser",
                         [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
