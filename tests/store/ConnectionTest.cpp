@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
@@ -263,6 +267,58 @@ TEST(Connection, ARowHeldByAnotherConnectionIsGivenUpInTime)
     holder.rollback();
     EXPECT_NO_THROW(mineTouch.execute());
     EXPECT_NO_THROW(holderTouch.execute());
+}
+
+// A second user of the same computer, with a database of their own, while the first has one open:
+// the engine's lock files of the first user must not keep the second out.
+TEST(Connection, SecondUserOfTheComputerOpensTheirOwnDatabase)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "нужен root, чтобы завести второго пользователя системы";
+    const QString user = QStringLiteral("drenolit-second");
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-u"), user});
+    id.waitForFinished();
+    const bool existed = id.exitCode() == 0;
+    if (!existed) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("-M"),
+                                                                QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin"),
+                                                                user}),
+                  0);
+    }
+    const auto removeUser = qScopeGuard([&] {
+        if (!existed)
+            QProcess::execute(QStringLiteral("userdel"), {user});
+    });
+    const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
+    ASSERT_NE(pw, nullptr);
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+
+    // The first user works on a database of theirs.
+    test::TestDatabase first;
+    Database firstDesk(test::settingsFor(first.path()));
+    ASSERT_NO_THROW(firstDesk.connection());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BASE.FDB"));
+    ASSERT_TRUE(QFile::copy(test::TestDatabase::builtDatabase(), path));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), uid, gid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FIREBIRD_LOCK", "XDG_RUNTIME_DIR", "HOME", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(name));
+    second.setProcessEnvironment(env);
+    second.setChildProcessModifier([uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(97);
+    });
+    second.start(QStringLiteral(DRENOLIT_OPEN_CHILD), {path});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 }
 
 TEST(Settings, ReadFromTheFileWithDefaultsForMissingKeys)
