@@ -289,7 +289,9 @@ void useOwnLockFolder()
         const QByteArray path = QFile::encodeName(folder);
         ::mkdir(path.constData(), 0700);
         // A folder of that name that is someone else's, or open to others, is not used.
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
             if ((st.st_mode & 077) != 0)
                 ::chmod(path.constData(), 0700);
@@ -415,6 +417,8 @@ QSqlDatabase Database::connection()
         if (db.isOpen() && !stillLost(db))
             return db;
     }
+    if (!m_settings.problem.isEmpty())
+        throw Error(m_settings.problem);
     if (!QSqlDatabase::isDriverAvailable(driverName))
         throw Error(QStringLiteral("Не найден драйвер Firebird для Qt (QIBASE)."));
     if (!m_settings.client.isEmpty() && qEnvironmentVariableIsEmpty("FIREBIRD"))

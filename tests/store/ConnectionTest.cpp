@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace drenolit;
 
@@ -281,9 +281,9 @@ TEST(Connection, SecondUserOfTheComputerOpensTheirOwnDatabase)
     id.waitForFinished();
     const bool existed = id.exitCode() == 0;
     if (!existed) {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("-M"),
-                                                                QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin"),
-                                                                user}),
+        ASSERT_EQ(QProcess::execute(QStringLiteral("useradd"),
+                                    {QStringLiteral("--system"), QStringLiteral("-M"), QStringLiteral("-s"),
+                                     QStringLiteral("/usr/sbin/nologin"), user}),
                   0);
     }
     const auto removeUser = qScopeGuard([&] {
@@ -319,6 +319,55 @@ TEST(Connection, SecondUserOfTheComputerOpensTheirOwnDatabase)
     second.start(QStringLiteral(DRENOLIT_OPEN_CHILD), {path});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+}
+
+// A settings file that is there but cannot be used names the server nobody can see any more: the
+// program says so in Russian and opens nothing in its place, not even BASE.FDB beside it.
+TEST(Settings, ASettingsFileThatCannotBeReadOpensNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& ini)> make;
+        QString says;
+    };
+    const auto garbage = [](const QString& ini) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        QRandomGenerator gen(34);
+        for (char& c : bytes)
+            c = static_cast<char>(gen.bounded(256));
+        writeFile(ini, "[Database]\nDatabase=dbhost:/data/BASE.FDB\n" + bytes);
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& ini) { QDir().mkdir(ini); }, QStringLiteral("это папка")},
+        {"garbage", garbage, QStringLiteral("записан с ошибкой")},
+        {"unclosed section", [](const QString& ini) { writeFile(ini, "[Database\nDatabase=dbhost:/x.fdb\n"); },
+         QStringLiteral("записан с ошибкой")},
+        {"dangling link", [](const QString& ini) { QFile::link(ini + QStringLiteral(".nowhere"), ini); },
+         QStringLiteral("не читается")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestDatabase file;
+        const QString ini = QDir(file.dir()).filePath(QStringLiteral("drenolit.ini"));
+        c.make(ini);
+        const ConnectionSettings s = ConnectionSettings::load(ini);
+        EXPECT_TRUE(s.problem.contains(c.says)) << s.problem.toStdString();
+        EXPECT_TRUE(s.problem.contains(QStringLiteral("База данных не открыта"))) << s.problem.toStdString();
+        // Even with the file beside it, nothing is opened.
+        ConnectionSettings local = s;
+        local.database = file.path();
+        Database db(local);
+        try {
+            db.connection();
+            FAIL() << "a database was opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), s.problem);
+        }
+        EXPECT_FALSE(db.isOpen());
+    }
+    // A missing file is no problem: the defaults are used.
+    EXPECT_TRUE(ConnectionSettings::load(QStringLiteral("/nonexistent/drenolit.ini")).problem.isEmpty());
 }
 
 TEST(Settings, ReadFromTheFileWithDefaultsForMissingKeys)
