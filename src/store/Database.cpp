@@ -359,9 +359,25 @@ bool Database::isConflict(const QSqlError& error)
 
 Error Database::engineError(const QSqlError& error)
 {
-    if (const QString detail = errorText(error); connectionLost(detail)) {
+    const QString detail = errorText(error);
+    if (connectionLost(detail)) {
         ++lostConnections;
         return Error(lostText(QString(), detail), Error::Cause::ConnectionLost);
+    }
+    // The file itself failed after the start: said as at the start, the engine's text after it.
+    const QString nothingChanged = QStringLiteral(" Расчет или изменение не сохранены, данные в базе не изменены.");
+    if (mentions(detail, {"No space left on device", "Disk full", "could not expand", "Disk quota exceeded"})) {
+        return Error(withLead(QStringLiteral("На диске с базой данных закончилось место.") + nothingChanged +
+                                  QStringLiteral(" Освободите место на диске и повторите действие."),
+                              detail));
+    }
+    if (mentions(detail, {"File size is less than expected", "No such file or directory", "wrong page type",
+                          "database file appears corrupt", "checksum error", "is not a valid database",
+                          "I/O error during \"read\"", "I/O error during \"open\""})) {
+        return Error(withLead(QStringLiteral("Файл базы данных поврежден или пропал.") + nothingChanged +
+                                  QStringLiteral(" Закройте программу, восстановите файл базы из резервной копии "
+                                                 "и запустите программу снова."),
+                              detail));
     }
     if (isConflict(error)) {
         return Error(QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."),
@@ -508,7 +524,7 @@ void Database::commit()
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         rollback();
-        if (Error e = fail(error); e.cause() != Error::Cause::Other)
+        if (Error e = fail(error); e.cause() != Error::Cause::Other || e.text() != errorText(error))
             throw e;
         throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(errorText(error)));
     }

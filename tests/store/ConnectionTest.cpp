@@ -269,6 +269,35 @@ TEST(Connection, ARowHeldByAnotherConnectionIsGivenUpInTime)
     EXPECT_NO_THROW(holderTouch.execute());
 }
 
+// The file is cut short while the program has it open, as by a failing disk or a copy over it:
+// the next statement says in Russian what happened and that nothing was saved; the engine's text
+// follows.
+TEST(Connection, ADatabaseFileDamagedAfterTheStartIsToldInRussian)
+{
+    test::TestDatabase file;
+    Database db(test::settingsFor(file.path()));
+    Statement record(db, StatementId::LoadRecord);
+    ASSERT_NO_THROW(record.open());
+    ASSERT_TRUE(QFile::resize(file.path(), 8192 * 3));
+    const StatementDef everything{StatementId::SaveRecord,
+                                  QStringLiteral("test"),
+                                  QStringLiteral("all"),
+                                  true,
+                                  QStringLiteral("select count(*), sum(massa) from Concentration c join DirWater d "
+                                                 "on d.code1 = c.subs_id"),
+                                  {}};
+    Statement all(db, everything);
+    try {
+        all.open();
+        FAIL() << "a truncated file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Файл базы данных поврежден или пропал. Расчет или изменение "
+                                                       "не сохранены, данные в базе не изменены.")))
+            << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Сообщение Firebird:"))) << e.what();
+    }
+}
+
 // A second user of the same computer, with a database of their own, while the first has one open:
 // the engine's lock files of the first user must not keep the second out.
 TEST(Connection, SecondUserOfTheComputerOpensTheirOwnDatabase)
