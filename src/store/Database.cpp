@@ -468,7 +468,34 @@ QSqlDatabase Database::connection()
         schema::forgetOriginal(file);
     }
     schema::upgradeOpened(db);
+    {
+        QSqlQuery q(db);
+        m_attachment = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
+                           ? q.value(0).toLongLong()
+                           : 0;
+    }
+    endOrphan(db);
     return db;
+}
+
+void Database::endOrphan(QSqlDatabase& db)
+{
+    if (m_orphan == 0)
+        return;
+    // Deleting an attachment makes the engine roll back its transaction and free its rows.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(m_orphan)))
+        m_orphan = 0;
+}
+
+void Database::orphan() noexcept
+{
+    // Qt's driver forgets a transaction whose commit or rollback failed, though the engine keeps it
+    // with its row locks. The attachment that holds it is given up; the next statement connects
+    // anew and ends it through the engine.
+    m_orphan = m_attachment;
+    m_attachment = 0;
+    drop();
 }
 
 bool Database::stillLost(QSqlDatabase& db)
@@ -523,7 +550,8 @@ void Database::commit()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.commit()) {
         const QSqlError error = db.lastError();
-        rollback();
+        m_inTransaction = false;
+        orphan();
         if (Error e = fail(error); e.cause() != Error::Cause::Other || e.text() != errorText(error))
             throw e;
         throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(errorText(error)));
@@ -536,8 +564,11 @@ void Database::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::database(m_name, false).rollback();
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen() && !db.rollback())
+            orphan();
+    }
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

@@ -66,6 +66,8 @@ private:
     void configure(QSqlDatabase& db, const QString& databaseName) const;
     void upgradeCopy(const QString& file, const QString& copy) const;
     bool stillLost(QSqlDatabase& db);
+    void orphan() noexcept;
+    void endOrphan(QSqlDatabase& db);
     void drop() noexcept;
 
     ConnectionSettings m_settings;
@@ -73,6 +75,8 @@ private:
     bool m_inTransaction = false;
     quint64 m_transactionNumber = 0;
     quint64 m_lostSeen = 0;
+    qint64 m_attachment = 0; // the engine's number of this connection
+    qint64 m_orphan = 0;     // a connection given up with its transaction still open
 };
 
 // Gives up a statement that waits longer than Database::lockTimeout() for rows another

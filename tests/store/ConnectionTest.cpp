@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -296,6 +298,48 @@ TEST(Connection, ADatabaseFileDamagedAfterTheStartIsToldInRussian)
             << e.what();
         EXPECT_TRUE(e.text().contains(QStringLiteral("Сообщение Firebird:"))) << e.what();
     }
+}
+
+// The disk is full when a calculation is written: it fails with the Russian sentence, and its
+// transaction ends, so that once there is room again the same «OK» goes through at once on the
+// same connection and another connection may write the same rows.
+TEST(Connection, AWriteFailedForAFullDiskEndsAndTheNextSucceedsOnceThereIsRoom)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    const qint64 size = QFileInfo(test::TestDatabase::builtDatabase()).size();
+    const test::SmallDisk disk(folder, size + 512 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const QString path = QDir(folder).filePath(QStringLiteral("BASE.FDB"));
+    ASSERT_TRUE(QFile::copy(test::TestDatabase::builtDatabase(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(2000));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+
+    Database db(test::settingsFor(path));
+    // Longer notes on every row need new pages, which a full disk cannot give.
+    Statement grow(
+        db, updateDef(QStringLiteral("update Concentration set ref_note = rpad('', 900, uuid_to_char(gen_uuid()))")));
+    ASSERT_NO_THROW(db.connection());
+    disk.fill();
+    const auto write = [&] {
+        Transaction t(db);
+        grow.execute();
+        t.commit();
+    };
+    try {
+        write();
+        FAIL() << "written onto a full disk";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("На диске с базой данных закончилось место."))) << e.what();
+    }
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
+    EXPECT_NO_THROW(write());
+    Database other(test::settingsFor(path));
+    Statement otherGrow(other, updateDef(QStringLiteral("update Concentration set ref_note = 'z'")));
+    EXPECT_NO_THROW(otherGrow.execute());
 }
 
 // A second user of the same computer, with a database of their own, while the first has one open:
