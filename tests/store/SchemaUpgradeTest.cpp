@@ -404,18 +404,25 @@ TEST(SchemaUpgrade, KillAtAnyMomentLeavesAFileThatTheNextStartUpgrades)
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", whole start " << whole << " ms");
+    // The window follows the machine: a start that ended before its kill shows how long a whole
+    // start takes now, and the next kills fall within that.
+    qint64 window = whole;
     int killed = 0;
-    for (int i = 0; i < 50; ++i) {
+    for (int runs = 0; killed < 50 && runs < 300; ++runs) {
         const FileCopy file(prepared.path());
-        const int afterMs = static_cast<int>(random.bounded(static_cast<quint32>(whole)));
+        const int afterMs = static_cast<int>(random.bounded(static_cast<quint32>(std::max<qint64>(window, 1))));
         SCOPED_TRACE(testing::Message() << "kill after " << afterMs << " ms");
         QProcess child;
+        QElapsedTimer started;
+        started.start();
         child.start(QStringLiteral(DRENOLIT_UPGRADE_CHILD), {file.path()});
         ASSERT_TRUE(child.waitForStarted());
         if (!child.waitForFinished(afterMs)) {
             child.kill();
             ASSERT_TRUE(child.waitForFinished(10000));
             ++killed;
+        } else {
+            window = started.elapsed();
         }
         int code = 0;
         QString output;
