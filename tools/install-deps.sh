@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
     libqt6sql6-ibase
     libminizip-dev
-    firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2
+    firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils libxcb1-dev
     libxml2-utils
