@@ -12,6 +12,7 @@
 #include "reports/RowSource.h"
 #include "reports/XmlExport.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "store/Statement.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -115,7 +116,7 @@ void writeCalculationReport(TForm1& main, const TForm2& input, TForm10& done)
     }
     try {
         reports::makeReportsFolder();
-        reports::writeFile(path, rtf);
+        files::write(path, rtf);
     } catch (const Error& e) {
         ui::showMessage(QStringLiteral("Не удалось создать файл отчета") + u'\n' + e.text());
         return;
@@ -134,7 +135,7 @@ void exportResultsXml(TForm1& main, const TForm2& input, TForm10& done)
 
     reports::makeReportsFolder();
     const QString path = reports::reportsFilePath(reports::xmlFileName(p.suffix));
-    reports::writeFile(path, xml);
+    files::write(path, xml);
     if (QFileInfo::exists(path))
         done.showDialog();
 }

@@ -9,12 +9,12 @@
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
@@ -94,29 +94,6 @@ private:
     QString m_copy;
     std::unique_ptr<QTemporaryDir> m_copyDir;
     std::unique_ptr<Database> m_db;
-};
-
-// A file output written beside its target and put in place only when complete.
-class FileTarget final
-{
-public:
-    explicit FileTarget(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2").arg(native(path), m_file.errorString()));
-    }
-
-    QSaveFile& device() { return m_file; }
-
-    void commit()
-    {
-        if (!m_file.commit())
-            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
-                            .arg(native(m_file.fileName()), m_file.errorString()));
-    }
-
-private:
-    QSaveFile m_file;
 };
 
 // The progress line on a terminal's error stream, redrawn at most a few times a second.
@@ -268,18 +245,24 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
         reads.emplace(database.db());
     CaseRunner runner(database.db(), journal.get());
 
-    std::vector<std::unique_ptr<FileTarget>> files;
+    // A file named on the command line is written as a shell redirection would write it: through
+    // links, in place on a device, a pipe or "-"; a regular file is replaced only when complete.
+    std::vector<std::unique_ptr<files::Output>> targets;
     std::vector<std::unique_ptr<Output>> outputs;
-    const auto fileFor = [&files](const QString& path) -> QIODevice& {
-        files.push_back(std::make_unique<FileTarget>(path));
-        return files.back()->device();
+    const auto fileFor = [&targets](const QString& path) -> files::Output& {
+        targets.push_back(std::make_unique<files::Output>(path, files::Name::Given));
+        return *targets.back();
     };
-    if (o.csv.isEmpty())
+    if (o.csv.isEmpty()) {
         outputs.push_back(csvOutput(*console.out, QStringLiteral("стандартный вывод")));
-    else
-        outputs.push_back(csvOutput(fileFor(o.csv), native(o.csv)));
-    if (!o.json.isEmpty())
-        outputs.push_back(jsonOutput(fileFor(o.json), native(o.json)));
+    } else {
+        files::Output& file = fileFor(o.csv);
+        outputs.push_back(csvOutput(file.device(), file.shownName()));
+    }
+    if (!o.json.isEmpty()) {
+        files::Output& file = fileFor(o.json);
+        outputs.push_back(jsonOutput(file.device(), file.shownName()));
+    }
     if (!o.xlsx.isEmpty())
         outputs.push_back(xlsxOutput(o.xlsx));
     if (!o.reports.isEmpty())
@@ -305,8 +288,8 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     }
     for (const auto& output : outputs)
         output->finish();
-    for (const auto& file : files)
-        file->commit();
+    for (const auto& target : targets)
+        target->commit();
     if (o.csv.isEmpty() && console.out->isOpen()) {
         if (auto* out = qobject_cast<QFile*>(console.out); out && !out->flush())
             throw Error(QStringLiteral("Не удалось записать стандартный вывод: %1").arg(out->errorString()));

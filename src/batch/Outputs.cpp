@@ -6,7 +6,9 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/XmlExport.h"
+#include "store/CsvText.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -53,25 +55,9 @@ public:
     void finish() override {}
 
 private:
-    static QString field(const QString& text)
-    {
-        if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-            return text;
-        QString escaped = text;
-        escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        return u'"' + escaped + u'"';
-    }
-
     void writeLine(const QStringList& values)
     {
-        QString line;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                line += u';';
-            line += field(values.at(i));
-        }
-        line += u'\n';
-        writeAll(m_device, m_name, line.toUtf8());
+        writeAll(m_device, m_name, csv::line(values, QStringLiteral("\n")).toUtf8());
     }
 
     QIODevice& m_device;
@@ -223,10 +209,10 @@ public:
         const TextRows recordRows(recordFields(), record);
         const TextRows resultRows(resultFields(), c.results);
         const QDir dir(m_folder);
-        reports::writeFile(dir.filePath(base + QStringLiteral(".rtf")),
-                           reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)),
-                                                 recordRows, resultRows, c.input->quarterly));
-        reports::writeFile(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
+        files::write(dir.filePath(base + QStringLiteral(".rtf")),
+                     reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)),
+                                           recordRows, resultRows, c.input->quarterly));
+        files::write(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
     }
 
     void finish() override {}
@@ -285,19 +271,9 @@ std::unique_ptr<Output> reportsOutput(const QString& folder)
 
 QString fileNameOf(const QString& label)
 {
-    // File systems refuse names over 255 bytes: 100 characters leave room for the line and the
-    // extension even in Cyrillic.
-    constexpr qsizetype longest = 100;
-    QString name;
-    for (const QChar c : label.left(longest)) {
-        const bool forbidden = c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c);
-        name += forbidden ? QChar(u'_') : c;
-    }
-    while (name.endsWith(u'.') || name.endsWith(u' '))
-        name.chop(1);
-    if (name.isEmpty() || name == u"." || name == u"..")
-        name = QStringLiteral("_");
-    return name;
+    // Room for a repeated label's " (строка N)" and the extension.
+    const QString name = reports::labelInFileName(label, QStringLiteral(" (строка 2147483647).rtf").toUtf8().size());
+    return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
 } // namespace drenolit::batch

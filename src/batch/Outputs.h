@@ -28,7 +28,7 @@ const QStringList& tableColumns();
 QList<QStringList> tableRows(const CaseResult& result);
 
 // ';'-separated UTF-8 text, the columns' names first; a value holding ';', '"' or a line break
-// is quoted.
+// is quoted, a text that would start a formula neutralised (csv::field).
 std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name);
 // An array of cases with their inputs, volumes and results, every number as its text.
 std::unique_ptr<Output> jsonOutput(QIODevice& device, const QString& name);
@@ -38,7 +38,8 @@ std::unique_ptr<Output> xlsxOutput(const QString& path);
 // with the case's label.
 std::unique_ptr<Output> reportsOutput(const QString& folder);
 
-// The file name a label gives: its first 100 characters, those a file name cannot hold as '_'.
+// The file name a label gives (reports::labelInFileName), with room for " (строка N)" and the
+// extension; "_" for a label that leaves nothing.
 QString fileNameOf(const QString& label);
 
 } // namespace drenolit::batch

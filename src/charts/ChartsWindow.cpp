@@ -3,6 +3,7 @@
 #include "charts/Charts.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 
@@ -134,14 +135,15 @@ void ChartsWindow::saveChart(const QString& path) const
         throw Error(QStringLiteral("Не удалось сохранить рисунок «%1»: выберите файл PNG или SVG").arg(path));
     }
     buffer.close();
-    reports::writeFile(path, buffer.data());
+    // The user picked the path: written through links, like any file the user names.
+    files::write(path, buffer.data(), files::Name::Given);
 }
 
 void ChartsWindow::askAndSave(const QString& filter, const QString& suffix)
 {
     reports::tryMakeReportsFolder();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить диаграмму"),
-                                                reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
+    QString path = ui::saveFileName(this, QStringLiteral("Сохранить диаграмму"),
+                                    reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(suffix, Qt::CaseInsensitive))

@@ -10,11 +10,11 @@
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -218,9 +218,7 @@ void JournalWindow::writeEntryReport()
 {
     if (const auto s = single()) {
         const QString path = journal::writeReport(*s);
-        ui::showMessage(QStringLiteral("Отчет записан в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Отчет записан в файл:"), path, this);
     }
 }
 
@@ -228,9 +226,7 @@ void JournalWindow::writeEntryXml()
 {
     if (const auto s = single()) {
         const QString path = journal::writeXml(*s);
-        ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Результаты выгружены в файл:"), path, this);
     }
 }
 
@@ -238,9 +234,7 @@ void JournalWindow::writeEntryPdf()
 {
     if (const auto s = single()) {
         const QString path = outputs::savePdf(shownCalculation(*s));
-        ui::showMessage(QStringLiteral("Отчет записан в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Отчет записан в файл:"), path, this);
     }
 }
 
@@ -248,9 +242,7 @@ void JournalWindow::writeEntryXlsx()
 {
     if (const auto s = single()) {
         const QString path = outputs::saveXlsx(m_db, shownCalculation(*s));
-        ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Результаты выгружены в файл:"), path, this);
     }
 }
 
@@ -317,10 +309,9 @@ void JournalWindow::exportList()
     for (int row = 0; row < m_filter->rowCount(); ++row)
         shown << m_model->entry(m_filter->mapToSource(m_filter->index(row, 0)).row());
     reports::makeReportsFolder();
-    reports::writeFile(reports::reportsFilePath(journalListFileName()), journal::listCsv(shown));
-    ui::showMessage(QStringLiteral("Список расчетов записан в файл «%1» в папке «%2».")
-                        .arg(journalListFileName(), reports::reportsFolderName()),
-                    this);
+    const QString path = reports::reportsFilePath(journalListFileName());
+    files::write(path, journal::listCsv(shown));
+    ui::showSaved(QStringLiteral("Список расчетов записан в файл:"), path, this);
 }
 
 JournalWindow* openJournal(QWidget* parent, Database& database, LoadInputs loadInputs)

@@ -6,6 +6,7 @@
 #include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -465,7 +466,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     return static_cast<int>(pages.size());
 }
 
-void writeReportPdf(const QString& path, const ReportContent& content)
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -476,7 +477,7 @@ void writeReportPdf(const QString& path, const ReportContent& content)
         pdf.setTitle(reports::pdfFileName(QString()).chopped(4));
         paintReport(pdf, content);
     }
-    reports::writeFile(path, buffer.data());
+    files::write(path, buffer.data(), name);
 }
 
 } // namespace drenolit::print

@@ -1,5 +1,6 @@
 #include "widgets/ResultsGrid.h"
 
+#include "store/CsvText.h"
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "store/StatementModel.h"
@@ -542,8 +543,9 @@ QString ResultsGrid::selectedText() const
         QStringList cells;
         for (int visual = 0; visual < header->count(); ++visual) {
             const int column = header->logicalIndex(visual);
+            // Pasted into a spreadsheet, a name starting with '=' must stay a name.
             if (!header->isSectionHidden(column))
-                cells << m_model->index(row, column).data().toString();
+                cells << csv::safeText(m_model->index(row, column).data().toString());
         }
         lines << cells.join(u'\t');
     }

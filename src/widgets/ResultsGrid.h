@@ -65,7 +65,8 @@ public:
     void setColumnWidth(const QString& field, int width);
     int columnWidth(const QString& field) const;
 
-    // The selected rows, visible columns only, cells separated by tabs, rows by line breaks.
+    // The selected rows, visible columns only, cells separated by tabs, rows by line breaks; a text
+    // that would start a formula in a spreadsheet neutralised (csv::safeText).
     QString selectedText() const;
     void copy() const;
     void selectAll();
