@@ -17,7 +17,7 @@ packages=(
     poppler-utils python3-openpyxl
     # the checking build (ASan, UBSan, libFuzzer) and the programs that read the outputs in tests
     clang clang-format libclang-rt-dev libxml2-dev
-    libreoffice-writer-nogui
+    libreoffice-writer-nogui libreoffice-calc-nogui
 )
 
 missing=()

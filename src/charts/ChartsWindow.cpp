@@ -108,6 +108,11 @@ bool ChartsWindow::isLogarithmic() const
 
 void ChartsWindow::saveChart(const QString& path) const
 {
+    saveChart(path, QFileInfo(path).suffix().toLower());
+}
+
+void ChartsWindow::saveChart(const QString& path, const QString& format) const
+{
     QChartView* view = m_tabs->currentIndex() == 0 ? m_masses : m_volumes;
     // A window not yet shown has no size: the chart is drawn at the size it would open with.
     QSize size = view->size();
@@ -118,8 +123,7 @@ void ChartsWindow::saveChart(const QString& path) const
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("svg")) {
+    if (format == QStringLiteral("svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -127,7 +131,7 @@ void ChartsWindow::saveChart(const QString& path) const
         svg.setTitle(windowTitle());
         QPainter p(&svg);
         view->render(&p);
-    } else if (suffix == QStringLiteral("png")) {
+    } else if (format == QStringLiteral("png")) {
         const QPixmap pixmap = view->grab();
         if (!pixmap.save(&buffer, "PNG"))
             throw Error(QStringLiteral("Не удалось сохранить рисунок «%1»").arg(path));
