@@ -521,7 +521,8 @@ void JournalTest::pdfWorkbookAndChartsOfAnEntry()
         for (qsizetype c = 0; c < columns; ++c) {
             const QJsonObject cell = line.at(c).toObject();
             const QString& text = old.at(r).at(c);
-            const std::optional<double> number = r > 0 ? number::parseDecimal(text) : std::nullopt;
+            // The code and the name are texts: 001 stays 001.
+            const std::optional<double> number = r > 0 && c > 1 ? number::parseDecimal(text) : std::nullopt;
             if (number)
                 QVERIFY2(cell.value(QStringLiteral("value")).toDouble() == *number &&
                              cell.value(QStringLiteral("type")).toString() != QStringLiteral("str"),
