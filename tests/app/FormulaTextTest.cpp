@@ -43,7 +43,7 @@ out = {}
 for path in sys.argv[1:]:
     sheet = openpyxl.load_workbook(path).worksheets[0]
     out[path] = [[{"value": c.value, "type": c.data_type} for c in row] for row in sheet.iter_rows()]
-json.dump(out, sys.stdout, ensure_ascii=False)
+json.dump(out, sys.stdout, ensure_ascii=False, default=str)
 )";
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
