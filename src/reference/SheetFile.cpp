@@ -92,7 +92,7 @@ Sheet readCsv(QIODevice* device)
             inQuotes = true;
             fieldStarted = true;
         } else if (ch == u';') {
-            fields << field;
+            fields << csv::withoutSafePrefix(field);
             field.clear();
             fieldStarted = false;
         } else if (ch == u'\r') {

@@ -12,6 +12,7 @@
 #include "charts/ChartsWindow.h"
 #include "journal/List.h"
 #include "outputs/Outputs.h"
+#include "print/ReportSettings.h"
 #include "reference/SheetFile.h"
 #include "reports/Report.h"
 #include "reports/ReportTemplate.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void linkAtANamedPath();
     void nameTooLong_data() { writers(false); }
     void nameTooLong();
+    void settingsKeepTheirOwnerOnlyMode();
 
 private:
     // The writers as a table; `chosenOnly`: those that write under names of their own.
@@ -392,6 +394,20 @@ void WriterFaultTest::nameTooLong()
     verifyMessage(errorOf([&] { writerNamed(writer)(path, files::Name::Given); }), path,
                   QStringLiteral("имя файла слишком длинное"));
     QCOMPARE(entries(where), QStringList());
+}
+
+// drenolit.ini holds the database password: saving the report settings into it keeps its mode.
+void WriterFaultTest::settingsKeepTheirOwnerOnlyMode()
+{
+    const QString ini = folder(QStringLiteral("drenolit.ini"));
+    files::write(ini, "[Database]\nPassword=secret\n");
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
+    print::ReportSettings settings;
+    settings.executor = QStringLiteral("Иванов И. И.");
+    settings.save(ini);
+    QCOMPARE(permissionsOf(ini), mode_t(0600));
+    QVERIFY(contents(ini).contains("Password=secret"));
+    QVERIFY(contents(ini).contains(QStringLiteral("Иванов И. И.").toUtf8()));
 }
 
 QTEST_MAIN(WriterFaultTest)
