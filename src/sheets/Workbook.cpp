@@ -4,6 +4,8 @@
 #include "store/NumberText.h"
 
 #include <QFile>
+#include <clocale>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace drenolit::sheets {
@@ -11,6 +13,27 @@ namespace drenolit::sheets {
 namespace {
 
 const QString bookName = QStringLiteral("book.xlsx");
+
+// libxlsxwriter prints numbers with the C library, which follows LC_NUMERIC: under a Russian
+// locale 49.572 became "49,572" in the sheet's XML, and readers refused the file. Its calls run
+// with the C locale on this thread only.
+class CNumbers final
+{
+public:
+    CNumbers() : m_c(::newlocale(LC_ALL_MASK, "C", locale_t(nullptr))), m_previous(m_c ? ::uselocale(m_c) : nullptr) {}
+    ~CNumbers()
+    {
+        if (m_c) {
+            ::uselocale(m_previous);
+            ::freelocale(m_c);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(CNumbers)
+
+private:
+    locale_t m_c;
+    locale_t m_previous;
+};
 
 } // namespace
 
@@ -32,6 +55,7 @@ QString numberFormat(const QString& gridText)
 
 Workbook::Workbook(const QString& path, files::Name name, bool streamed) : m_path(path), m_name(name)
 {
+    const CNumbers numbers;
     const QByteArray folder = QFile::encodeName(m_scratch.filePath(QString()));
     lxw_workbook_options options{};
     options.constant_memory = streamed ? LXW_TRUE : LXW_FALSE;
@@ -57,8 +81,10 @@ Workbook::Workbook(const QString& path, files::Name name, bool streamed) : m_pat
 Workbook::~Workbook()
 {
     // Unsaved: the file in the private folder goes with it; the target was never touched.
-    if (m_book)
+    if (m_book) {
+        const CNumbers numbers;
         workbook_close(m_book);
+    }
 }
 
 int Workbook::addSheet(const QString& name)
@@ -88,6 +114,7 @@ void Workbook::freezeTopRow(int sheet)
 
 void Workbook::text(int sheet, int row, int column, const QString& text, Style s)
 {
+    const CNumbers numbers;
     if (row < 0 || row >= int(LXW_ROW_MAX))
         check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
     check(
@@ -104,12 +131,14 @@ void Workbook::numberText(int sheet, int row, int column, const QString& text, S
     }
     if (row < 0 || row >= int(LXW_ROW_MAX))
         check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    const CNumbers numbers;
     check(worksheet_write_number(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), *number::parseDecimal(text),
                                  numberFormat(format, s)));
 }
 
 void Workbook::number(int sheet, int row, int column, double value)
 {
+    const CNumbers numbers;
     if (row < 0 || row >= int(LXW_ROW_MAX))
         check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
     check(worksheet_write_number(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr));
@@ -117,7 +146,11 @@ void Workbook::number(int sheet, int row, int column, double value)
 
 void Workbook::save()
 {
-    const lxw_error error = workbook_close(std::exchange(m_book, nullptr));
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const CNumbers numbers;
+        error = workbook_close(std::exchange(m_book, nullptr));
+    }
     if (error != LXW_NO_ERROR)
         m_scratch.fail(m_path, bookName);
     m_scratch.copyTo(bookName, m_path, m_name);
