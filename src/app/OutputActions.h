@@ -12,8 +12,8 @@ namespace drenolit {
 class TForm1;
 
 // The calculation the main window shows, as the printed report, the spreadsheets and the charts
-// take it: the grid's rows, shown columns and titles, the volume boxes, and the calculation
-// record as it stands now (the one the grid's results were computed from).
+// take it: the calculation shown (TForm1::calculationShown) with the grid's shown columns and
+// titles.
 reports::ShownCalculation shownCalculation(TForm1& main);
 
 // Adds to `host` (the main window's toolbar) the actions of the printed report, the spreadsheets,

@@ -10,9 +10,12 @@
 #include "app/TForm7.h"
 #include "calc/WriteBack.h"
 #include "input/TForm2.h"
+#include "journal/Capture.h"
+#include "journal/EntryOutputs.h"
 #include "journalwindow/JournalWindow.h"
 #include "referencewindow/ReferenceWindow.h"
 #include "reports/ReportFiles.h"
+#include "store/Error.h"
 #include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
@@ -284,10 +287,26 @@ void TForm1::setWindows(const Windows& windows)
         ui::connectHandler(windows.input, &TForm2::calculationShown, this, &TForm1::showCalculation);
 }
 
-void TForm1::showCalculation(const reports::CalculationShown& shown)
+void TForm1::showCalculation(const journal::Snapshot& shown)
 {
     setCalculationShown(shown);
     setStoredResultsShown(false);
+}
+
+const journal::Snapshot& TForm1::calculationShown() const
+{
+    if (!m_calculationShown)
+        throw Error(QStringLiteral("Нет результатов расчета"));
+    return *m_calculationShown;
+}
+
+void TForm1::setCalculationShown(const journal::Snapshot& shown)
+{
+    m_calculationShown = shown;
+    // The grid lists the same rows; a copy takes them as calculated, like every other output.
+    m_results->grid().setCopiedText([rows = journal::resultRows(shown)](int row, const QString& field) {
+        return row < rows.rowCount() ? rows.text(row, field) : QString();
+    });
 }
 
 void TForm1::FormCreate(const StartupOptions& options)
@@ -347,6 +366,12 @@ void TForm1::loadStoredResults()
         m_results->setTitle(*title);
     m_results->setTerritoryLine(calc::territoryLine(record.fieldText(QStringLiteral("obj_type")),
                                                     record.fieldText(QStringLiteral("obj_name"))));
+
+    // The calculation shown, once: its outputs print it whatever the database holds later.
+    Statement load(m_database, StatementId::LoadRecord);
+    load.open();
+    QSqlDatabase db = m_database.connection();
+    setCalculationShown(journal::storedCalculation(db, *m_ADOQueryForReport, load, *m_ADOQuery1));
 }
 
 void TForm1::sSpeedButton1Click()
@@ -358,14 +383,14 @@ void TForm1::sSpeedButton1Click()
 
 void TForm1::sSpeedButton2Click()
 {
-    if (m_windows.input && m_windows.exported)
-        exportResultsXml(*this, *m_windows.input, *m_windows.exported);
+    if (m_windows.exported)
+        exportResultsXml(*this, *m_windows.exported);
 }
 
 void TForm1::sSpeedButton8Click()
 {
-    if (m_windows.input && m_windows.exported)
-        writeCalculationReport(*this, *m_windows.input, *m_windows.exported);
+    if (m_windows.exported)
+        writeCalculationReport(*this, *m_windows.exported);
 }
 
 void TForm1::sSpeedButton11Click()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "reports/ReportFiles.h"
+#include "journal/Snapshot.h"
 #include "store/Database.h"
 
 #include <QMainWindow>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -65,10 +66,13 @@ public:
     bool storedResultsShown() const { return m_storedResultsShown; }
     void setStoredResultsShown(bool shown) { m_storedResultsShown = shown; }
 
-    // What the report and the export print about the calculation made since start-up: the values
-    // that calculation ran with, whatever the input form holds now.
-    const reports::CalculationShown& calculationShown() const { return m_calculationShown; }
-    void setCalculationShown(const reports::CalculationShown& shown) { m_calculationShown = shown; }
+    // The calculation on screen, which every output of the main window prints: the one the
+    // start-up load showed, built once then, and after a calculation that calculation as its
+    // journal entry keeps it. Nothing is read again at a click, so another desk's calculation on
+    // the same database changes nothing here. Throws drenolit::Error when there is none (the
+    // start-up load failed).
+    const journal::Snapshot& calculationShown() const;
+    void setCalculationShown(const journal::Snapshot& shown);
 
 protected:
     // The windows opened from the main window may hold unsaved work: each is asked to close first.
@@ -83,7 +87,7 @@ private:
     void N1Click();
     void N2Click();
     void N4Click();
-    void showCalculation(const reports::CalculationShown& shown);
+    void showCalculation(const journal::Snapshot& shown);
 
     void buildToolbar();
     void FormCreate(const StartupOptions& options);
@@ -94,7 +98,7 @@ private:
     std::unique_ptr<Statement> m_ADOQueryForReport;
     std::unique_ptr<Statement> m_ADOQuery1;
     bool m_storedResultsShown = false;
-    reports::CalculationShown m_calculationShown;
+    std::optional<journal::Snapshot> m_calculationShown;
 
     ResultsView* m_results = nullptr;
     QMenu* m_PopupMenu3 = nullptr;

@@ -28,16 +28,6 @@ const std::pair<Column, QString Input::*> numberColumns[] = {
     {Column::Hd, &Input::Hd},   {Column::Ht, &Input::Ht},
 };
 
-StatementDef lookupDefinition(const QString& name, const QString& sql)
-{
-    return {StatementId::EnterpriseKinds,
-            QStringLiteral("batch"),
-            name,
-            true,
-            sql,
-            {{QStringLiteral("nam"), ParamType::Text}}};
-}
-
 QStringList firstFields(Statement& statement, const QString& parameter)
 {
     statement.close();
@@ -215,13 +205,8 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
 } // namespace
 
 Reference::Reference(Database& db, calc::CalculationStatements& statements)
-    : m_statements(statements),
-      m_kindType(std::make_unique<Statement>(
-          db, lookupDefinition(QStringLiteral("KindType"),
-                               QStringLiteral("select objtype from objects where obj_name=:nam")))),
-      m_cityRegion(std::make_unique<Statement>(
-          db, lookupDefinition(QStringLiteral("CityRegion"),
-                               QStringLiteral("select subj from subjects where subj_name=:nam"))))
+    : m_statements(statements), m_kindType(std::make_unique<Statement>(db, StatementId::KindType)),
+      m_cityRegion(std::make_unique<Statement>(db, StatementId::CityRegion))
 {}
 
 Reference::~Reference() = default;

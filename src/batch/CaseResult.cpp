@@ -11,26 +11,6 @@ namespace drenolit::batch {
 
 namespace {
 
-// The grid's rows of a kind with the key of each pollutant, every substance group; the group rule
-// of the results selection is applied on them. Joins and order as the results selection.
-const StatementDef& kindRowsDefinition()
-{
-    static const StatementDef def{
-        StatementId::ResultsExceptGroup,
-        QStringLiteral("batch"),
-        QStringLiteral("KindResultRows"),
-        true,
-        QStringLiteral(
-            "SELECT Concentration.subs_id, Concentration.phonov, substance.subs_code, DirWater.name, "
-            "Concentration.min_conc, Concentration.max_conc, Concentration.med_conc, Concentration.d_conc, "
-            "Concentration.t_conc, Concentration.p_conc FROM (substance INNER JOIN (objects INNER JOIN "
-            "Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id) "
-            "INNER JOIN DirWater ON substance.subs_code = DirWater.code1 where objects.obj_name=:nam "
-            "ORDER BY Concentration.phonov, substance.subs_id"),
-        {{QStringLiteral("nam"), ParamType::Text}}};
-    return def;
-}
-
 QString flagText(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -54,27 +34,6 @@ void setField(QStringList& row, ResultField field, const QString& text)
 
 } // namespace
 
-QString TextRows::text(int row, const QString& field) const
-{
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return m_rows.at(row).value(i);
-    }
-    throw Error(QStringLiteral("Поле «%1» не найдено").arg(field));
-}
-
-const QStringList& resultFields()
-{
-    static const QStringList fields{
-        QStringLiteral("subs_code"),   QStringLiteral("name"),        QStringLiteral("min_conc"),
-        QStringLiteral("max_conc"),    QStringLiteral("med_conc"),    QStringLiteral("massa"),
-        QStringLiteral("d_massa"),     QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
-        QStringLiteral("d_conc"),      QStringLiteral("t_conc"),      QStringLiteral("p_conc"),
-        QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"), QStringLiteral("temp_conc_p"),
-        QStringLiteral("PDS")};
-    return fields;
-}
-
 const QStringList& recordFields()
 {
     static const QStringList fields = [] {
@@ -89,7 +48,7 @@ const QStringList& recordFields()
     return fields;
 }
 
-ResultRows::ResultRows(Database& db) : m_statement(std::make_unique<Statement>(db, kindRowsDefinition())) {}
+ResultRows::ResultRows(Database& db) : m_statement(std::make_unique<Statement>(db, StatementId::KindResultRows)) {}
 
 ResultRows::~ResultRows() = default;
 
@@ -106,8 +65,9 @@ const QList<ResultRows::KindRow>& ResultRows::kindRows(const QString& kind)
     for (; !s.eof(); s.next()) {
         KindRow row{s.fieldInteger(QStringLiteral("subs_id")), s.fieldInteger(QStringLiteral("phonov")), {}};
         row.texts.resize(resultFields().size());
-        for (const ResultField f : {ResultField::Code, ResultField::Name, ResultField::MinConc, ResultField::MaxConc,
-                                    ResultField::MedConc, ResultField::DConc, ResultField::TConc, ResultField::PConc})
+        for (const ResultField f :
+             {ResultField::Code, ResultField::Name, ResultField::MinConc, ResultField::MaxConc, ResultField::MedConc,
+              ResultField::DConc, ResultField::TConc, ResultField::PConc, ResultField::Phonov})
             setField(row.texts, f, s.fieldText(resultFields().at(static_cast<qsizetype>(f))));
         rows << row;
     }

@@ -19,43 +19,10 @@ class Statement;
 
 namespace drenolit::batch {
 
-// Rows kept as texts, fields found without regard to case.
-class TextRows final : public reports::RowSource
-{
-public:
-    TextRows(const QStringList& fields, const QList<QStringList>& rows) : m_fields(fields), m_rows(rows) {}
-
-    int rowCount() const override { return static_cast<int>(m_rows.size()); }
-    QString text(int row, const QString& field) const override;
-
-private:
-    const QStringList& m_fields;
-    const QList<QStringList>& m_rows;
-};
-
-// The fields of a results row: those of the results selection the grid, the report and the export
-// read, in its order.
-const QStringList& resultFields();
-// Their places in a row.
-enum class ResultField
-{
-    Code,
-    Name,
-    MinConc,
-    MaxConc,
-    MedConc,
-    Massa,
-    DMassa,
-    TMassa,
-    PMassa,
-    DConc,
-    TConc,
-    PConc,
-    TempConcD,
-    TempConcT,
-    TempConcP,
-    PDS
-};
+// The results-row contract is the reports' one.
+using reports::ResultField;
+using reports::resultFields;
+using reports::TextRows;
 
 // The fields of the calculation record the report reads, in the order of its statement.
 const QStringList& recordFields();

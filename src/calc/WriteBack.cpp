@@ -28,24 +28,7 @@ std::vector<MassPosition> resultsToWrite(const CalculationInput& input, const Ma
 
 const StatementDef& writeResultsDefinition()
 {
-    static const StatementDef def{
-        StatementId::WriteTotals,
-        QStringLiteral("calc"),
-        QStringLiteral("WriteResults"),
-        false,
-        QStringLiteral("update concentration set massa=:nam, PDS=:pds, temp_conc_d=:tcd, temp_conc_t=:tct, "
-                       "temp_conc_p=:tcp, d_massa=:dm, t_massa=:tm, p_massa=:pm where obj_id=:oid AND subs_id=:sid"),
-        {{QStringLiteral("nam"), ParamType::Float},
-         {QStringLiteral("pds"), ParamType::Float},
-         {QStringLiteral("tcd"), ParamType::Float},
-         {QStringLiteral("tct"), ParamType::Float},
-         {QStringLiteral("tcp"), ParamType::Float},
-         {QStringLiteral("dm"), ParamType::Float},
-         {QStringLiteral("tm"), ParamType::Float},
-         {QStringLiteral("pm"), ParamType::Float},
-         {QStringLiteral("oid"), ParamType::Integer},
-         {QStringLiteral("sid"), ParamType::Integer}}};
-    return def;
+    return statementDef(StatementId::WriteResults);
 }
 
 int writeBack(int key, const std::vector<MassPosition>& results, Statement& kindPollutants, Statement& writeResults)

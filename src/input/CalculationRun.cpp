@@ -69,7 +69,8 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     }
     const calc::Outcome& outcome = std::get<calc::Outcome>(computation);
     // The journal entry is written in the calculation's transaction: both or neither.
-    calc::write(form.database(), v, outcome, statements, journal::keeper(form.database(), v));
+    journal::Snapshot kept;
+    calc::write(form.database(), v, outcome, statements, journal::keeper(form.database(), v, &kept));
 
     // Committed: from here on the form and the main window follow the calculation.
     form.state() = outcome.state;
@@ -80,7 +81,7 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     record.open();
     showOutcome(form, outcome, shown);
 
-    Q_EMIT form.calculationShown({v.quarterly, v.quarter, v.year, v.manualVolumes});
+    Q_EMIT form.calculationShown(kept);
     form.closeForm();
 }
 

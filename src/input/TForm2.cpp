@@ -25,9 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <optional>
 
 namespace drenolit {
@@ -37,7 +34,7 @@ namespace {
 constexpr int clientWidth = 508;
 constexpr int buttonBand = 40;
 constexpr auto firstOwnStatement = StatementId::EnterpriseKinds;
-constexpr auto lastOwnStatement = StatementId::InputRecordForReport;
+constexpr auto lastOwnStatement = StatementId::Regions;
 
 const QColor white(255, 255, 255);
 // The system window colour under which the coefficient edits are reset by a city pick.
@@ -486,17 +483,12 @@ void TForm2::refreshLists()
     if (!m_database->isOpen())
         return;
     QStringList regions = fixedRegions();
-    {
-        QSqlDatabase db = m_database->connection();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("select subj from subjects group by subj")))
-            throw Error(QStringLiteral("Не удалось прочитать список регионов: ") + q.lastError().text());
-        while (q.next()) {
-            const QString region = q.value(0).toString();
-            if (!region.isEmpty() && !regions.contains(region))
-                regions << region;
-        }
+    Statement& stored = statement(StatementId::Regions);
+    stored.close();
+    stored.open();
+    for (const QString& region : rowTexts(stored, QStringLiteral("subj"))) {
+        if (!region.isEmpty() && !regions.contains(region))
+            regions << region;
     }
     refill(m_sComboBox2, regions);
 

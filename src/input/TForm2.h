@@ -2,7 +2,7 @@
 
 #include "calc/CalcState.h"
 #include "calc/CalculationInput.h"
-#include "reports/ReportFiles.h"
+#include "journal/Snapshot.h"
 #include "store/StatementCatalogue.h"
 
 #include <QColor>
@@ -95,9 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 Q_SIGNALS:
-    // A calculation has run and its results are shown instead of the stored ones; `shown` holds
-    // the values it ran with, which the report and the export print.
-    void calculationShown(const reports::CalculationShown& shown);
+    // A calculation has run and its results are shown instead of the stored ones; `shown` is the
+    // calculation as its journal entry keeps it, which every output of the main window prints.
+    void calculationShown(const journal::Snapshot& shown);
 
 private Q_SLOTS:
     void sBitBtn1Click();

@@ -3,10 +3,13 @@
 #include "calc/CalcState.h"
 #include "calc/WriteBack.h"
 #include "journal/Inputs.h"
+#include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <algorithm>
 
 #ifndef DRENOLIT_VERSION
 #define DRENOLIT_VERSION ""
@@ -19,6 +22,63 @@ namespace {
 QString numberText(double value)
 {
     return Statement::valueText(value);
+}
+
+// The first row of an open statement as named values.
+QList<NamedValue> firstRow(const Statement& statement)
+{
+    QList<NamedValue> out;
+    out.reserve(statement.fieldCount());
+    for (int i = 0; i < statement.fieldCount(); ++i)
+        out << NamedValue{statement.fieldNames().at(i), statement.rowCount() > 0 ? statement.text(0, i) : QString()};
+    return out;
+}
+
+// Every row of an open statement in the results-row fields; a field it lacks is empty.
+QList<QStringList> resultRowsOf(const Statement& results)
+{
+    QList<int> map;
+    for (const QString& field : reports::resultFields())
+        map << results.fieldIndex(field);
+    QList<QStringList> rows;
+    rows.reserve(results.rowCount());
+    for (int row = 0; row < results.rowCount(); ++row) {
+        QStringList cells;
+        cells.reserve(map.size());
+        for (int i : map)
+            cells << (i < 0 ? QString() : results.text(row, i));
+        rows << cells;
+    }
+    return rows;
+}
+
+QString valueOf(const QList<NamedValue>& values, QStringView name)
+{
+    for (const NamedValue& v : values) {
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return v.value;
+    }
+    return {};
+}
+
+// Whether the stored results are the ones the entry kept: the same pollutants in the same order
+// with the figures the calculation wrote. Names and concentrations are the reference data's and
+// may have been edited since; they do not decide.
+bool sameFigures(const QList<QStringList>& kept, const QList<QStringList>& stored)
+{
+    using reports::ResultField;
+    if (kept.size() != stored.size())
+        return false;
+    for (qsizetype row = 0; row < kept.size(); ++row) {
+        for (ResultField f :
+             {ResultField::Code, ResultField::Massa, ResultField::DMassa, ResultField::TMassa, ResultField::PMassa,
+              ResultField::TempConcD, ResultField::TempConcT, ResultField::TempConcP, ResultField::PDS}) {
+            const auto i = static_cast<qsizetype>(f);
+            if (kept[row].value(i) != stored[row].value(i))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -47,27 +107,14 @@ void captureRows(Database& db, Snapshot& s, bool background, bool specific)
 {
     Statement record(db, StatementId::InputRecordForReport);
     record.open();
-    s.record.clear();
-    for (int i = 0; i < record.fieldCount(); ++i)
-        s.record << NamedValue{record.fieldNames().at(i), record.rowCount() > 0 ? record.text(0, i) : QString()};
+    s.record = firstRow(record);
 
     const calc::ResultsSelection selection = calc::resultsSelection(background, specific);
     Statement results(db, selection.statement);
     results.setText(QStringLiteral("nam"), s.computedKind);
     results.setInteger(QStringLiteral("ph"), selection.ph);
     results.open();
-    QList<int> map;
-    for (const QString& field : resultFields())
-        map << results.fieldIndex(field);
-    s.results.clear();
-    s.results.reserve(results.rowCount());
-    for (int row = 0; row < results.rowCount(); ++row) {
-        QStringList cells;
-        cells.reserve(map.size());
-        for (int i : map)
-            cells << (i < 0 ? QString() : results.text(row, i));
-        s.results << cells;
-    }
+    s.results = resultRowsOf(results);
 }
 
 Snapshot snapshotOf(const calc::CalculationInput& v, const calc::Outcome& outcome)
@@ -89,15 +136,59 @@ Snapshot snapshotOf(const calc::CalculationInput& v, const calc::Outcome& outcom
     return s;
 }
 
-calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input)
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Snapshot* kept)
 {
-    return [&db, input](const calc::Outcome& outcome) {
+    return [&db, input, kept](const calc::Outcome& outcome) {
         Snapshot s = snapshotOf(input, outcome);
         stamp(s);
         captureRows(db, s, input.background, input.specific);
         QSqlDatabase connection = db.connection();
         write(connection, s);
+        if (kept)
+            *kept = s;
     };
+}
+
+Snapshot storedCalculation(QSqlDatabase& db, const Statement& record, const Statement& load, const Statement& results)
+{
+    const QList<NamedValue> stored = firstRow(record);
+    const QList<QStringList> rows = resultRowsOf(results);
+    const QList<NamedValue> loaded = firstRow(load);
+    const bool background = valueOf(loaded, u"phonov_uchet") == QStringLiteral("1");
+
+    if (std::optional<Snapshot> newest = journal::newest(db)) {
+        if (newest->record == stored && inputFrom(newest->inputs).background == background &&
+            sameFigures(newest->results, rows))
+            return *newest;
+    }
+
+    Snapshot s;
+    s.record = stored;
+    // The inputs the report's record does not read come from the form's read of the same record.
+    for (const NamedValue& v : loaded) {
+        const auto same = [&v](const NamedValue& r) { return r.name.compare(v.name, Qt::CaseInsensitive) == 0; };
+        if (std::none_of(stored.cbegin(), stored.cend(), same))
+            s.record << v;
+    }
+    s.territoryType = valueOf(stored, u"obj_type");
+    s.kind = valueOf(stored, u"obj_name");
+    s.computedKind = s.kind;
+    s.quarterly = valueOf(stored, u"Quarterly") == QStringLiteral("1");
+    s.quarter = valueOf(stored, u"quarter");
+    s.year = valueOf(stored, u"QYear");
+    s.manualVolumes = valueOf(stored, u"ruch") == QStringLiteral("1");
+    s.volumes = {valueOf(stored, u"Vd"), valueOf(stored, u"Vt"), valueOf(stored, u"Vp"), valueOf(stored, u"V")};
+    calc::CalculationInput input;
+    input.background = background;
+    input.specific = valueOf(stored, u"spec_uchet") == QStringLiteral("1");
+    input.region = valueOf(loaded, u"subj");
+    input.city = valueOf(loaded, u"subj_name");
+    input.withinLimits = valueOf(loaded, u"within_limits") == QStringLiteral("1");
+    input.quarterly = s.quarterly;
+    input.manualVolumes = s.manualVolumes;
+    s.inputs = inputsOf(input);
+    s.results = rows;
+    return s;
 }
 
 } // namespace drenolit::journal

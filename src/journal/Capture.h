@@ -3,8 +3,11 @@
 #include "calc/Calculation.h"
 #include "journal/Snapshot.h"
 
+class QSqlDatabase;
+
 namespace drenolit {
 class Database;
+class Statement;
 struct CalcState;
 } // namespace drenolit
 
@@ -28,6 +31,15 @@ Snapshot snapshotOf(const calc::CalculationInput& input, const calc::Outcome& ou
 
 // What keeps a calculation in the journal, for calc::write: run inside the calculation's
 // transaction, it writes the entry with everything the calculation wrote, or nothing with it.
-calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input);
+// `kept`, when given, receives the entry written (the last one, should the write run again).
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Snapshot* kept = nullptr);
+
+// The calculation the start-up load shows, built once from what that load read: the calculation
+// record `record` (the report's fields; its first row), the results rows `results` in the grid's
+// order, and `load`, the input form's read of the same record, for the inputs the report does not
+// read. When the journal's newest entry is that calculation (the same record, substance flags and
+// pollutants, with the same figures written) the entry itself is the value, with the names and
+// concentrations as calculated; a calculation stored without an entry is taken from the tables.
+Snapshot storedCalculation(QSqlDatabase& db, const Statement& record, const Statement& load, const Statement& results);
 
 } // namespace drenolit::journal

@@ -1,5 +1,6 @@
 #include "journal/EntryOutputs.h"
 
+#include "journal/Inputs.h"
 #include "journal/Snapshot.h"
 #include "reports/Report.h"
 #include "reports/ReportFiles.h"
@@ -8,6 +9,8 @@
 #include "reports/ShownCalculation.h"
 #include "reports/XmlExport.h"
 #include "store/SafeFile.h"
+
+#include <memory>
 
 namespace drenolit::journal {
 
@@ -24,10 +27,39 @@ reports::TextRows recordRows(const Snapshot& s)
 
 reports::TextRows resultRows(const Snapshot& s)
 {
-    return {resultFields(), s.results};
+    return {reports::resultFields(), s.results};
 }
 
 namespace {
+
+// The kept record as one row; a field it lacks reads empty.
+class KeptRecord final : public reports::RowSource
+{
+public:
+    explicit KeptRecord(QList<NamedValue> values) : m_values(std::move(values)) {}
+
+    int rowCount() const override { return 1; }
+    QString text(int, const QString& field) const override
+    {
+        for (const NamedValue& v : m_values) {
+            if (v.name.compare(field, Qt::CaseInsensitive) == 0)
+                return v.value;
+        }
+        return {};
+    }
+
+private:
+    QList<NamedValue> m_values;
+};
+
+bool holds(const QList<NamedValue>& values, const QString& name)
+{
+    for (const NamedValue& v : values) {
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 QString suffix(const Snapshot& s)
 {
@@ -59,6 +91,42 @@ QString written(const QString& fileName, const QByteArray& bytes)
 }
 
 } // namespace
+
+reports::ShownCalculation shownCalculation(const Snapshot& s, QList<reports::ShownColumn> columns,
+                                           const QString& filesSuffix)
+{
+    // The record as the report read it lacks a few inputs the inputs sheet shows: they come from
+    // the kept inputs, as the calculation wrote them into the record.
+    QList<NamedValue> record = s.record;
+    const calc::CalculationInput input = inputFrom(s.inputs);
+    const NamedValue fromInputs[] = {{QStringLiteral("subj"), input.region},
+                                     {QStringLiteral("subj_name"), input.city},
+                                     {QStringLiteral("phonov_uchet"), QString::number(input.background ? 1 : 0)},
+                                     {QStringLiteral("within_limits"), QString::number(input.withinLimits ? 1 : 0)}};
+    for (const NamedValue& v : fromInputs) {
+        if (!holds(record, v.name))
+            record << v;
+    }
+    auto kept = std::make_shared<KeptRecord>(std::move(record));
+    auto rows = std::make_shared<reports::TextRows>(resultRows(s));
+
+    reports::ShownCalculation shown;
+    shown.record = kept.get();
+    shown.results = rows.get();
+    shown.inputs = kept.get();
+    shown.owned = {kept, rows};
+    shown.columns = std::move(columns);
+    shown.volumes = QStringList(s.volumes.begin(), s.volumes.end());
+    shown.suffix = filesSuffix;
+    shown.quarterly = s.quarterly;
+    shown.manualVolumes = s.manualVolumes;
+    return shown;
+}
+
+QString periodSuffix(const Snapshot& s)
+{
+    return suffix(s);
+}
 
 QByteArray report(const Snapshot& s)
 {

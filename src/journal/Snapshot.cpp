@@ -1,5 +1,6 @@
 #include "journal/Snapshot.h"
 
+#include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Error.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace drenolit::journal {
+
+using reports::resultFields;
 
 namespace {
 
@@ -127,18 +130,6 @@ QString whenText(const QString& stored)
 }
 
 } // namespace
-
-const QStringList& resultFields()
-{
-    static const QStringList fields{
-        QStringLiteral("subs_code"),   QStringLiteral("name"),        QStringLiteral("min_conc"),
-        QStringLiteral("max_conc"),    QStringLiteral("med_conc"),    QStringLiteral("massa"),
-        QStringLiteral("d_massa"),     QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
-        QStringLiteral("d_conc"),      QStringLiteral("t_conc"),      QStringLiteral("p_conc"),
-        QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"), QStringLiteral("temp_conc_p"),
-        QStringLiteral("PDS"),         QStringLiteral("phonov")};
-    return fields;
-}
 
 QString periodText(bool quarterly, const QString& quarter, const QString& year)
 {

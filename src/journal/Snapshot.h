@@ -44,13 +44,10 @@ struct Snapshot final
     QList<NamedValue> inputs;       // every input of the form, in the form's order
     QList<NamedValue> coefficients; // coefficients the calculation used
     QList<NamedValue> record;       // the calculation record as the report read it
-    QList<QStringList> results;     // one row per pollutant, fields as resultFields()
+    QList<QStringList> results;     // one row per pollutant, fields as reports::resultFields()
 
     bool operator==(const Snapshot&) const = default;
 };
-
-// The fields of a results row, in the order they are kept.
-const QStringList& resultFields();
 
 // A calculation in the journal's list.
 struct Summary final

@@ -2,6 +2,7 @@
 
 #include "journal/Inputs.h"
 #include "journalwindow/HeaderText.h"
+#include "reports/RowSource.h"
 #include "store/NumberText.h"
 
 #include <QHeaderView>
@@ -56,7 +57,7 @@ QString side(const journal::Snapshot& s, const QString& letter)
 // Results rows by pollutant code, in the order they first appear in either calculation.
 QStandardItemModel* resultsModel(const journal::Snapshot& a, const journal::Snapshot& b, QObject* parent)
 {
-    const QStringList& fields = journal::resultFields();
+    const QStringList& fields = reports::resultFields();
     const qsizetype code = fields.indexOf(QStringLiteral("subs_code"));
     const qsizetype name = fields.indexOf(QStringLiteral("name"));
     QStringList codes;

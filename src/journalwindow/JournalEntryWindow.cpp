@@ -1,6 +1,7 @@
 #include "journalwindow/JournalEntryWindow.h"
 
 #include "journalwindow/HeaderText.h"
+#include "reports/RowSource.h"
 #include "widgets/ResultsGrid.h"
 
 #include <QFormLayout>
@@ -58,8 +59,8 @@ JournalEntryWindow::JournalEntryWindow(const journal::Snapshot& s, QWidget* pare
     QList<qsizetype> map;
     for (qsizetype c = 0; c < columns.size(); ++c) {
         model->setHeaderData(static_cast<int>(c), Qt::Horizontal, wrappedTitle(columns[c].title));
-        qsizetype field = journal::resultFields().size() - 1;
-        while (field >= 0 && journal::resultFields().at(field).compare(columns[c].field, Qt::CaseInsensitive) != 0)
+        qsizetype field = reports::resultFields().size() - 1;
+        while (field >= 0 && reports::resultFields().at(field).compare(columns[c].field, Qt::CaseInsensitive) != 0)
             --field;
         map << field;
     }

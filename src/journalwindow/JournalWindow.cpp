@@ -241,7 +241,7 @@ void JournalWindow::writeEntryPdf()
 void JournalWindow::writeEntryXlsx()
 {
     if (const auto s = single()) {
-        const QString path = outputs::saveXlsx(m_db, shownCalculation(*s));
+        const QString path = outputs::saveXlsx(shownCalculation(*s));
         ui::showSaved(QStringLiteral("Результаты выгружены в файл:"), path, this);
     }
 }

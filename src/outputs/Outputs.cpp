@@ -5,13 +5,10 @@
 #include "outputs/ReportSettingsDialog.h"
 #include "print/ReportDocument.h"
 #include "reports/ReportFiles.h"
-#include "reports/RowSource.h"
-#include "sheets/CalculationInputs.h"
 #include "sheets/ResultsSheet.h"
 #include "store/ConnectionSettings.h"
 #include "store/Error.h"
 #include "store/SafeFile.h"
-#include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 
@@ -49,7 +46,7 @@ QString reportsPath(const QString& fileName)
 
 void requireResults(const reports::ShownCalculation& shown)
 {
-    if (!shown.record || !shown.results)
+    if (!shown.record || !shown.results || !shown.inputs)
         throw Error(QStringLiteral("Нет результатов расчета"));
 }
 
@@ -86,16 +83,10 @@ void writePdf(const QString& path, const reports::ShownCalculation& shown, files
     print::writeReportPdf(path, contentOf(shown), name);
 }
 
-void writeXlsx(const QString& path, Database& db, const reports::ShownCalculation& shown, files::Name name)
+void writeXlsx(const QString& path, const reports::ShownCalculation& shown, files::Name name)
 {
     requireResults(shown);
-    if (shown.inputs) {
-        sheets::writeResultsXlsx(path, shown, *shown.inputs, name);
-        return;
-    }
-    Statement record(db, sheets::calculationInputsStatement());
-    record.open();
-    sheets::writeResultsXlsx(path, shown, reports::StatementRows(record), name);
+    sheets::writeResultsXlsx(path, shown, *shown.inputs, name);
 }
 
 void writeCsv(const QString& path, const reports::ShownCalculation& shown, files::Name name)
@@ -112,11 +103,11 @@ QString savePdf(const reports::ShownCalculation& shown)
     return path;
 }
 
-QString saveXlsx(Database& db, const reports::ShownCalculation& shown)
+QString saveXlsx(const reports::ShownCalculation& shown)
 {
     requireResults(shown);
     const QString path = reportsPath(reports::xlsxFileName(shown.suffix));
-    writeXlsx(path, db, shown, files::Name::Chosen);
+    writeXlsx(path, shown, files::Name::Chosen);
     return path;
 }
 
@@ -156,7 +147,7 @@ bool editReportSettings(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown)
+QList<QAction*> addOutputActions(QWidget* host, std::function<reports::ShownCalculation()> shown)
 {
     const auto make = [host](const QString& name, const QString& text) {
         auto* action = new QAction(text, host);
@@ -182,8 +173,7 @@ QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<repo
     QObject::connect(print, &QAction::triggered, host,
                      ui::guarded([host, shown] { showPrintPreview(host->window(), shown()); }));
     QObject::connect(pdf, &QAction::triggered, host, ui::guarded([shown, saved] { saved(savePdf(shown())); }));
-    QObject::connect(xlsx, &QAction::triggered, host,
-                     ui::guarded([&db, shown, saved] { saved(saveXlsx(db, shown())); }));
+    QObject::connect(xlsx, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveXlsx(shown())); }));
     QObject::connect(csv, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveCsv(shown())); }));
 
     // The same files at a path the user picks: written there as a shell redirection would.
@@ -197,14 +187,14 @@ QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<repo
                          writePdf(path, calculation, files::Name::Given);
                          saved(path);
                      }));
-    QObject::connect(xlsxAs, &QAction::triggered, host, ui::guarded([host, &db, shown, saved] {
+    QObject::connect(xlsxAs, &QAction::triggered, host, ui::guarded([host, shown, saved] {
                          const reports::ShownCalculation calculation = shown();
                          const QString path = askSavePath(host->window(), QStringLiteral("Выгрузить в Excel как"),
                                                           reports::xlsxFileName(calculation.suffix),
                                                           QStringLiteral("Книга Excel (*.xlsx)"));
                          if (path.isEmpty())
                              return;
-                         writeXlsx(path, db, calculation, files::Name::Given);
+                         writeXlsx(path, calculation, files::Name::Given);
                          saved(path);
                      }));
     QObject::connect(csvAs, &QAction::triggered, host, ui::guarded([host, shown, saved] {

@@ -10,10 +10,6 @@
 class QAction;
 class QWidget;
 
-namespace drenolit {
-class Database;
-}
-
 namespace drenolit::charts {
 class ChartsWindow;
 }
@@ -31,16 +27,15 @@ void showPrintPreview(QWidget* parent, const reports::ShownCalculation& shown);
 // The A4 report as PDF in the reports folder; returns the file's path.
 QString savePdf(const reports::ShownCalculation& shown);
 
-// The results as XLSX in the reports folder; the inputs sheet reads the calculation record from
-// the database when `shown` does not carry it. Returns the file's path.
-QString saveXlsx(Database& db, const reports::ShownCalculation& shown);
+// The results as XLSX in the reports folder; returns the file's path.
+QString saveXlsx(const reports::ShownCalculation& shown);
 
 // The results as CSV in the reports folder; returns the file's path.
 QString saveCsv(const reports::ShownCalculation& shown);
 
 // The same three files at `path`; `name` says whether the user named it (files::Name).
 void writePdf(const QString& path, const reports::ShownCalculation& shown, files::Name name);
-void writeXlsx(const QString& path, Database& db, const reports::ShownCalculation& shown, files::Name name);
+void writeXlsx(const QString& path, const reports::ShownCalculation& shown, files::Name name);
 void writeCsv(const QString& path, const reports::ShownCalculation& shown, files::Name name);
 
 // Asks for a path to save a file at, starting in the reports folder with `fileName`; a name
@@ -61,6 +56,6 @@ bool editReportSettings(QWidget* parent);
 // `shown` gives the calculation shown when an action runs, or throws drenolit::Error when there is
 // none. Errors go to the program's error display; a written file is announced by its absolute
 // path, with «Открыть» and «Открыть папку» (ui::showSaved).
-QList<QAction*> addOutputActions(QWidget* host, Database& db, std::function<reports::ShownCalculation()> shown);
+QList<QAction*> addOutputActions(QWidget* host, std::function<reports::ShownCalculation()> shown);
 
 } // namespace drenolit::outputs

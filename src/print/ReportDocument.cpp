@@ -15,6 +15,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -32,11 +33,8 @@ constexpr double marginLeft = 20;
 constexpr double marginRight = 15;
 constexpr double marginTop = 20;
 constexpr double marginBottom = 20;
-constexpr double contentWidth = 210 - marginLeft - marginRight;
-constexpr double contentHeight = 297 - marginTop - marginBottom;
-// The templates are laid out for a 160 mm line: their columns widen to the A4 line.
+// The templates are laid out for a 160 mm line: their columns widen to the page's line.
 constexpr double templateWidth = 160;
-constexpr double stretch = contentWidth / templateWidth;
 constexpr double runningHeaderHeight = 9; // the header line on the pages after the first
 constexpr double footerHeight = 8;
 constexpr double sidePadding = 0.8;
@@ -85,6 +83,51 @@ int alignmentFlags(const reports::Style& s, bool middle)
     return flags;
 }
 
+// Every text is laid out once, the same way for measuring and for painting: wrapped at word
+// boundaries, and inside a word only when the word alone is wider than the line.
+class TextBlock final
+{
+public:
+    TextBlock(const QString& text, const QFont& font, QPaintDevice* device, double width, int flags)
+        : m_layout(QString(text).replace(u'\n', QChar::LineSeparator), font, device)
+    {
+        QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, m_height));
+            m_height += line.height();
+        }
+        m_layout.endLayout();
+    }
+
+    double height() const { return m_height; }
+
+    void draw(QPainter& p, const QRectF& r, int flags) const
+    {
+        double y = r.top();
+        if (flags & Qt::AlignVCenter)
+            y += (r.height() - m_height) / 2;
+        else if (flags & Qt::AlignBottom)
+            y += r.height() - m_height;
+        m_layout.draw(&p, QPointF(r.left(), y));
+    }
+
+private:
+    QTextLayout m_layout;
+    double m_height = 0;
+};
+
+// A text no wider than a number: digits, signs, separators and an exponent.
+bool isNumber(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isDigit() || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == u'E' || c == u'e';
+    });
+}
+
 // The report's typefaces: Liberation Serif and Sans stand for Times New Roman and Arial with the
 // same widths, and carry Cyrillic.
 class Fonts final
@@ -118,9 +161,10 @@ public:
         if (text.isEmpty())
             return 0;
         const double px = pxPerMm();
-        const QRectF r = m_metrics.at(font).boundingRect(QRectF(0, 0, width * px, 1e7), flags, text);
-        return r.height() / px;
+        return TextBlock(text, m_fonts.at(font), m_device, width * px, flags).height() / px;
     }
+
+    QPaintDevice* device() const { return m_device; }
 
     double textWidth(int font, const QString& text) const
     {
@@ -139,7 +183,10 @@ private:
 class Layout final
 {
 public:
-    Layout(const ReportContent& content, QPaintDevice* device) : m_content(content), m_fonts(device)
+    // `area`: the page's text area in mm.
+    Layout(const ReportContent& content, QPaintDevice* device, QSizeF area)
+        : m_content(content), m_fonts(device), m_width(area.width()), m_height(area.height()),
+          m_stretch(area.width() / templateWidth)
     {
         m_pages.append(Page());
     }
@@ -212,18 +259,28 @@ private:
     int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold); }
 
     // The objects at their template places, each grown downwards as far as its wrapped text
-    // needs; the block grows with them. With `uniform` every object takes the block's height,
-    // as the cells of one table row do.
+    // needs; an object below one that grew moves down with it, so nothing overprints, and the
+    // block grows with them. With `uniform` every object takes the block's height, as the cells
+    // of one table row do.
     Block staticBlock(const QList<TemplateObject>& objects, double height, int recordRow, int resultsRow,
                       double top = 0, bool uniform = false)
     {
         Block block;
         block.height = height - top;
-        for (const TemplateObject& o : objects) {
+        QList<const TemplateObject*> order;
+        for (const TemplateObject& o : objects)
+            order << &o;
+        std::stable_sort(order.begin(), order.end(), [](const TemplateObject* a, const TemplateObject* b) {
+            return a->geometry.y < b->geometry.y;
+        });
+        // Where each placed object ended in the template and how far it now reaches below that.
+        QList<std::pair<double, double>> grown;
+        for (const TemplateObject* object : order) {
+            const TemplateObject& o = *object;
             if (!visible(o) || o.geometry.h < epsilon)
                 continue;
-            const double x = std::min(o.geometry.x * stretch, contentWidth);
-            const double w = std::min(o.geometry.w * stretch, contentWidth - x);
+            const double x = std::min(o.geometry.x * m_stretch, m_width);
+            const double w = std::min(o.geometry.w * m_stretch, m_width - x);
             if (w < epsilon)
                 continue;
             Item item;
@@ -231,7 +288,7 @@ private:
             item.font = fontOf(o.style);
             // A number is never broken over two lines: one too wide for its cell gets a smaller size.
             const double room = w - 2 * sidePadding;
-            if (!item.text.isEmpty() && !item.text.contains(u' ') && !item.text.contains(u'\n')) {
+            if (isNumber(item.text)) {
                 const double width = m_fonts.textWidth(item.font, item.text);
                 if (width > room) {
                     const double points = std::max(minimumPoints, std::floor(o.style.points * room / width * 2) / 2);
@@ -242,10 +299,15 @@ private:
             item.frame = o.style.frame;
             if (o.style.shading)
                 item.fill = QColor(o.style.shading->red, o.style.shading->green, o.style.shading->blue);
-            const double needed =
-                m_fonts.textHeight(item.font, item.text, w - 2 * sidePadding, item.flags) + 2 * topPadding;
+            const double needed = m_fonts.textHeight(item.font, item.text, room, item.flags) + 2 * topPadding;
             const double h = std::max(o.geometry.h, needed);
-            item.rect = QRectF(x, o.geometry.y - top, w, h);
+            double shift = 0;
+            for (const auto& [bottom, below] : grown) {
+                if (bottom <= o.geometry.y + epsilon)
+                    shift = std::max(shift, below);
+            }
+            item.rect = QRectF(x, o.geometry.y - top + shift, w, h);
+            grown.append({o.geometry.y + o.geometry.h, shift + h - o.geometry.h});
             block.height = std::max(block.height, item.rect.bottom());
             block.items.append(item);
         }
@@ -257,7 +319,7 @@ private:
     }
 
     double top() const { return m_pages.size() == 1 ? 0 : runningHeaderHeight; }
-    double bottom() const { return contentHeight - footerHeight; }
+    double bottom() const { return m_height - footerHeight; }
 
     void newPage()
     {
@@ -320,7 +382,7 @@ private:
     }
 
     // Organisation; executor's position, signature and name on one line with captions under
-    // them; date. An unset value leaves its line blank.
+    // them; date. An unset value leaves its line blank; a long one wraps and its line grows.
     void placeSignature()
     {
         const ReportSettings& s = m_content.signature;
@@ -329,39 +391,50 @@ private:
         constexpr double lineHeight = 7;
         constexpr double labelWidth = 35;
         constexpr double gap = 4;
+        constexpr int valueFlags = Qt::AlignLeft | Qt::AlignBottom;
         Block block;
         double y = 12;
-        const auto field = [&](double x, double w, const QString& value, const QString& under = {}) {
-            block.items.append({QRectF(x, y, w, lineHeight), value, text, Qt::AlignLeft | Qt::AlignBottom,
-                                Frame::Underline, std::nullopt});
-            if (!under.isEmpty())
-                block.items.append({QRectF(x, y + lineHeight, w, 4), under, caption, Qt::AlignHCenter | Qt::AlignTop,
-                                    Frame::None, std::nullopt});
+        struct Field
+        {
+            double x;
+            double w;
+            QString value;
+            QString under;
         };
-        const auto label = [&](const QString& caption1) {
-            block.items.append({QRectF(0, y, labelWidth, lineHeight), caption1, text, Qt::AlignLeft | Qt::AlignBottom,
-                                Frame::None, std::nullopt});
+        // One line of the block: its label and fields, as high as its longest value needs.
+        const auto line = [&](const QString& label, const QList<Field>& fields) {
+            double h = lineHeight;
+            for (const Field& f : fields)
+                h = std::max(h, m_fonts.textHeight(text, f.value, f.w - 2 * sidePadding, valueFlags) + 2 * topPadding);
+            block.items.append({QRectF(0, y, labelWidth, h), label, text, valueFlags, Frame::None, std::nullopt});
+            bool captions = false;
+            for (const Field& f : fields) {
+                block.items.append({QRectF(f.x, y, f.w, h), f.value, text, valueFlags, Frame::Underline, std::nullopt});
+                if (!f.under.isEmpty()) {
+                    block.items.append({QRectF(f.x, y + h, f.w, 4), f.under, caption, Qt::AlignHCenter | Qt::AlignTop,
+                                        Frame::None, std::nullopt});
+                    captions = true;
+                }
+            }
+            y += h + (captions ? 8 : 4);
         };
 
-        label(QStringLiteral("Организация"));
-        field(labelWidth, contentWidth - labelWidth, s.organisation);
-        y += lineHeight + 4;
-
-        const double part = (contentWidth - labelWidth - 2 * gap) / 3;
-        label(QStringLiteral("Исполнитель"));
-        field(labelWidth, part, s.position, QStringLiteral("(должность)"));
-        field(labelWidth + part + gap, part, QString(), QStringLiteral("(подпись)"));
-        field(labelWidth + 2 * (part + gap), part, s.executor, QStringLiteral("(фамилия, инициалы)"));
-        y += lineHeight + 8;
-
-        label(QStringLiteral("Дата"));
-        field(labelWidth, part, s.date);
-        block.height = y + lineHeight;
+        line(QStringLiteral("Организация"), {{labelWidth, m_width - labelWidth, s.organisation, {}}});
+        const double part = (m_width - labelWidth - 2 * gap) / 3;
+        line(QStringLiteral("Исполнитель"),
+             {{labelWidth, part, s.position, QStringLiteral("(должность)")},
+              {labelWidth + part + gap, part, QString(), QStringLiteral("(подпись)")},
+              {labelWidth + 2 * (part + gap), part, s.executor, QStringLiteral("(фамилия, инициалы)")}});
+        line(QStringLiteral("Дата"), {{labelWidth, part, s.date, {}}});
+        block.height = y;
         place({block});
     }
 
     const ReportContent& m_content;
     Fonts m_fonts;
+    double m_width;   // mm
+    double m_height;  // mm
+    double m_stretch; // template mm to page mm
     QList<Page> m_pages;
     double m_y = 0;
 };
@@ -377,9 +450,8 @@ void paintItem(QPainter& p, const Fonts& fonts, const Item& item, double px)
         p.drawLine(r.bottomLeft(), r.bottomRight());
     if (item.text.isEmpty())
         return;
-    p.setFont(fonts.font(item.font));
-    p.drawText(r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px), item.flags,
-               item.text);
+    const QRectF inner = r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px);
+    TextBlock(item.text, fonts.font(item.font), fonts.device(), inner.width(), item.flags).draw(p, inner, item.flags);
 }
 
 } // namespace
@@ -418,9 +490,15 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
 {
     if (!content.report || !content.record || !content.results)
         throw Error(QStringLiteral("Нет данных для отчета"));
-    device.setPageLayout(reportPageLayout());
+    // The orientation is the device's (the print preview offers landscape too); the rest is ours.
+    QPageLayout pageLayout = reportPageLayout();
+    pageLayout.setOrientation(device.pageLayout().orientation());
+    device.setPageLayout(pageLayout);
+    const QSizeF area = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
+    const double contentWidth = area.width();
+    const double contentHeight = area.height();
 
-    Layout layout(content, &device);
+    Layout layout(content, &device, area);
     const QList<Page> pages = layout.run();
     const Fonts& fonts = layout.fonts();
     const double px = fonts.pxPerMm();

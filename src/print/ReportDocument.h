@@ -40,9 +40,10 @@ ReportContent reportContent(const reports::ShownCalculation& shown, const Report
 QPageLayout reportPageLayout();
 
 // Lays the report out on the device's pages and paints it: tables break between rows, their
-// heads repeat on every page, a section's heading stays with its first rows, long texts wrap,
-// and every page carries "Стр. N из M" at its foot. The device gets the report's page layout.
-// Returns the number of pages.
+// heads repeat on every page, a section's heading stays with its first rows, long texts wrap (a
+// word wider than its cell breaks inside it) and push what lies below them down, and every page
+// carries "Стр. N из M" at its foot. The device gets the report's page layout in its own
+// orientation: portrait, or landscape when the print preview is turned. Returns the number of pages.
 int paintReport(QPagedPaintDevice& device, const ReportContent& content);
 
 // The report as a PDF file; a file already there stays untouched when the write fails. A failure

@@ -7,16 +7,6 @@
 // that either replaces a file whole or leaves it as it was.
 namespace drenolit::reports {
 
-// What the report and the export take from a calculation besides its rows: the period of the file
-// names and of the printed period objects, and the template.
-struct CalculationShown final
-{
-    bool quarterly = false;
-    QString quarter;
-    QString year;
-    bool manualVolumes = false;
-};
-
 // "Отчеты", a folder in the current working directory, like every file the program uses.
 QString reportsFolderName();
 // Its absolute path.

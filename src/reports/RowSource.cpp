@@ -5,6 +5,18 @@
 
 namespace drenolit::reports {
 
+const QStringList& resultFields()
+{
+    static const QStringList fields{
+        QStringLiteral("subs_code"),   QStringLiteral("name"),        QStringLiteral("min_conc"),
+        QStringLiteral("max_conc"),    QStringLiteral("med_conc"),    QStringLiteral("massa"),
+        QStringLiteral("d_massa"),     QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
+        QStringLiteral("d_conc"),      QStringLiteral("t_conc"),      QStringLiteral("p_conc"),
+        QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"), QStringLiteral("temp_conc_p"),
+        QStringLiteral("PDS"),         QStringLiteral("phonov")};
+    return fields;
+}
+
 int StatementRows::rowCount() const
 {
     return m_statement.rowCount();

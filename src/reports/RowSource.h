@@ -37,6 +37,31 @@ private:
     const Statement& m_statement;
 };
 
+// The fields of a results row in the order of the results selection: what the grid shows, the
+// report and the export read, the journal keeps and the batch writes.
+const QStringList& resultFields();
+// Their places in a row.
+enum class ResultField
+{
+    Code,
+    Name,
+    MinConc,
+    MaxConc,
+    MedConc,
+    Massa,
+    DMassa,
+    TMassa,
+    PMassa,
+    DConc,
+    TConc,
+    PConc,
+    TempConcD,
+    TempConcT,
+    TempConcP,
+    PDS,
+    Phonov
+};
+
 // Rows kept as texts, such as a calculation from the journal: each row holds its fields' texts in
 // the order of `fields`; a row shorter than that reads its missing fields as nothing.
 class TextRows final : public RowSource

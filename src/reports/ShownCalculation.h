@@ -23,7 +23,7 @@ struct ShownCalculation final
 {
     const RowSource* record = nullptr;  // the report's calculation record (fields of its select)
     const RowSource* results = nullptr; // the results rows in the grid's order
-    const RowSource* inputs = nullptr;  // every column of the calculation record; may be left out
+    const RowSource* inputs = nullptr;  // every input of the calculation record
     QList<ShownColumn> columns;         // the grid's visible columns, in order, with their titles
     QStringList volumes;                // the volume boxes' texts: rain, melt, washing, total
     QString suffix;                     // period part of the file names

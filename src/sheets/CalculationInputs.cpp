@@ -1,7 +1,5 @@
 #include "sheets/CalculationInputs.h"
 
-#include <QStringList>
-
 namespace drenolit::sheets {
 
 const QList<CalculationInput>& calculationInputs()
@@ -39,24 +37,6 @@ const QList<CalculationInput>& calculationInputs()
         {QStringLiteral("V"), QStringLiteral("Общий объем стока, м3")},
     };
     return inputs;
-}
-
-QString calculationInputsSql()
-{
-    QStringList fields;
-    for (const CalculationInput& input : calculationInputs())
-        fields << input.field;
-    return QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from temp where id=1");
-}
-
-StatementDef calculationInputsStatement()
-{
-    return {StatementId::LoadRecord,
-            QStringLiteral("Outputs"),
-            QStringLiteral("CalculationInputs"),
-            true,
-            calculationInputsSql(),
-            {}};
 }
 
 } // namespace drenolit::sheets

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/StatementCatalogue.h"
-
 #include <QList>
 #include <QString>
 
@@ -16,10 +14,5 @@ struct CalculationInput final
 
 // Every input of the calculation record, in the order a reader checks them.
 const QList<CalculationInput>& calculationInputs();
-
-// The select that reads them from the calculation record. It reads the record as the input form's
-// load does, with every column, so it goes under that statement's number.
-QString calculationInputsSql();
-StatementDef calculationInputsStatement();
 
 } // namespace drenolit::sheets

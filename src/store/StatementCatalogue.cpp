@@ -93,6 +93,21 @@ const QList<StatementDef>& statementCatalogue()
         {StatementId::InputRecordForReport, QStringLiteral("TForm2"), QStringLiteral("ADOQueryForReport"), true,
          QStringLiteral("select obj_name, obj_type, Hd, Ht, Kt, Kq, S, Sp, Spall,quarter, QYear, Quarterly, mtv, vozvrat, q, Np, Vd, Vt, Vp, V, conc, spec_uchet, Pin, q20, Kin,ruch from temp where id=1"),
          {}},
+        {StatementId::Regions, QStringLiteral("TForm2"), QStringLiteral("Regions"), true,
+         QStringLiteral("select subj from subjects group by subj"),
+         {}},
+        {StatementId::WriteResults, QStringLiteral("calc"), QStringLiteral("WriteResults"), false,
+         QStringLiteral("update concentration set massa=:nam, PDS=:pds, temp_conc_d=:tcd, temp_conc_t=:tct, temp_conc_p=:tcp, d_massa=:dm, t_massa=:tm, p_massa=:pm where obj_id=:oid AND subs_id=:sid"),
+         {{QStringLiteral("nam"), ParamType::Float}, {QStringLiteral("pds"), ParamType::Float}, {QStringLiteral("tcd"), ParamType::Float}, {QStringLiteral("tct"), ParamType::Float}, {QStringLiteral("tcp"), ParamType::Float}, {QStringLiteral("dm"), ParamType::Float}, {QStringLiteral("tm"), ParamType::Float}, {QStringLiteral("pm"), ParamType::Float}, {QStringLiteral("oid"), ParamType::Integer}, {QStringLiteral("sid"), ParamType::Integer}}},
+        {StatementId::KindResultRows, QStringLiteral("batch"), QStringLiteral("KindResultRows"), true,
+         QStringLiteral("SELECT Concentration.subs_id, Concentration.phonov, substance.subs_code, DirWater.name, Concentration.min_conc, Concentration.max_conc, Concentration.med_conc, Concentration.d_conc, Concentration.t_conc, Concentration.p_conc FROM (substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id) INNER JOIN DirWater ON substance.subs_code = DirWater.code1 where objects.obj_name=:nam ORDER BY Concentration.phonov, substance.subs_id"),
+         {{QStringLiteral("nam"), ParamType::Text}}},
+        {StatementId::KindType, QStringLiteral("batch"), QStringLiteral("KindType"), true,
+         QStringLiteral("select objtype from objects where obj_name=:nam"),
+         {{QStringLiteral("nam"), ParamType::Text}}},
+        {StatementId::CityRegion, QStringLiteral("batch"), QStringLiteral("CityRegion"), true,
+         QStringLiteral("select subj from subjects where subj_name=:nam"),
+         {{QStringLiteral("nam"), ParamType::Text}}},
         };
         // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)

@@ -32,6 +32,12 @@ enum class StatementId
     SaveRecord = 22,
     LoadRecord = 23,
     InputRecordForReport = 24,
+    // Beyond the windows' own statements: what the program added around them.
+    Regions = 25,
+    WriteResults = 26,
+    KindResultRows = 27,
+    KindType = 28,
+    CityRegion = 29,
 };
 
 enum class ParamType

@@ -530,6 +530,11 @@ bool ResultsGrid::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ResultsGrid::setCopiedText(CellText text)
+{
+    m_copiedText = std::move(text);
+}
+
 QString ResultsGrid::selectedText() const
 {
     QList<int> rows;
@@ -543,9 +548,11 @@ QString ResultsGrid::selectedText() const
         QStringList cells;
         for (int visual = 0; visual < header->count(); ++visual) {
             const int column = header->logicalIndex(visual);
+            if (header->isSectionHidden(column))
+                continue;
             // Pasted into a spreadsheet, a name starting with '=' must stay a name.
-            if (!header->isSectionHidden(column))
-                cells << csv::safeText(m_model->index(row, column).data().toString());
+            cells << csv::safeText(m_copiedText ? m_copiedText(row, resultsColumns().at(column).field)
+                                                : m_model->index(row, column).data().toString());
         }
         lines << cells.join(u'\t');
     }

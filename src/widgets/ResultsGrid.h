@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QTableView;
@@ -65,6 +66,11 @@ public:
     void setColumnWidth(const QString& field, int width);
     int columnWidth(const QString& field) const;
 
+    // Where copied cells take their texts from: the rows of the calculation shown as it was
+    // calculated, in the grid's order; unset, the grid's own cells.
+    using CellText = std::function<QString(int row, const QString& field)>;
+    void setCopiedText(CellText text);
+
     // The selected rows, visible columns only, cells separated by tabs, rows by line breaks; a text
     // that would start a formula in a spreadsheet neutralised (csv::safeText).
     QString selectedText() const;
@@ -90,6 +96,7 @@ private:
     ResultsFind* m_find = nullptr;
     QList<double> m_weights; // share of the width each column asks for
     bool m_fitting = false;
+    CellText m_copiedText;
 };
 
 } // namespace drenolit

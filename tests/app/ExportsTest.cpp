@@ -405,7 +405,7 @@ void ExportsTest::xmlOfAnyNameIsWellFormed()
 }
 
 // The calculation shown is printed from its journal entry; with nothing edited since, that is
-// byte for byte what the tables give (the path of a database with no entry).
+// byte for byte what the tables give at the next start (the path of a database with no entry).
 void ExportsTest::keptCalculationPrintsAsTheTablesDo_data()
 {
     QTest::addColumn<bool>("background");
@@ -430,7 +430,9 @@ void ExportsTest::keptCalculationPrintsAsTheTablesDo()
     }
     const QByteArray kept = p.printed();
     QVERIFY(!kept.isEmpty());
+    // Started again without the entry, the calculation is built from the tables once.
     p.forgetJournal();
+    p.restart();
     QCOMPARE(p.printed(), kept);
     QVERIFY(m_recorder.messages.isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
 #include "journalwindow/JournalWindow.h"
+#include "reports/RowSource.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
@@ -260,7 +261,7 @@ void JournalTest::calculationsAreKeptWithTheirSnapshot()
     for (int row = 0; row < shown->rowCount(); ++row) {
         for (const QString& field : {QStringLiteral("subs_code"), QStringLiteral("massa"), QStringLiteral("PDS"),
                                      QStringLiteral("d_massa"), QStringLiteral("temp_conc_p")}) {
-            QCOMPARE(s.results[row][journal::resultFields().indexOf(field)],
+            QCOMPARE(s.results[row][reports::resultFields().indexOf(field)],
                      shown->text(row, shown->fieldIndex(field)));
         }
     }
@@ -658,7 +659,7 @@ void JournalTest::compareShowsTheDifferences()
     QTableView* results = compare->findChild<QTableView*>(QStringLiteral("compareResults"));
     QCOMPARE(results->model()->rowCount(), first.results.size());
     bool anyDiffers = false;
-    const qsizetype massa = journal::resultFields().indexOf(QStringLiteral("massa"));
+    const qsizetype massa = reports::resultFields().indexOf(QStringLiteral("massa"));
     for (int row = 0; row < results->model()->rowCount(); ++row) {
         const double a = num(first.results[row][massa]);
         const double b = num(second.results[row][massa]);

@@ -11,6 +11,7 @@
 #include "batch/Columns.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
+#include "reports/ReportFiles.h"
 #include "support/AppFixture.h"
 #include "support/TestDatabase.h"
 #include "support/UiRecordingTest.h"
@@ -385,8 +386,8 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
         QCOMPARE(batchLines.value(fc.label), shown);
 
         // The report and the export of the calculation shown, byte for byte.
-        writeCalculationReport(form.main(), form.form(), app.program().exported());
-        exportResultsXml(form.main(), form.form(), app.program().exported());
+        writeCalculationReport(form.main(), app.program().exported());
+        exportResultsXml(form.main(), app.program().exported());
         const QString suffix =
             reports::periodSuffix(fc.value(QStringLiteral("Quarterly")) == u"1", fc.value(QStringLiteral("quarter")),
                                   fc.value(QStringLiteral("QYear"), QStringLiteral("2011")));

@@ -65,9 +65,9 @@ journal::Snapshot sample(const QString& text)
     s.coefficients = {{QStringLiteral("Kq"), QStringLiteral("0,71")}};
     s.record = {{QStringLiteral("obj_name"), s.kind}, {QStringLiteral("Quarterly"), QStringLiteral("1")}};
     QStringList row;
-    for (int i = 0; i < journal::resultFields().size(); ++i)
+    for (int i = 0; i < reports::resultFields().size(); ++i)
         row << (i == 1 ? text : QStringLiteral("%1,25").arg(i));
-    s.results = {row, QStringList(journal::resultFields().size(), QString())};
+    s.results = {row, QStringList(reports::resultFields().size(), QString())};
     return s;
 }
 

@@ -313,14 +313,21 @@ void OutputActionsTest::printPreview()
 {
     Window w;
     int pages = 0;
-    whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* dialog) {
+    int landscapePages = 0;
+    whenModal<QPrintPreviewDialog>([&pages, &landscapePages](QPrintPreviewDialog* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("PrintPreview"));
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         pages = preview ? preview->pageCount() : -1;
+        // Turned to landscape, the report is laid out again on the lower, wider pages.
+        if (preview) {
+            preview->setLandscapeOrientation();
+            landscapePages = preview->pageCount();
+        }
         dialog->reject();
     });
     w.action(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(m_recorder.errors.isEmpty());
+    QVERIFY2(landscapePages > pages, qPrintable(QStringLiteral("%1 / %2").arg(landscapePages).arg(pages)));
 
     w.action(QStringLiteral("actionPdf"))->trigger();
     QCOMPARE(pages, static_cast<int>(test::readPdf(w.reportPath(QStringLiteral("Отчет дренолит.pdf"))).size()));

@@ -1,6 +1,7 @@
 #include "LargeCalculation.h"
 
-#include "sheets/CalculationInputs.h"
+#include "journal/Capture.h"
+#include "journal/EntryOutputs.h"
 #include "store/ConnectionSettings.h"
 #include "support/TestDatabase.h"
 
@@ -48,7 +49,7 @@ END)");
 
 OpenedCalculation::OpenedCalculation(const QString& databasePath)
     : db(settingsFor(databasePath)), load(db, StatementId::MainLoad), record(db, StatementId::MainRecordForReport),
-      results(db, StatementId::MainResults), inputs(db, sheets::calculationInputsStatement())
+      results(db, StatementId::MainResults), inputs(db, StatementId::LoadRecord)
 {
     load.open();
     record.open();
@@ -58,14 +59,13 @@ OpenedCalculation::OpenedCalculation(const QString& databasePath)
     results.setInteger(QStringLiteral("ph1"), load.fieldInteger(QStringLiteral("phonov_uchet")) == 1 ? 1 : 0);
     results.setInteger(QStringLiteral("ph2"), load.fieldInteger(QStringLiteral("spec_uchet")) == 1 ? 2 : 0);
     results.open();
+    QSqlDatabase connection = db.connection();
+    calculation = journal::storedCalculation(connection, record, inputs, results);
 }
 
 reports::ShownCalculation OpenedCalculation::shown() const
 {
-    reports::ShownCalculation s;
-    s.record = &recordRows;
-    s.results = &resultRows;
-    s.inputs = &inputRows;
+    QList<reports::ShownColumn> shownColumns;
     const bool concentrations = load.fieldInteger(QStringLiteral("phonov_uchet")) == 1;
     const struct
     {
@@ -86,13 +86,9 @@ reports::ShownCalculation OpenedCalculation::shown() const
     };
     for (const auto& c : columns) {
         if (c.shown)
-            s.columns.append({QString::fromUtf16(c.field), QString::fromUtf16(c.title)});
+            shownColumns.append({QString::fromUtf16(c.field), QString::fromUtf16(c.title)});
     }
-    for (const char16_t* field : {u"Vd", u"Vt", u"Vp", u"V"})
-        s.volumes << record.fieldText(QString::fromUtf16(field));
-    s.quarterly = load.fieldInteger(QStringLiteral("Quarterly")) == 1;
-    s.manualVolumes = record.fieldInteger(QStringLiteral("ruch")) == 1;
-    return s;
+    return journal::shownCalculation(calculation, shownColumns, journal::periodSuffix(calculation));
 }
 
 } // namespace drenolit::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/Snapshot.h"
 #include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"
 #include "store/Database.h"
@@ -22,8 +23,9 @@ QString longNameStart();
 QString longNameEnd(int pollutant);
 
 // A calculation opened from a database file as the main window opens the stored one: the
-// report's record, every input, and the results of the record's groups; shown with the grid's
-// columns (concentrations of rain and melt when the record counts background substances).
+// report's record, every input, and the results of the record's groups, built once into the
+// calculation shown; shown with the grid's columns (concentrations of rain and melt when the
+// record counts background substances).
 class OpenedCalculation final
 {
 public:
@@ -37,9 +39,7 @@ public:
     Statement record;
     Statement results;
     Statement inputs;
-    reports::StatementRows recordRows{record};
-    reports::StatementRows resultRows{results};
-    reports::StatementRows inputRows{inputs};
+    journal::Snapshot calculation;
 };
 
 } // namespace drenolit::test

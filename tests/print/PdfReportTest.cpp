@@ -7,10 +7,12 @@
 #include "PdfText.h"
 #include "print/ReportDocument.h"
 #include "print/ReportSettings.h"
+#include "reports/ReportTemplate.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void layout();
     void headsRepeatAndHeadingsKeepTheirRows();
     void longNamesWrap();
+    void glyphsStayInTheirCells_data();
+    void glyphsStayInTheirCells();
     void signatureBlock_data();
     void signatureBlock();
     void failedWriteLeavesNoFile();
@@ -218,6 +222,158 @@ void PdfReportTest::longNamesWrap()
     }
     // Twelve long names in each of the four tables.
     QCOMPARE(wrapped, 4 * test::largeKindPollutants / 10);
+}
+
+// The glyph boxes pdftotext reads back against the cells they belong in: a long kind of
+// enterprise wraps inside its cell above the next line; a word wider than its cell breaks inside
+// it; long signature values wrap whole; nothing overprints anything or leaves the margins, in
+// portrait and when the print preview turns the page to landscape.
+void PdfReportTest::glyphsStayInTheirCells_data()
+{
+    QTest::addColumn<QStringList>("fixture");
+    QTest::addColumn<print::ReportSettings>("signature");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("kind"); // the kind of enterprise printed in its cell; empty: as stored
+
+    // 115 characters in words; 80 letters without a break.
+    const QString longKind = QStringLiteral("Предприятие по производству и ремонту подвижного состава "
+                                            "железнодорожного транспорта с участками окраски и мойки");
+    const QString unbreakable = QString(80, QChar(u'Щ'));
+    const auto kindIs = [](const QString& kind) {
+        return QStringList{QStringLiteral("UPDATE temp SET obj_name = '%1' WHERE id = 1").arg(kind)};
+    };
+    const print::ReportSettings longSignature{
+        QStringLiteral("Общество с ограниченной ответственностью «Научно-производственное объединение "
+                       "Чистая вода Верхневолжья», г. Тверь"),
+        QStringLiteral("Ведущий инженер-эколог отдела охраны окружающей среды"),
+        QStringLiteral("Константинопольская-Преображенская Александра Сергеевна"), QStringLiteral("15.01.2025"), false};
+    QTest::newRow("kind of 115 characters") << kindIs(longKind) << print::ReportSettings{} << false << longKind;
+    QTest::newRow("kind of one 80-letter word")
+        << kindIs(unbreakable) << print::ReportSettings{} << false << unbreakable;
+    QTest::newRow("pollutant of one 80-letter word")
+        << QStringList{QStringLiteral("UPDATE DirWater SET name = '%1' WHERE code1 = (SELECT MIN(subs_code) FROM "
+                                      "substance s JOIN Concentration c ON c.subs_id = s.subs_id JOIN temp t ON "
+                                      "t.obj_id = c.obj_id WHERE c.phonov = 0)")
+                           .arg(QString(80, QChar(u'Ж')))}
+        << print::ReportSettings{} << false << QString();
+    QTest::newRow("long signature values") << QStringList{} << longSignature << false << QString();
+    QTest::newRow("landscape, all of them") << kindIs(longKind) << longSignature << true << longKind;
+}
+
+void PdfReportTest::glyphsStayInTheirCells()
+{
+    QFETCH(QStringList, fixture);
+    QFETCH(print::ReportSettings, signature);
+    QFETCH(bool, landscape);
+    QFETCH(QString, kind);
+
+    test::TestDatabase db;
+    QVERIFY(db.isValid());
+    for (const QString& sql : fixture)
+        QCOMPARE(db.exec(sql), QString());
+    const test::OpenedCalculation calculation(db.path());
+    const reports::ShownCalculation shown = calculation.shown();
+    const print::ReportContent content = print::reportContent(shown, signature);
+    const QString path = m_dir.filePath(QStringLiteral("cells%1.pdf").arg(++m_files));
+    {
+        // The print preview's printer, turned as its "Landscape" turns it.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QVERIFY(print::paintReport(printer, content) > 0);
+    }
+    const QList<PdfPage> pages = test::readPdf(path);
+    QVERIFY(!pages.isEmpty());
+
+    const double width = landscape ? a4Height : a4Width;
+    const double height = landscape ? a4Width : a4Height;
+    const QRectF area(QPointF(20 * pointsPerMm - tolerance, 20 * pointsPerMm - tolerance),
+                      QPointF(width - 15 * pointsPerMm + tolerance, height - 20 * pointsPerMm + tolerance));
+    const auto where = [](const PdfWord& w) {
+        return QStringLiteral("«%1» on page %2 at %3,%4 - %5,%6")
+            .arg(w.text)
+            .arg(w.page)
+            .arg(w.box.left())
+            .arg(w.box.top())
+            .arg(w.box.right())
+            .arg(w.box.bottom());
+    };
+    QString allText;
+    for (const PdfPage& page : pages) {
+        QVERIFY(qAbs(page.width - width) < tolerance && qAbs(page.height - height) < tolerance);
+        for (qsizetype i = 0; i < page.words.size(); ++i) {
+            const PdfWord& a = page.words.at(i);
+            QVERIFY2(area.contains(a.box), qPrintable(where(a)));
+            for (qsizetype j = i + 1; j < page.words.size(); ++j) {
+                const PdfWord& b = page.words.at(j);
+                const QRectF both = a.box.intersected(b.box);
+                QVERIFY2(both.width() < tolerance || both.height() < tolerance,
+                         qPrintable(where(a) + QStringLiteral(" overprints ") + where(b)));
+            }
+        }
+        allText += page.text;
+    }
+    const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    // Nothing is cut: every letter of the long values is printed on the last page (lines of fields
+    // side by side interleave in the text, so letters are counted).
+    const QString lastPage = letters(pages.last().text);
+    for (const QString& value : {signature.organisation, signature.position, signature.executor}) {
+        for (QChar c : letters(value))
+            QVERIFY2(lastPage.count(c) >= letters(value).count(c), qPrintable(value + u' ' + c));
+    }
+    // The unbreakable pollutant's pieces add up to whole names, one in each table.
+    qsizetype pieces = 0;
+    static const QRegularExpression onlyZhe(QStringLiteral("^Ж+$"));
+    for (const PdfPage& page : pages) {
+        for (const PdfWord& w : page.words)
+            pieces += onlyZhe.match(w.text).hasMatch() ? w.text.size() : 0;
+    }
+    QCOMPARE(pieces % 80, 0);
+    QCOMPARE(pieces > 0, fixture.join(u' ').contains(u'Ж'));
+    if (kind.isEmpty())
+        return;
+
+    // The kind's cell, as wide as the template's field stretched to the line; everything of it
+    // above the line under it.
+    const PdfPage& first = pages.first();
+    double cellLeft = 0;
+    double cellRight = 0;
+    for (const reports::Band& band : reports::reportTemplate(reports::TemplateKind::Full).bands) {
+        for (const reports::TemplateObject& o : band.objects) {
+            if (o.kind == reports::TemplateObject::Kind::Field && o.content == QStringLiteral("obj_name")) {
+                const double stretch = (width / pointsPerMm - 35) / 160;
+                cellLeft = (20 + o.geometry.x * stretch) * pointsPerMm;
+                cellRight = (20 + (o.geometry.x + o.geometry.w) * stretch) * pointsPerMm;
+            }
+        }
+    }
+    QVERIFY(cellRight > cellLeft);
+    double nextLine = -1;
+    for (const PdfWord& w : first.words) {
+        if (w.text == QStringLiteral("Общая") && nextLine < 0)
+            nextLine = w.box.top();
+    }
+    QVERIFY(nextLine > 0);
+    const auto inCell = [&](const PdfWord& w) {
+        return w.box.top() < nextLine && w.box.left() >= cellLeft - tolerance;
+    };
+    double kindTop = nextLine;
+    for (const PdfWord& w : first.words) {
+        if (inCell(w) && letters(kind).startsWith(w.text))
+            kindTop = std::min(kindTop, w.box.top());
+    }
+    QString printed;
+    for (const PdfWord& w : first.words) {
+        if (!inCell(w) || w.box.top() < kindTop - tolerance)
+            continue;
+        if (!kind.contains(w.text))
+            continue;
+        QVERIFY2(w.box.right() <= cellRight + tolerance, qPrintable(where(w)));
+        QVERIFY2(w.box.bottom() <= nextLine + tolerance, qPrintable(where(w)));
+        printed += w.text;
+    }
+    QCOMPARE(printed, letters(kind));
 }
 
 void PdfReportTest::signatureBlock_data()

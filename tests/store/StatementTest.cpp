@@ -6,6 +6,7 @@
 #include "store/StatementModel.h"
 #include "support/TestDatabase.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -290,24 +291,30 @@ TEST_P(EveryStatement, RunsAgainstTheSchema)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryStatement, testing::Range(0, 24), [](const testing::TestParamInfo<int>& info) {
-    const StatementDef& def = statementCatalogue().at(info.param);
-    return QStringLiteral("%1_%2_%3").arg(def.number()).arg(def.owner, def.component).toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, EveryStatement, testing::Range(0, static_cast<int>(statementCatalogue().size())),
+    [](const testing::TestParamInfo<int>& info) {
+        const StatementDef& def = statementCatalogue().at(info.param);
+        return QStringLiteral("%1_%2_%3").arg(def.number()).arg(def.owner, def.component).toStdString();
+    });
 
 TEST(Catalogue, OwnersAndParameters)
 {
-    int mainWindow = 0;
-    int inputForm = 0;
+    QMap<QString, int> owners;
     for (const StatementDef& def : statementCatalogue()) {
-        (def.owner == QStringLiteral("TForm1") ? mainWindow : inputForm)++;
+        ++owners[def.owner];
         QStringList named;
         for (const ParamDef& p : def.params)
             named << p.name;
         EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
     }
-    EXPECT_EQ(mainWindow, 3);
-    EXPECT_EQ(inputForm, 21);
+    // Every SQL text of the program is here: the windows' own, the calculation's one-row write-back
+    // and the batch's look-ups.
+    const QMap<QString, int> expected{{QStringLiteral("TForm1"), 3},
+                                      {QStringLiteral("TForm2"), 22},
+                                      {QStringLiteral("calc"), 1},
+                                      {QStringLiteral("batch"), 3}};
+    EXPECT_EQ(owners, expected);
     EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
 }
 

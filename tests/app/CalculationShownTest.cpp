@@ -1,0 +1,361 @@
+// Every output of the main window prints the one calculation it shows: the RTF report, the XML
+// export, the PDF, the workbook (both sheets), the CSV, the charts and the grid's copy. Another
+// desk writing the same database, a journal entry deleted, a pollutant renamed and a restart
+// change none of them. The whole program on a private copy of BASE.FDB; the files read back by
+// independent readers (pdftotext, openpyxl, Python's windows-1251 codec, the RTF reader).
+
+#include "PdfText.h"
+#include "RtfReader.h"
+#include "app/Application.h"
+#include "app/Program.h"
+#include "app/TForm1.h"
+#include "app/TForm10.h"
+#include "calc/Calculation.h"
+#include "charts/ChartsWindow.h"
+#include "input/TForm2.h"
+#include "journal/Capture.h"
+#include "journal/Snapshot.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/AppFixture.h"
+#include "support/CalculationExample.h"
+#include "support/UiRecordingTest.h"
+#include "widgets/ResultsGrid.h"
+#include "widgets/ResultsView.h"
+#include "widgets/Style.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace drenolit;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("%s: %s", qPrintable(program), p.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Everything the main window's outputs say, each as its reader reads it.
+struct Outputs final
+{
+    QStringList rtf;  // the RTF report's cell texts
+    QString xml;      // the XML export, decoded from windows-1251
+    QString pdf;      // the PDF's text as pdftotext reads it
+    QString workbook; // both sheets as openpyxl reads them, as JSON
+    QString csv;
+    QStringList charts; // name and total mass of every pollutant of the charts window
+    QString clipboard;  // every row of the grid, copied
+
+    // The outputs that hold the text, by name.
+    QStringList holding(const QString& text) const
+    {
+        QStringList out;
+        const auto check = [&](const char* name, bool holds) {
+            if (holds)
+                out << QString::fromLatin1(name);
+        };
+        check("rtf", rtf.join(u'\n').contains(text));
+        check("xml", xml.contains(text));
+        // A name may wrap in its cell: its words are looked for.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList pdfWords = pdf.split(blanks, Qt::SkipEmptyParts);
+        const QStringList textWords = text.split(blanks, Qt::SkipEmptyParts);
+        check("pdf", std::all_of(textWords.cbegin(), textWords.cend(),
+                                 [&](const QString& w) { return pdfWords.contains(w); }));
+        check("xlsx", workbook.contains(text));
+        check("csv", csv.contains(text));
+        check("charts", charts.join(u'\n').contains(text));
+        check("clipboard", clipboard.contains(text));
+        return out;
+    }
+};
+
+const QStringList everyOutput{QStringLiteral("rtf"),      QStringLiteral("xml"), QStringLiteral("pdf"),
+                              QStringLiteral("xlsx"),     QStringLiteral("csv"), QStringLiteral("charts"),
+                              QStringLiteral("clipboard")};
+
+class Desk final
+{
+public:
+    Desk() = default;
+    Q_DISABLE_COPY_MOVE(Desk)
+
+    TForm1& main() const { return m_app.main(); }
+    TForm2& form() const { return m_app.program().inputForm(); }
+    QString databasePath() const { return m_app.database().path(); }
+    void restart() { m_app.restart(); }
+    QString exec(const QString& sql) const { return m_app.database().exec(sql); }
+
+    // A calculation of the form's restored kind with its restored values.
+    void calculate() const
+    {
+        form().open();
+        QTest::mouseClick(form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+        QTRY_VERIFY(!form().isVisible());
+    }
+
+    QString kind() const { return form().findChild<QComboBox*>(QStringLiteral("sComboBox9"))->currentText(); }
+    QString territory() const { return form().findChild<QComboBox*>(QStringLiteral("sComboBox8"))->currentText(); }
+
+    // The grid's cell of a row and field as it shows it.
+    QString cell(int row, const QString& field) const
+    {
+        const QTableView* table = main().results().grid().table();
+        return table->model()->index(row, ResultsGrid::columnOf(field)).data().toString();
+    }
+    int rows() const { return main().results().grid().table()->model()->rowCount(); }
+
+    QList<QStringList> grid() const
+    {
+        QList<QStringList> out;
+        for (int r = 0; r < rows(); ++r) {
+            QStringList row;
+            for (const ResultsColumn& c : resultsColumns())
+                row << cell(r, c.field);
+            out << row;
+        }
+        return out;
+    }
+
+    Outputs outputs() const
+    {
+        Outputs o;
+        const QDir reports(QDir::current().filePath(QStringLiteral("Отчеты")));
+        for (const QString& f : reports.entryList(QDir::Files))
+            QFile::remove(reports.filePath(f));
+        TForm10& done = m_app.program().exported();
+        const auto press = [&](const QString& button) {
+            QTest::mouseClick(main().findChild<QToolButton*>(button), Qt::LeftButton);
+            QTRY_VERIFY(done.isVisible());
+            done.hide();
+        };
+        press(QStringLiteral("sSpeedButton8"));
+        press(QStringLiteral("sSpeedButton2"));
+        for (const char* action : {"actionPdf", "actionXlsx", "actionCsv"})
+            main().findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        const auto file = [&](const QString& name) {
+            QFile f(reports.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        o.rtf = test::readRtf(file(QStringLiteral("Отчет дренолит.rtf"))).cellTexts();
+        o.xml = run(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read()"
+                                                          ".decode('cp1251').encode('utf-8'))")},
+                    file(QStringLiteral("Дренолит.xml")));
+        for (const test::PdfPage& page : test::readPdf(reports.filePath(QStringLiteral("Отчет дренолит.pdf"))))
+            o.pdf += page.text;
+        o.workbook = run(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral(DRENOLIT_READ_XLSX), reports.filePath(QStringLiteral("Дренолит.xlsx"))});
+        o.csv = QString::fromUtf8(file(QStringLiteral("Дренолит.csv")));
+
+        main().findChild<QAction*>(QStringLiteral("actionCharts"))->trigger();
+        for (auto* charts : main().findChildren<charts::ChartsWindow*>()) {
+            for (const charts::PollutantMasses& p : charts->data().pollutants)
+                o.charts << p.name + u' ' + QString::number(p.total, 'g', 17);
+            charts->close();
+            delete charts;
+        }
+
+        ResultsGrid& grid = main().results().grid();
+        grid.selectAll();
+        grid.copy();
+        o.clipboard = QGuiApplication::clipboard()->text();
+        return o;
+    }
+
+private:
+    test::AppFixture m_app;
+};
+
+// Another desk: a connection of its own to the same file, calculating as the input form does.
+void calculateElsewhere(const QString& path, const calc::CalculationInput& input)
+{
+    Database db(test::settingsFor(path));
+    calc::CalculationStatements statements(db);
+    const calc::Computation c =
+        calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write, journal::keeper(db, input));
+    QVERIFY(std::holds_alternative<calc::Outcome>(c));
+}
+
+} // namespace
+
+class CalculationShownTest final : public test::UiRecordingTest
+{
+    Q_OBJECT
+
+public:
+    CalculationShownTest() : UiRecordingTest(ShownErrors::FailTheTest) {}
+
+private Q_SLOTS:
+    void anotherDeskChangesNothing_data();
+    void anotherDeskChangesNothing();
+    void theEntryShownIsPrinted_data();
+    void theEntryShownIsPrinted();
+    void namesAsCalculatedAfterARename();
+    void aRestartPrintsTheSame();
+};
+
+// Desk B calculates the same kind of enterprise with other inputs on the same database: desk A's
+// grid and every output stay A's, whether A shows the stored calculation or one of its own.
+void CalculationShownTest::anotherDeskChangesNothing_data()
+{
+    QTest::addColumn<bool>("calculated");
+    QTest::newRow("stored calculation shown") << false;
+    QTest::newRow("own calculation shown") << true;
+}
+
+void CalculationShownTest::anotherDeskChangesNothing()
+{
+    QFETCH(bool, calculated);
+    Desk a;
+    if (calculated)
+        a.calculate();
+    const QList<QStringList> grid = a.grid();
+    QVERIFY(!grid.isEmpty());
+    const Outputs before = a.outputs();
+    QVERIFY(!before.rtf.isEmpty() && !before.xml.isEmpty() && !before.pdf.isEmpty() && !before.workbook.isEmpty());
+    QVERIFY(!before.csv.isEmpty() && !before.charts.isEmpty() && !before.clipboard.isEmpty());
+
+    calculateElsewhere(a.databasePath(), test::calculationExample(a.territory(), a.kind(), true));
+    // The other desk's calculation is there to be read: other masses, another area.
+    {
+        Database b(test::settingsFor(a.databasePath()));
+        Statement results(b, StatementId::ResultsOfGroup);
+        results.setText(QStringLiteral("nam"), a.kind());
+        results.setInteger(QStringLiteral("ph"), 0);
+        results.open();
+        QVERIFY(results.rowCount() > 0);
+        QVERIFY(results.text(0, results.fieldIndex(QStringLiteral("massa"))) != a.cell(0, QStringLiteral("MASSA")));
+    }
+
+    QCOMPARE(a.grid(), grid);
+    const Outputs after = a.outputs();
+    QCOMPARE(after.rtf, before.rtf);
+    QCOMPARE(after.xml, before.xml);
+    QCOMPARE(after.pdf, before.pdf);
+    QCOMPARE(after.workbook, before.workbook);
+    QCOMPARE(after.csv, before.csv);
+    QCOMPARE(after.charts, before.charts);
+    QCOMPARE(after.clipboard, before.clipboard);
+    QCOMPARE(a.grid(), grid);
+}
+
+// The same inputs twice with the concentrations raised in between, then the newest entry deleted:
+// the outputs print the second calculation, the one the grid shows, also after a restart.
+void CalculationShownTest::theEntryShownIsPrinted_data()
+{
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("as calculated") << false;
+    QTest::newRow("after a restart") << true;
+}
+
+void CalculationShownTest::theEntryShownIsPrinted()
+{
+    QFETCH(bool, restarted);
+    Desk d;
+    d.calculate();
+    const QString first = d.cell(0, QStringLiteral("MASSA"));
+    QCOMPARE(d.exec(QStringLiteral("UPDATE Concentration SET min_conc = min_conc * 6, max_conc = max_conc * 6, "
+                                   "med_conc = med_conc * 6")),
+             QString());
+    d.calculate();
+    const QString second = d.cell(0, QStringLiteral("MASSA"));
+    QVERIFY(second != first);
+    {
+        QSqlDatabase db = d.main().database().connection();
+        const std::optional<journal::Snapshot> newest = journal::newest(db);
+        QVERIFY(newest);
+        journal::remove(db, {newest->id});
+    }
+    if (restarted)
+        d.restart();
+    QCOMPARE(d.cell(0, QStringLiteral("MASSA")), second);
+
+    const Outputs o = d.outputs();
+    QCOMPARE(o.holding(QStringLiteral("massa=\"%1\"").arg(second)), QStringList{QStringLiteral("xml")});
+    QCOMPARE(o.holding(QStringLiteral("massa=\"%1\"").arg(first)), QStringList());
+    QVERIFY2(o.rtf.contains(second), qPrintable(second));
+    QVERIFY2(!o.rtf.contains(first), qPrintable(first));
+    QCOMPARE(o.holding(second).contains(QStringLiteral("pdf")), true);
+    QCOMPARE(o.holding(first).contains(QStringLiteral("pdf")), false);
+    QVERIFY(o.clipboard.contains(u'\t' + second + u'\t'));
+    QVERIFY(!o.clipboard.contains(u'\t' + first + u'\t'));
+    QVERIFY(o.csv.contains(u';' + second + u';'));
+    QVERIFY(!o.csv.contains(u';' + first + u';'));
+}
+
+// A pollutant renamed in the reference data after the calculation, and the program started
+// again: every output names it as calculated, as its journal entry does.
+void CalculationShownTest::namesAsCalculatedAfterARename()
+{
+    Desk d;
+    d.calculate();
+    const QString code = d.cell(0, QStringLiteral("SUBS_CODE"));
+    const QString name = d.cell(0, QStringLiteral("NAME"));
+    const QString renamed = QStringLiteral("Переименованное вещество");
+    QCOMPARE(d.exec(QStringLiteral("UPDATE DirWater SET name = '%1' WHERE code1 = '%2'").arg(renamed, code)),
+             QString());
+    d.restart();
+    QCOMPARE(d.cell(0, QStringLiteral("NAME")), renamed); // the stored results as the tables give them
+
+    QSqlDatabase db = d.main().database().connection();
+    const std::optional<journal::Snapshot> entry = journal::newest(db);
+    QVERIFY(entry);
+    QCOMPARE(entry->results.first().at(1), name);
+
+    const Outputs o = d.outputs();
+    QCOMPARE(o.holding(name), everyOutput);
+    QCOMPARE(o.holding(renamed), QStringList());
+}
+
+// The calculation as the run kept it and as the next start finds it in the journal print alike.
+void CalculationShownTest::aRestartPrintsTheSame()
+{
+    Desk d;
+    d.calculate();
+    const Outputs calculated = d.outputs();
+    d.restart();
+    const Outputs started = d.outputs();
+    QCOMPARE(started.rtf, calculated.rtf);
+    QCOMPARE(started.xml, calculated.xml);
+    QCOMPARE(started.pdf, calculated.pdf);
+    QCOMPARE(started.workbook, calculated.workbook);
+    QCOMPARE(started.csv, calculated.csv);
+    QCOMPARE(started.charts, calculated.charts);
+    QCOMPARE(started.clipboard, calculated.clipboard);
+}
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    style::apply(app);
+    CalculationShownTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CalculationShownTest.moc"
