@@ -136,7 +136,6 @@ void WriterFaultTest::initTestCase()
     QVERIFY(m_database->isValid());
     m_calculation = std::make_unique<test::OpenedCalculation>(m_database->path());
     const reports::ShownCalculation shown = m_calculation->shown();
-    Database& db = m_calculation->db;
 
     const QString input = folder(QStringLiteral("расчеты.csv"));
     QFile in(input);
@@ -190,8 +189,7 @@ void WriterFaultTest::initTestCase()
         {QStringLiteral("PDF"),
          [shown](const QString& path, files::Name name) { outputs::writePdf(path, shown, name); }, "%PDF", true},
         {QStringLiteral("XLSX"),
-         [shown, &db](const QString& path, files::Name name) { outputs::writeXlsx(path, db, shown, name); }, "PK",
-         true},
+         [shown](const QString& path, files::Name name) { outputs::writeXlsx(path, shown, name); }, "PK", true},
         {QStringLiteral("CSV"),
          [shown](const QString& path, files::Name name) { outputs::writeCsv(path, shown, name); }, "\xEF\xBB\xBF",
          true},
