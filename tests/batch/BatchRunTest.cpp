@@ -116,7 +116,7 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
          "drenolit-batch: неизвестный параметр «--fast»\nСправка: drenolit-batch --help"},
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
         {"an output that cannot be made", twoCases, with({QStringLiteral("--csv"), QStringLiteral("нет/out.csv")}), 2,
-         "Не удалось создать файл «нет/out.csv»"},
+         "/нет/out.csv» не записан: папка"},
         {"a file saved by Russian Excel as plain CSV (windows-1251)",
          "case;obj_name\nx;\xCD\xE5\xF4\xF2\xE5\xE1\xE0\xE7\xE0\n", usual, 2,
          "не в кодировке UTF-8 (так бывает с файлом в кодировке windows-1251): сохраните его как «CSV UTF-8»."},
@@ -294,7 +294,8 @@ TEST_F(BatchRunTest, ReportsAreNamedWithTheLabels)
     ASSERT_EQ(run(input, {QStringLiteral("--reports"), QStringLiteral("Отчеты пакета")}).exitCode, 1);
     QStringList files = QDir(path(QStringLiteral("Отчеты пакета"))).entryList(QDir::Files);
     files.sort();
-    // A label too long for a file name gives its first characters up to 225 bytes.
+    // A label too long for a file name is cut to what 255 bytes hold beside " (строка N)" and the
+    // extension: 112 Cyrillic letters of 2 bytes.
     const QString longName = QString(112, u'Д');
     EXPECT_EQ(files, QStringList({u("A_1.rtf"), u("A_1.xml"), u("Б (строка 4).rtf"), u("Б (строка 4).xml"), u("Б.rtf"),
                                   u("Б.xml"), longName + u(".rtf"), longName + u(".xml")}));
