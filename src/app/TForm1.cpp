@@ -16,6 +16,7 @@
 #include "referencewindow/ReferenceWindow.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/Installation.h"
 #include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
@@ -255,6 +256,8 @@ void TForm1::buildToolbar()
     outputsMenu->addActions(
         {action(u"actionPrint"), action(u"actionPdf"), action(u"actionXlsx"), action(u"actionCsv")});
     outputsMenu->addSeparator();
+    outputsMenu->addActions({action(u"actionPdfSaveAs"), action(u"actionXlsxSaveAs"), action(u"actionCsvSaveAs")});
+    outputsMenu->addSeparator();
     outputsMenu->addAction(action(u"actionReportSettings"));
     auto* printing = button(QStringLiteral("outputsButton"), QStringLiteral("Печать\nи выгрузка"), style::Icon::Print);
     printing->setMenu(outputsMenu);
@@ -431,7 +434,7 @@ void TForm1::sSpeedButton12Click()
 
 void TForm1::N1Click()
 {
-    if (!ui::openPath(QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"))))
+    if (!ui::openPath(installation::methodologyPath()))
         ui::showMessage(QStringLiteral("Невозможно открыть файл"));
 }
 

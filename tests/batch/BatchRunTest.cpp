@@ -84,6 +84,14 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         {"an unknown kind", "obj_name\nЗавод\n", usual, 1, "Строка 2 («2»): Неизвестный тип предприятия «Завод»"},
         {"a line with too few values", "case;obj_name\nx;Нефтебаза\ny\n", usual, 1,
          "Строка 3 («3»): Строка не прочитана: в строке значений: 1, а столбцов в заголовке: 2\n"},
+        {"a roof area larger than the territory", "case;obj_name;subj_name;S;Spall;Sp\nx;Нефтебаза;Москва;4,8;6;7\n",
+         usual, 1,
+         "Строка 2 («x»): Необходимо ввести корректные данные для расчета. Общая площадь водонепроницаемых покрытий "
+         "больше общей площади территории. (столбцы Spall, S)\n"},
+        {"a wet-cleaned area larger than the territory",
+         "case;obj_name;subj_name;S;Spall;Sp\nx;Нефтебаза;Москва;4,8;1;4,81\n", usual, 1,
+         "Строка 2 («x»): Необходимо ввести корректные данные для расчета. Площадь покрытий, подвергающихся мокрой "
+         "уборке, больше общей площади территории. (столбцы Sp, S)\n"},
         {"a number with two commas", "case;obj_name;subj_name;S\nx;Нефтебаза;Москва;1,2,3\n", usual, 1,
          "Строка 2 («x»): «1,2,3»"},
         {"an empty file", "", usual, 2, "пуст: в нем нет строки заголовка"},
@@ -108,7 +116,7 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
          "drenolit-batch: неизвестный параметр «--fast»\nСправка: drenolit-batch --help"},
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
         {"an output that cannot be made", twoCases, with({QStringLiteral("--csv"), QStringLiteral("нет/out.csv")}), 2,
-         "Не удалось создать файл «нет/out.csv»"},
+         "/нет/out.csv» не записан: папка"},
         {"a file saved by Russian Excel as plain CSV (windows-1251)",
          "case;obj_name\nx;\xCD\xE5\xF4\xF2\xE5\xE1\xE0\xE7\xE0\n", usual, 2,
          "не в кодировке UTF-8 (так бывает с файлом в кодировке windows-1251): сохраните его как «CSV UTF-8»."},
@@ -249,6 +257,19 @@ TEST_F(BatchRunTest, TheOutputsCarryTheSameCases)
     EXPECT_EQ(sheet.count("<row "), lines.size() - 1); // the header and every line but the last break
 }
 
+// 764,015175 m3 is a little below the half as a double; in double precision it rounds up, as the
+// form's boxes show it.
+TEST_F(BatchRunTest, VolumesAtADecimalHalfRoundAsTheFormRoundsThem)
+{
+    const test::BatchRun result = run("case;obj_name;subj_name;S;Spall;Sp;mtv;q;Np\n"
+                                      "h;Нефтебаза;Москва;1;1;0,48741;0;1,9;165\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    ASSERT_GT(lines.size(), 1);
+    for (const QByteArray& line : lines.mid(1))
+        EXPECT_EQ(line.split(';').at(13), "764,01518") << line.toStdString();
+}
+
 TEST_F(BatchRunTest, StandardInputWithByteOrderMarkCrlfAndQuotesReadsAsThePlainFile)
 {
     const test::BatchRun plain = run(twoCases);
@@ -273,7 +294,8 @@ TEST_F(BatchRunTest, ReportsAreNamedWithTheLabels)
     ASSERT_EQ(run(input, {QStringLiteral("--reports"), QStringLiteral("Отчеты пакета")}).exitCode, 1);
     QStringList files = QDir(path(QStringLiteral("Отчеты пакета"))).entryList(QDir::Files);
     files.sort();
-    // A label too long for a file name gives its first characters up to 225 bytes.
+    // A label too long for a file name is cut to what 255 bytes hold beside " (строка N)" and the
+    // extension: 112 Cyrillic letters of 2 bytes.
     const QString longName = QString(112, u'Д');
     EXPECT_EQ(files, QStringList({u("A_1.rtf"), u("A_1.xml"), u("Б (строка 4).rtf"), u("Б (строка 4).xml"), u("Б.rtf"),
                                   u("Б.xml"), longName + u(".rtf"), longName + u(".xml")}));
