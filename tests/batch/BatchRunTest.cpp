@@ -383,7 +383,11 @@ public:
         return running;
     }
 
-    QStringList copies() const { return QDir(m_temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // The database copies in the temporary folder; the engine's lock folder of the user stays there.
+    QStringList copies() const
+    {
+        return QDir(m_temporary).entryList({QStringLiteral("drenolit-batch-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     qint64 pid() const { return m_process.processId(); }
     QProcess& process() { return m_process; }
 
