@@ -1,8 +1,13 @@
 #include "app/Application.h"
 
+#include "store/NumberText.h"
+#include "store/Version.h"
 #include "widgets/Ui.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #ifdef DRENOLIT_HAVE_XCB
@@ -72,8 +77,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("drenolit"));
     // No display name: Qt would append it to every caption (" — Дренолит") and show it in place of
     // an empty one. The title is given where it is meant, as the caption of message boxes.
-    setApplicationVersion(QStringLiteral("1.0.0"));
+    setApplicationVersion(versionText());
+    // The menu entry's name, which the desktop shows with the program's windows.
+    setDesktopFileName(QStringLiteral("drenolit"));
     installEventFilter(new CaptionKeeper(this));
+    // The program speaks Russian whatever the desktop's language: so do Qt's own texts (standard
+    // buttons, the edits' context menus, the file and print dialogs) and their numbers and dates.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    number::useCNumbersInProcess();
 }
 
 QString Application::title()

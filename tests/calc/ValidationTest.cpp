@@ -15,6 +15,8 @@ namespace {
 CalculationInput validComputedInput()
 {
     CalculationInput in;
+    in.territoryType = QStringLiteral("Промышленно-урбанизированные");
+    in.enterpriseKind = QStringLiteral("Нефтебаза");
     in.year = QStringLiteral("2011");
     in.S = QStringLiteral("10");
     in.Sp = QStringLiteral("2");
@@ -54,8 +56,25 @@ const ValidationFailure shareFailure{QStringLiteral("Необходимо вве
                                      QStringLiteral("Диапазон значений от 0 до 100 %."),
                                      {QStringLiteral("sEdit6")},
                                      false};
+ValidationFailure areaFailure(const char* detail, const char* edit)
+{
+    return {QStringLiteral("Необходимо ввести корректные данные для расчета."),
+            QString::fromUtf8(detail),
+            {QString::fromLatin1(edit), QStringLiteral("sEdit5")},
+            false};
+}
+const ValidationFailure imperviousAboveTotal =
+    areaFailure("Общая площадь водонепроницаемых покрытий больше общей площади территории.", "sEdit14");
+const ValidationFailure washedAboveTotal =
+    areaFailure("Площадь покрытий, подвергающихся мокрой уборке, больше общей площади территории.", "sEdit7");
+
 const ValidationFailure noQuarterFailure{
     QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
+
+const ValidationFailure noKindFailure{QStringLiteral("Не выбран тип предприятия"),
+                                      QStringLiteral("Выберите тип предприятия в списке «Тип предприятия»."),
+                                      {},
+                                      false};
 
 struct CheckCase
 {
@@ -110,6 +129,22 @@ const CheckCase checkCases[] = {
     {"AreaZeroCommaZeroIsNotMissing", [](CalculationInput& in) { in.Sp = QStringLiteral("0,0"); }, std::nullopt},
     {"TotalAreaZeroCommaZeroIsRefusedOnItsField", [](CalculationInput& in) { in.S = QStringLiteral("0,0"); },
      zeroAreaFailure},
+    // S 4,8 га with Sв 6 and Sп 7 was calculated and stored (V 17544,4 m3).
+    {"AreasLargerThanTheTerritory",
+     [](CalculationInput& in) {
+         in.S = QStringLiteral("4,8");
+         in.Spall = QStringLiteral("6");
+         in.Sp = QStringLiteral("7");
+     },
+     imperviousAboveTotal},
+    {"WashedAreaLargerThanTheTerritory", [](CalculationInput& in) { in.Sp = QStringLiteral("10,001"); },
+     washedAboveTotal},
+    {"AreasOfTheWholeTerritoryPass",
+     [](CalculationInput& in) {
+         in.Spall = QStringLiteral("10");
+         in.Sp = QStringLiteral("10,0");
+     },
+     std::nullopt},
     {"ShareAboveAHundred", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100,5"); }, shareFailure},
     {"ShareOfAHundredPasses", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100"); }, std::nullopt},
     {"NegativeTotalArea", [](CalculationInput& in) { in.S = QStringLiteral("-5"); }, fieldFailure("sEdit5")},
@@ -130,6 +165,14 @@ const CheckCase checkCases[] = {
          in.quarter = QStringLiteral("4");
      },
      std::nullopt},
+    // A kind renamed since an entry was loaded leaves the list empty: nothing would be computed.
+    {"NoKindInEitherMode", [](CalculationInput& in) { in.enterpriseKind.clear(); }, noKindFailure},
+    {"NoKindManual",
+     [](CalculationInput& in) {
+         in.enterpriseKind.clear();
+         in.manualVolumes = true;
+     },
+     noKindFailure},
     {"QuarterOnlyMattersWhenQuarterly", [](CalculationInput& in) { in.quarter.clear(); }, std::nullopt},
     {"ManualQuarterlyWithoutQuarter",
      [](CalculationInput& in) {
