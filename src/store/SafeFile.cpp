@@ -41,11 +41,20 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
+bool isDescriptor(const QString& path)
+{
+    return path.startsWith(QStringLiteral("/proc/")) || path.startsWith(QStringLiteral("/dev/fd/"));
+}
+
 // The path a name given by the user leads to: symbolic links followed as the system follows
 // them on open, also a link to a file not made yet.
 QString throughLinks(QString path)
 {
     for (int hop = 0; hop < 40; ++hop) {
+        // /dev/stdout, /dev/fd/N and >(...) end in the process's own descriptors, whose links name
+        // no file ("pipe:[…]"): opening the path itself reaches them.
+        if (isDescriptor(path))
+            return path;
         struct stat st
         {
         };
@@ -158,10 +167,18 @@ public:
         struct stat st
         {
         };
-        const bool exists = ::lstat(encoded(m_target).constData(), &st) == 0;
+        // A descriptor of the process is written where it leads, whatever it is: a regular file
+        // there is one the caller opened, and only appended to.
+        const bool descriptor = isDescriptor(m_target);
+        const bool exists = (descriptor ? ::stat : ::lstat)(encoded(m_target).constData(), &st) == 0;
         if (exists && S_ISDIR(st.st_mode))
             fail(EISDIR);
-        if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        if (exists && descriptor && S_ISREG(st.st_mode)) {
+            m_fd = ::open(encoded(m_target).constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+            if (m_fd < 0)
+                fail(errno);
+            m_inPlace = true;
+        } else if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
             // A device or a pipe takes the bytes where it is. A pipe of the program's own folder
             // that nobody reads is refused at once instead of holding the program.
             const int nonBlocking = S_ISFIFO(st.st_mode) && name == Name::Chosen ? O_NONBLOCK : 0;

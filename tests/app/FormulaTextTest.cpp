@@ -149,7 +149,7 @@ void FormulaTextTest::everyCsvReadsBackWithoutFormulas()
     c.results = {row};
     QBuffer batchBytes;
     batchBytes.open(QIODevice::WriteOnly);
-    auto output = batch::csvOutput(batchBytes, QStringLiteral("buffer"));
+    auto output = batch::csvOutput(batchBytes, QStringLiteral("buffer"), false);
     output->write(c);
     output->finish();
     const QString batchCsv = out.filePath(QStringLiteral("batch.csv"));
