@@ -109,7 +109,7 @@ public:
     TForm1& main() const { return m_app.main(); }
     TForm2& form() const { return m_app.program().inputForm(); }
     QString databasePath() const { return m_app.database().path(); }
-    void restart() { m_app.restart(); }
+    void restart(const std::function<void()>& whileClosed = {}) { m_app.restart(whileClosed); }
     QString exec(const QString& sql) const { return m_app.database().exec(sql); }
 
     // A calculation of the form's restored kind with its restored values.
@@ -159,21 +159,28 @@ public:
         press(QStringLiteral("sSpeedButton2"));
         for (const char* action : {"actionPdf", "actionXlsx", "actionCsv"})
             main().findChild<QAction*>(QString::fromLatin1(action))->trigger();
-        const auto file = [&](const QString& name) {
-            QFile f(reports.filePath(name));
+        // The one file of each kind the clicks wrote; a calculation of a period carries it in the name.
+        const auto path = [&](const QString& extension) {
+            const QStringList written = reports.entryList({u'*' + extension}, QDir::Files);
+            if (written.size() != 1)
+                qWarning("%s: %s", qPrintable(extension), qPrintable(written.join(u',')));
+            return written.size() == 1 ? reports.filePath(written.first()) : QString();
+        };
+        const auto file = [&](const QString& extension) {
+            QFile f(path(extension));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
 
-        o.rtf = test::readRtf(file(QStringLiteral("Отчет дренолит.rtf"))).cellTexts();
+        o.rtf = test::readRtf(file(QStringLiteral(".rtf"))).cellTexts();
         o.xml = run(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read()"
                                                           ".decode('cp1251').encode('utf-8'))")},
-                    file(QStringLiteral("Дренолит.xml")));
-        for (const test::PdfPage& page : test::readPdf(reports.filePath(QStringLiteral("Отчет дренолит.pdf"))))
+                    file(QStringLiteral(".xml")));
+        for (const test::PdfPage& page : test::readPdf(path(QStringLiteral(".pdf"))))
             o.pdf += page.text;
         o.workbook = run(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral(DRENOLIT_READ_XLSX), reports.filePath(QStringLiteral("Дренолит.xlsx"))});
-        o.csv = QString::fromUtf8(file(QStringLiteral("Дренолит.csv")));
+                         {QStringLiteral(DRENOLIT_READ_XLSX), path(QStringLiteral(".xlsx"))});
+        o.csv = QString::fromUtf8(file(QStringLiteral(".csv")));
 
         main().findChild<QAction*>(QStringLiteral("actionCharts"))->trigger();
         for (auto* charts : main().findChildren<charts::ChartsWindow*>()) {
@@ -205,20 +212,25 @@ void calculateElsewhere(const QString& path, const calc::CalculationInput& input
     QVERIFY(std::holds_alternative<calc::Outcome>(c));
 }
 
-// drenolit-batch on the file with one case.
-void calculateInBatch(const QString& path, const calc::CalculationInput& input, bool journal)
+// drenolit-batch on the file, one case a line, labelled as given.
+void calculateInBatch(const QString& path, const QList<std::pair<calc::CalculationInput, QString>>& cases, bool journal)
 {
     QTemporaryDir dir;
-    QFile cases(dir.filePath(QStringLiteral("расчет.csv")));
-    QVERIFY(cases.open(QIODevice::WriteOnly));
-    cases.write(batch::inputLines(input, QStringLiteral("пакет")).toUtf8());
-    cases.close();
+    QFile input(dir.filePath(QStringLiteral("расчет.csv")));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    for (const auto& [in, label] : cases) {
+        QString lines = batch::inputLines(in, label);
+        if (input.size() > 0)
+            lines = lines.mid(lines.indexOf(u'\n') + 1); // the header once
+        input.write(lines.toUtf8());
+    }
+    input.close();
     QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--database"), path};
     if (journal)
         arguments << QStringLiteral("--journal");
     QProcess batch;
     batch.setWorkingDirectory(dir.path());
-    batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), arguments << cases.fileName());
+    batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), arguments << input.fileName());
     QVERIFY(batch.waitForFinished(60000));
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
 }
@@ -395,7 +407,7 @@ void CalculationShownTest::theStartTakesTheStoredCalculation_data()
     QTest::newRow("the form again, its entry deleted") << Write::FormAgainEntryDeleted << 2;
     QTest::newRow("another desk") << Write::DeskWithEntry << 1;
     QTest::newRow("another desk without an entry") << Write::DeskWithoutEntry << 2;
-    QTest::newRow("batch with --journal") << Write::BatchWithJournal << 1;
+    QTest::newRow("batch with --journal, the program closed") << Write::BatchWithJournal << 1;
     QTest::newRow("batch without --journal writes nothing") << Write::BatchWithoutJournal << 0;
 }
 
@@ -414,6 +426,10 @@ void CalculationShownTest::theStartTakesTheStoredCalculation()
     };
     rename(names[1]);
     const calc::CalculationInput other = test::calculationExample(d.territory(), d.kind(), true);
+    // Two cases in the batch: the start shows the one written last.
+    const QList<std::pair<calc::CalculationInput, QString>> cases{
+        {other, QStringLiteral("первый")},
+        {test::calculationExample(d.territory(), d.kind()), QStringLiteral("последний")}};
     switch (write) {
     case Write::FormAgain:
     case Write::FormAgainEntryDeleted:
@@ -430,13 +446,20 @@ void CalculationShownTest::theStartTakesTheStoredCalculation()
         calculateElsewhere(d.databasePath(), other, write == Write::DeskWithEntry);
         break;
     case Write::BatchWithJournal:
+        break; // below, while the program is closed: writing the journal opens the file itself
     case Write::BatchWithoutJournal:
-        calculateInBatch(d.databasePath(), other, write == Write::BatchWithJournal);
+        // Calculates on a copy of the file, the program open meanwhile.
+        calculateInBatch(d.databasePath(), cases, false);
         break;
     }
-    rename(names[2]);
-    d.restart();
+    d.restart([&] {
+        if (write == Write::BatchWithJournal)
+            calculateInBatch(d.databasePath(), cases, true);
+        rename(names[2]);
+    });
     QCOMPARE(d.cell(0, QStringLiteral("NAME")), names[2]); // the stored results as the tables give them
+    if (write == Write::BatchWithJournal)
+        QCOMPARE(d.main().calculationShown().label, QStringLiteral("последний"));
 
     const Outputs o = d.outputs();
     for (int i = 0; i < names.size(); ++i)

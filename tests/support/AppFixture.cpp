@@ -37,10 +37,12 @@ void AppFixture::start()
         m_main = std::make_unique<TForm1>(m_options);
 }
 
-void AppFixture::restart()
+void AppFixture::restart(const std::function<void()>& whileClosed)
 {
     m_program.reset();
     m_main.reset();
+    if (whileClosed)
+        whileClosed();
     start();
 }
 

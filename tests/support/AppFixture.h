@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace drenolit {
@@ -35,8 +36,9 @@ public:
     ~AppFixture();
     Q_DISABLE_COPY_MOVE(AppFixture)
 
-    // Ends the windows and starts them again on the same copy, as the next start of the program.
-    void restart();
+    // Ends the windows and starts them again on the same copy, as the next start of the program;
+    // `whileClosed` runs in between, as another program run while this one is closed.
+    void restart(const std::function<void()>& whileClosed = {});
 
     const TestDatabase& database() const { return m_database; }
     TForm1& main() const;
