@@ -16,10 +16,12 @@
 #include "input/TForm2.h"
 #include "journal/Capture.h"
 #include "journal/Snapshot.h"
+#include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
 #include "support/CalculationExample.h"
+#include "support/FirebirdServer.h"
 #include "support/UiRecordingTest.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -39,6 +41,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,21 +206,47 @@ private:
     test::AppFixture m_app;
 };
 
-// Another desk: a connection of its own to the same file, calculating as the input form does, or
-// as an older version did, without a journal entry.
-void calculateElsewhere(const QString& path, const calc::CalculationInput& input, bool kept = true)
+// Another desk: a connection of its own to the same database, calculating as the input form does,
+// or as an older version did, without a journal entry.
+void calculateElsewhere(const ConnectionSettings& where, const calc::CalculationInput& input, bool kept = true)
 {
-    Database db(test::settingsFor(path));
+    Database db(where);
     calc::CalculationStatements statements(db);
     const calc::Computation c = calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write,
                                           kept ? journal::keeper(db, input) : calc::BeforeCommit{});
     QVERIFY(std::holds_alternative<calc::Outcome>(c));
 }
 
-// drenolit-batch on the file, one case a line, labelled as given.
-void calculateInBatch(const QString& path, const QList<std::pair<calc::CalculationInput, QString>>& cases, bool journal)
+void calculateElsewhere(const QString& path, const calc::CalculationInput& input, bool kept = true)
+{
+    calculateElsewhere(test::settingsFor(path), input, kept);
+}
+
+// A desk's drenolit.ini in `folder`.
+void writeSettings(const QString& folder, const ConnectionSettings& s)
+{
+    QSettings ini(QDir(folder).filePath(ConnectionSettings::defaultFileName()), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Database"));
+    ini.setValue(QStringLiteral("Database"), s.database);
+    ini.setValue(QStringLiteral("User"), s.user);
+    ini.setValue(QStringLiteral("Password"), s.password);
+}
+
+// One statement on a connection of its own.
+QString execOn(const ConnectionSettings& where, const QString& sql)
+{
+    Database db(where);
+    QSqlDatabase connection = db.connection();
+    QSqlQuery q(connection);
+    return q.exec(sql) ? QString() : q.lastError().text();
+}
+
+// drenolit-batch on the database, one case a line, labelled as given.
+void calculateInBatch(const ConnectionSettings& where, const QList<std::pair<calc::CalculationInput, QString>>& cases,
+                      bool journal)
 {
     QTemporaryDir dir;
+    writeSettings(dir.path(), where);
     QFile input(dir.filePath(QStringLiteral("расчет.csv")));
     QVERIFY(input.open(QIODevice::WriteOnly));
     for (const auto& [in, label] : cases) {
@@ -225,7 +256,7 @@ void calculateInBatch(const QString& path, const QList<std::pair<calc::Calculati
         input.write(lines.toUtf8());
     }
     input.close();
-    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--database"), path};
+    QStringList arguments{QStringLiteral("--quiet")};
     if (journal)
         arguments << QStringLiteral("--journal");
     QProcess batch;
@@ -233,6 +264,22 @@ void calculateInBatch(const QString& path, const QList<std::pair<calc::Calculati
     batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), arguments << input.fileName());
     QVERIFY(batch.waitForFinished(60000));
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+}
+
+void calculateInBatch(const QString& path, const QList<std::pair<calc::CalculationInput, QString>>& cases, bool journal)
+{
+    calculateInBatch(test::settingsFor(path), cases, journal);
+}
+
+void sameOutputs(const Outputs& after, const Outputs& before)
+{
+    QCOMPARE(after.rtf, before.rtf);
+    QCOMPARE(after.xml, before.xml);
+    QCOMPARE(after.pdf, before.pdf);
+    QCOMPARE(after.workbook, before.workbook);
+    QCOMPARE(after.csv, before.csv);
+    QCOMPARE(after.charts, before.charts);
+    QCOMPARE(after.clipboard, before.clipboard);
 }
 
 } // namespace
@@ -253,6 +300,7 @@ private Q_SLOTS:
     void aRestartPrintsTheSame();
     void theStartTakesTheStoredCalculation_data();
     void theStartTakesTheStoredCalculation();
+    void twoDesksOnAServer();
 };
 
 // Desk B calculates the same kind of enterprise with other inputs on the same database: desk A's
@@ -289,14 +337,9 @@ void CalculationShownTest::anotherDeskChangesNothing()
     }
 
     QCOMPARE(a.grid(), grid);
-    const Outputs after = a.outputs();
-    QCOMPARE(after.rtf, before.rtf);
-    QCOMPARE(after.xml, before.xml);
-    QCOMPARE(after.pdf, before.pdf);
-    QCOMPARE(after.workbook, before.workbook);
-    QCOMPARE(after.csv, before.csv);
-    QCOMPARE(after.charts, before.charts);
-    QCOMPARE(after.clipboard, before.clipboard);
+    sameOutputs(a.outputs(), before);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(a.grid(), grid);
 }
 
@@ -375,14 +418,7 @@ void CalculationShownTest::aRestartPrintsTheSame()
     d.calculate();
     const Outputs calculated = d.outputs();
     d.restart();
-    const Outputs started = d.outputs();
-    QCOMPARE(started.rtf, calculated.rtf);
-    QCOMPARE(started.xml, calculated.xml);
-    QCOMPARE(started.pdf, calculated.pdf);
-    QCOMPARE(started.workbook, calculated.workbook);
-    QCOMPARE(started.csv, calculated.csv);
-    QCOMPARE(started.charts, calculated.charts);
-    QCOMPARE(started.clipboard, calculated.clipboard);
+    sameOutputs(d.outputs(), calculated);
 }
 
 // What wrote the stored calculation after the desk's first one, and which name the outputs print
@@ -464,6 +500,60 @@ void CalculationShownTest::theStartTakesTheStoredCalculation()
     const Outputs o = d.outputs();
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(o.holding(names[i]), i == shown ? everyOutput : QStringList());
+}
+
+// Two desks on one database of a Firebird server: desk A is the program, desk B the batch with
+// --journal and then a connection calculating as the input form does. A's grid and outputs stay
+// A's while B writes, until A calculates again; A's next start shows the last calculation in the
+// database, B's.
+void CalculationShownTest::twoDesksOnAServer()
+{
+    test::FirebirdServer server;
+    if (!server.isRunning())
+        QSKIP(qPrintable(QStringLiteral("сервер Firebird не запускается: ") + server.failure()));
+    Desk a;
+    const ConnectionSettings shared = server.settings(a.databasePath());
+    a.restart([&] { writeSettings(QFileInfo(a.databasePath()).absolutePath(), shared); });
+    QCOMPARE(a.main().database().settings().database, shared.database);
+
+    a.calculate();
+    const QString code = a.cell(0, QStringLiteral("SUBS_CODE"));
+    const QList<QStringList> grid = a.grid();
+    const Outputs before = a.outputs();
+    const QString renamed = QStringLiteral("Вещество после расчета стола А");
+    QCOMPARE(execOn(shared, QStringLiteral("UPDATE DirWater SET name = '%1' WHERE code1 = '%2'").arg(renamed, code)),
+             QString());
+    const calc::CalculationInput other = test::calculationExample(a.territory(), a.kind(), true);
+    calculateInBatch(shared, {{other, QStringLiteral("стол Б")}}, true);
+    QCOMPARE(a.grid(), grid);
+    sameOutputs(a.outputs(), before);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A calculates again: its own new calculation, with the name as it is now.
+    a.calculate();
+    const int own = a.main().calculationShown().id;
+    QVERIFY(own != 0);
+    QCOMPARE(a.cell(0, QStringLiteral("NAME")), renamed);
+    QCOMPARE(a.outputs().holding(renamed), everyOutput);
+    const QList<QStringList> ownGrid = a.grid();
+
+    calculateElsewhere(shared, other);
+    QCOMPARE(a.main().calculationShown().id, own);
+    QCOMPARE(a.grid(), ownGrid);
+
+    a.restart();
+    std::optional<journal::Snapshot> newest;
+    {
+        Database b(shared);
+        QSqlDatabase connection = b.connection();
+        newest = journal::newest(connection);
+    }
+    QVERIFY(newest && newest->id != own);
+    QCOMPARE(a.main().calculationShown().id, newest->id);
+    QVERIFY(a.grid() != ownGrid);
+    QCOMPARE(a.cell(0, QStringLiteral("MASSA")),
+             newest->results.first().at(static_cast<int>(reports::ResultField::Massa)));
 }
 
 int main(int argc, char** argv)
