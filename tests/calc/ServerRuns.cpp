@@ -53,8 +53,12 @@ QString storedFingerprint(Database& db)
                                QStringLiteral("select * from temp where id = 1")}) {
         Statement s(db, testStatement(sql, true));
         s.open();
+        // The entry the record names differs from database to database: ServerTest checks it apart.
+        const int entry = s.fieldIndex(QStringLiteral("journal_id"));
         for (int r = 0; r < s.rowCount(); ++r) {
             for (int f = 0; f < s.fieldCount(); ++f) {
+                if (f == entry)
+                    continue;
                 hash.addData(s.text(r, f).toUtf8());
                 hash.addData(QByteArrayView("|"));
             }

@@ -176,6 +176,16 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
         journal::read(connection, entryOf.at(test::serverRunLabel(log.value(log.rowCount() - 1, 0).toInt(),
                                                                   log.value(log.rowCount() - 1, 1).toInt())));
     ASSERT_TRUE(last.has_value());
+    {
+        Statement stored(db, StatementDef{StatementId::KindPollutants,
+                                          QStringLiteral("test"),
+                                          QStringLiteral("stored"),
+                                          true,
+                                          QStringLiteral("select journal_id from temp where id = 1"),
+                                          {}});
+        stored.open();
+        EXPECT_EQ(stored.value(0, 0).toInt(), last->id) << "the calculation record names another entry";
+    }
     journal::Snapshot now;
     now.computedKind = last->computedKind;
     const calc::CalculationInput lastInput =
