@@ -2,6 +2,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/CoefficientTables.h"
+#include "calc/InputFields.h"
 #include "calc/Validation.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
@@ -14,19 +15,20 @@ namespace {
 
 using Input = calc::CalculationInput;
 
-// The check boxes and the edits a column goes to.
-const std::pair<Column, bool Input::*> flagColumns[] = {
-    {Column::SpecUchet, &Input::specific},        {Column::PhonovUchet, &Input::background},
-    {Column::WithinLimits, &Input::withinLimits}, {Column::Quarterly, &Input::quarterly},
-    {Column::Ruch, &Input::manualVolumes},
-};
-const std::pair<Column, QString Input::*> numberColumns[] = {
-    {Column::S, &Input::S},     {Column::Spall, &Input::Spall},     {Column::Sp, &Input::Sp},
-    {Column::Mtv, &Input::mtv}, {Column::Vozvrat, &Input::vozvrat}, {Column::Q, &Input::q},
-    {Column::Np, &Input::Np},   {Column::Vd, &Input::Vd},           {Column::Vt, &Input::Vt},
-    {Column::Vp, &Input::Vp},   {Column::Kq, &Input::Kq},           {Column::Kt, &Input::Kt},
-    {Column::Hd, &Input::Hd},   {Column::Ht, &Input::Ht},
-};
+// The input a column goes to.
+const calc::InputField& inputOf(Column column)
+{
+    const calc::InputField* input = calc::inputOfColumn(columnName(column));
+    Q_ASSERT(input);
+    return *input;
+}
+
+// The check boxes and the numbers, each in the order they are read: the first bad one is named.
+const Column flagColumns[] = {Column::SpecUchet, Column::PhonovUchet, Column::WithinLimits, Column::Quarterly,
+                              Column::Ruch};
+const Column numberColumns[] = {Column::S,  Column::Spall, Column::Sp, Column::Mtv, Column::Vozvrat,
+                                Column::Q,  Column::Np,    Column::Vd, Column::Vt,  Column::Vp,
+                                Column::Kq, Column::Kt,    Column::Hd, Column::Ht};
 
 QStringList firstFields(Statement& statement, const QString& parameter)
 {
@@ -305,8 +307,8 @@ std::optional<Refusal> readChoices(const ColumnValues& values, calc::Calculation
 {
     if (auto r = readConcentration(values, in))
         return r;
-    for (const auto& [column, member] : flagColumns) {
-        if (auto r = readFlag(values, column, in.*member))
+    for (const Column column : flagColumns) {
+        if (auto r = readFlag(values, column, in.*(inputOf(column).flag)))
             return r;
     }
     return readPeriod(values, in);
@@ -315,11 +317,12 @@ std::optional<Refusal> readChoices(const ColumnValues& values, calc::Calculation
 std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& in)
 {
     bool coefficientsTyped = false;
-    for (const auto& [column, member] : numberColumns) {
+    for (const Column column : numberColumns) {
         if (const std::optional<QString>& v = value(values, column)) {
-            in.*member = typedNumber(*v);
+            QString& number = in.*(inputOf(column).text);
+            number = typedNumber(*v);
             // The calculation would refuse the text too, but without saying whose it is.
-            if (!number::parseDecimal(in.*member))
+            if (!number::parseDecimal(number))
                 return refusal("bad-number", QStringLiteral("«%1» не является числом").arg(*v), QString(), {column});
             coefficientsTyped = coefficientsTyped || column == Column::Kq || column == Column::Kt ||
                                 column == Column::Hd || column == Column::Ht;
@@ -352,17 +355,17 @@ std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Refe
 
 QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& in)
 {
-    QList<std::pair<Column, QString>> out{
-        {Column::ObjType, in.territoryType}, {Column::ObjName, in.enterpriseKind},
-        {Column::Subj, in.region},           {Column::SubjName, in.city},
-        {Column::Conc, in.conc()},           {Column::QYear, in.year},
-        {Column::Quarter, in.quarter},
-    };
-    for (const auto& [column, member] : flagColumns)
-        out.append({column, in.*member ? QStringLiteral("1") : QStringLiteral("0")});
-    for (const auto& [column, member] : numberColumns)
-        out.append({column, in.*member});
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<std::pair<Column, QString>> out;
+    for (int c = static_cast<int>(Column::Case) + 1; c < columnCount; ++c) {
+        const auto column = static_cast<Column>(c);
+        if (column == Column::Conc) {
+            out.append({column, in.conc()});
+            continue;
+        }
+        const calc::InputField& input = inputOf(column);
+        out.append(
+            {column, input.flag ? (in.*(input.flag) ? QStringLiteral("1") : QStringLiteral("0")) : in.*(input.text)});
+    }
     return out;
 }
 

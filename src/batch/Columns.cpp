@@ -1,44 +1,47 @@
 #include "batch/Columns.h"
 
+#include "calc/InputFields.h"
+
 namespace drenolit::batch {
 
 namespace {
 
+// The name of a column is the calculation record's field (calc::inputFields() has the input it
+// goes to); case is the label of a line.
 struct ColumnDef final
 {
     Column column;
     const char16_t* name;
-    const char16_t* edit; // the input form's edit, or nullptr
 };
 
 constexpr std::array<ColumnDef, columnCount> definitions{{
-    {Column::Case, u"case", nullptr},
-    {Column::ObjType, u"obj_type", nullptr},
-    {Column::ObjName, u"obj_name", nullptr},
-    {Column::Subj, u"subj", nullptr},
-    {Column::SubjName, u"subj_name", nullptr},
-    {Column::Hd, u"Hd", u"sEdit1"},
-    {Column::Ht, u"Ht", u"sEdit2"},
-    {Column::Kq, u"Kq", u"sEdit3"},
-    {Column::Kt, u"Kt", u"sEdit4"},
-    {Column::S, u"S", u"sEdit5"},
-    {Column::Spall, u"Spall", u"sEdit14"},
-    {Column::Sp, u"Sp", u"sEdit7"},
-    {Column::Mtv, u"mtv", u"sEdit11"},
-    {Column::Vozvrat, u"vozvrat", u"sEdit6"},
-    {Column::Q, u"q", u"sEdit9"},
-    {Column::Np, u"Np", u"sEdit10"},
-    {Column::Conc, u"conc", nullptr},
-    {Column::SpecUchet, u"spec_uchet", nullptr},
-    {Column::PhonovUchet, u"phonov_uchet", nullptr},
-    {Column::WithinLimits, u"within_limits", nullptr},
-    {Column::Quarterly, u"Quarterly", nullptr},
-    {Column::QYear, u"QYear", u"sEdit15"},
-    {Column::Quarter, u"quarter", nullptr},
-    {Column::Ruch, u"ruch", nullptr},
-    {Column::Vd, u"Vd", u"sEdit8"},
-    {Column::Vt, u"Vt", u"sEdit12"},
-    {Column::Vp, u"Vp", u"sEdit13"},
+    {Column::Case, u"case"},
+    {Column::ObjType, u"obj_type"},
+    {Column::ObjName, u"obj_name"},
+    {Column::Subj, u"subj"},
+    {Column::SubjName, u"subj_name"},
+    {Column::Hd, u"Hd"},
+    {Column::Ht, u"Ht"},
+    {Column::Kq, u"Kq"},
+    {Column::Kt, u"Kt"},
+    {Column::S, u"S"},
+    {Column::Spall, u"Spall"},
+    {Column::Sp, u"Sp"},
+    {Column::Mtv, u"mtv"},
+    {Column::Vozvrat, u"vozvrat"},
+    {Column::Q, u"q"},
+    {Column::Np, u"Np"},
+    {Column::Conc, u"conc"},
+    {Column::SpecUchet, u"spec_uchet"},
+    {Column::PhonovUchet, u"phonov_uchet"},
+    {Column::WithinLimits, u"within_limits"},
+    {Column::Quarterly, u"Quarterly"},
+    {Column::QYear, u"QYear"},
+    {Column::Quarter, u"quarter"},
+    {Column::Ruch, u"ruch"},
+    {Column::Vd, u"Vd"},
+    {Column::Vt, u"Vt"},
+    {Column::Vp, u"Vp"},
 }};
 
 constexpr bool inEnumOrder()
@@ -77,11 +80,10 @@ std::optional<Column> columnByName(const QString& name)
 
 std::optional<Column> columnOfEdit(const QString& editName)
 {
-    for (const ColumnDef& d : definitions) {
-        if (d.edit && editName == QString::fromUtf16(d.edit))
-            return d.column;
-    }
-    return std::nullopt;
+    const calc::InputField* input = calc::inputOfControl(editName);
+    if (!input || (input->kind != calc::InputKind::Number && input->kind != calc::InputKind::Year))
+        return std::nullopt;
+    return columnByName(input->column);
 }
 
 } // namespace drenolit::batch

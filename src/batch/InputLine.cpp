@@ -2,6 +2,7 @@
 
 #include "batch/Columns.h"
 #include "batch/Outputs.h"
+#include "calc/InputFields.h"
 
 #include <QStringList>
 
@@ -21,64 +22,23 @@ QString number(const QString& text)
 
 QString valueOf(const calc::CalculationInput& in, const QString& label, Column column)
 {
-    switch (column) {
-    case Column::Case:
+    if (column == Column::Case)
         return label;
-    case Column::ObjType:
-        return in.territoryType;
-    case Column::ObjName:
-        return in.enterpriseKind;
-    case Column::Subj:
-        return in.region;
-    case Column::SubjName:
-        return in.city;
-    case Column::Hd:
-        return number(in.Hd);
-    case Column::Ht:
-        return number(in.Ht);
-    case Column::Kq:
-        return number(in.Kq);
-    case Column::Kt:
-        return number(in.Kt);
-    case Column::S:
-        return number(in.S);
-    case Column::Spall:
-        return number(in.Spall);
-    case Column::Sp:
-        return number(in.Sp);
-    case Column::Mtv:
-        return number(in.mtv);
-    case Column::Vozvrat:
-        return number(in.vozvrat);
-    case Column::Q:
-        return number(in.q);
-    case Column::Np:
-        return number(in.Np);
-    case Column::Conc:
-        // No button checked computes with the maximum, as the form does.
+    // No button checked computes with the maximum, as the form does.
+    if (column == Column::Conc)
         return in.conc().isEmpty() ? QStringLiteral("max") : in.conc();
-    case Column::SpecUchet:
-        return flag(in.specific);
-    case Column::PhonovUchet:
-        return flag(in.background);
-    case Column::WithinLimits:
-        return flag(in.withinLimits);
-    case Column::Quarterly:
-        return flag(in.quarterly);
-    case Column::QYear:
-        return in.year;
-    case Column::Quarter:
-        return in.quarter;
-    case Column::Ruch:
-        return flag(in.manualVolumes);
-    case Column::Vd:
-        return number(in.Vd);
-    case Column::Vt:
-        return number(in.Vt);
-    case Column::Vp:
-        return number(in.Vp);
+    const calc::InputField* input = calc::inputOfColumn(columnName(column));
+    Q_ASSERT(input);
+    switch (input->kind) {
+    case calc::InputKind::Flag:
+        return flag(in.*(input->flag));
+    case calc::InputKind::Number:
+        return number(in.*(input->text));
+    case calc::InputKind::Pick:
+    case calc::InputKind::Year:
+        break;
     }
-    return {};
+    return in.*(input->text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "input/TForm2.h"
 
 #include "calc/CoefficientTables.h"
+#include "calc/InputFields.h"
 #include "calc/Validation.h"
 #include "input/CalculationRun.h"
 #include "input/KeyPressFilter.h"
@@ -14,6 +15,7 @@
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -357,37 +359,17 @@ Statement& TForm2::statement(StatementId id) const
 InputValues TForm2::values() const
 {
     InputValues v;
-    v.territoryType = m_sComboBox8->currentText();
-    v.enterpriseKind = m_sComboBox9->currentText();
-    v.concMax = m_sRadioButton6->isChecked();
-    v.concMed = m_sRadioButton7->isChecked();
-    v.concMin = m_sRadioButton5->isChecked();
-    v.specific = m_sCheckBox2->isChecked();
-    v.background = m_sCheckBox6->isChecked();
-    v.withinLimits = m_sCheckBox4->isChecked();
-    v.quarterly = m_sCheckBox5->isChecked();
-    v.year = m_sEdit15->text();
-    v.quarter = m_sComboBox4->currentText();
-    v.manualVolumes = m_sCheckBox1->isChecked();
-    v.S = m_sEdit5->text();
-    v.Spall = m_sEdit14->text();
-    v.Sp = m_sEdit7->text();
-    v.vozvrat = m_sEdit6->text();
-    v.mtv = m_sEdit11->text();
-    v.Vd = m_sEdit8->text();
-    v.Vt = m_sEdit12->text();
-    v.Vp = m_sEdit13->text();
-    v.q = m_sEdit9->text();
-    v.Np = m_sEdit10->text();
-    v.region = m_sComboBox2->currentText();
-    v.city = m_sComboBox1->currentText();
-    v.q20 = m_sComboBox6->currentText();
-    v.zone = m_sComboBox7->currentText();
-    v.Kq = m_sEdit3->text();
-    v.Kt = m_sEdit4->text();
-    v.Hd = m_sEdit1->text();
-    v.Ht = m_sEdit2->text();
-    v.autoFill = m_sCheckBox3->isChecked();
+    for (const calc::InputField& f : calc::inputFields()) {
+        auto* control = findChild<QWidget*>(f.control);
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button && f.flag)
+            v.*(f.flag) = button->isChecked();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control); edit && f.text)
+            v.*(f.text) = edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(control); list && f.text)
+            v.*(f.text) = list->currentText();
+        else
+            throw Error(QStringLiteral("TForm2: поле «%1» не найдено").arg(f.control));
+    }
     return v;
 }
 
@@ -762,12 +744,10 @@ void TForm2::loadValues(const InputValues& v)
 
     m_sEdit15->setText(v.year);
     pick(m_sComboBox4, v.quarter);
-    const std::pair<QLineEdit*, const QString*> edits[] = {
-        {m_sEdit5, &v.S},  {m_sEdit14, &v.Spall}, {m_sEdit7, &v.Sp},  {m_sEdit6, &v.vozvrat}, {m_sEdit11, &v.mtv},
-        {m_sEdit8, &v.Vd}, {m_sEdit12, &v.Vt},    {m_sEdit13, &v.Vp}, {m_sEdit9, &v.q},       {m_sEdit10, &v.Np},
-        {m_sEdit3, &v.Kq}, {m_sEdit4, &v.Kt},     {m_sEdit1, &v.Hd},  {m_sEdit2, &v.Ht}};
-    for (const auto& [edit, text] : edits)
-        edit->setText(*text);
+    for (const calc::InputField& f : calc::inputFields()) {
+        if (f.kind == calc::InputKind::Number)
+            editNamed(f.control)->setText(v.*(f.text));
+    }
     pick(m_sComboBox6, v.q20);
     pick(m_sComboBox7, v.zone);
 }

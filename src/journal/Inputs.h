@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalculationInput.h"
+#include "calc/InputFields.h"
 #include "journal/Snapshot.h"
 
 #include <QList>
@@ -8,15 +9,9 @@
 
 namespace drenolit::journal {
 
-// An input of the form as the journal keeps it: its key and the caption shown for it.
-struct InputField final
-{
-    QString key;
-    QString caption;
-};
-
-// Every input of the form, in the form's order.
-const QList<InputField>& inputFields();
+// Every input of the form, in the form's order: its key and the caption shown for it.
+using calc::InputField;
+using calc::inputFields;
 
 // The caption of an input, a coefficient or a volume by its key; the key itself when unknown.
 QString caption(const QString& key);
