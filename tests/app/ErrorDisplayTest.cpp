@@ -146,9 +146,10 @@ void ErrorDisplayTest::escapingErrorIsShownWithItsText()
             throw std::out_of_range("out of range");
         throw 42;
     });
-    button.show();
     {
+        // Showing makes the button's weak reference count, which the escaping frames keep held.
         const EscapeOnPurpose escape;
+        button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
     }
 

@@ -308,11 +308,11 @@ TEST(Catalogue, OwnersAndParameters)
             named << p.name;
         EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
     }
-    // Every SQL text of the program is here: the windows' own, the calculation's one-row write-back
-    // and the batch's look-ups and lists.
-    const QMap<QString, int> expected{{QStringLiteral("TForm1"), 3},
+    // Every SQL text of the program is here: the windows' own (with the start's read of the stored
+    // entry), the calculation's one-row write-back and its stored entry, and the batch's look-ups and lists.
+    const QMap<QString, int> expected{{QStringLiteral("TForm1"), 4},
                                       {QStringLiteral("TForm2"), 22},
-                                      {QStringLiteral("calc"), 1},
+                                      {QStringLiteral("calc"), 2},
                                       {QStringLiteral("batch"), 5}};
     EXPECT_EQ(owners, expected);
     EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
