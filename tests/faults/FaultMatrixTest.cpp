@@ -88,14 +88,36 @@ QStringList stored(const QString& path)
             db,
             StatementDef{StatementId::KindPollutants, QStringLiteral("test"), QStringLiteral("stored"), true, sql, {}});
         s.open();
+        // The entry the record names is new with every calculation: storedEntry() checks it.
+        const int entry = s.fieldIndex(QStringLiteral("journal_id"));
         for (int r = 0; r < s.rowCount(); ++r) {
             QStringList cells;
-            for (int f = 0; f < s.fieldCount(); ++f)
-                cells << s.text(r, f);
+            for (int f = 0; f < s.fieldCount(); ++f) {
+                if (f != entry)
+                    cells << s.text(r, f);
+            }
             all << cells.join(u'|');
         }
     }
     return all;
+}
+
+// The journal entry the calculation record names, and the newest entry of the journal.
+std::pair<QString, QString> storedEntry(const QString& path)
+{
+    ConnectionSettings settings;
+    settings.database = path;
+    settings.password = password;
+    Database db(settings);
+    Statement s(db, StatementDef{StatementId::KindPollutants,
+                                 QStringLiteral("test"),
+                                 QStringLiteral("entry"),
+                                 true,
+                                 QStringLiteral("select (select journal_id from temp where id = 1), "
+                                                "(select max(id) from journal) from rdb$database"),
+                                 {}});
+    s.open();
+    return {s.text(0, 0), s.text(0, 1)};
 }
 
 bool holdsFile(qint64 pid, const QString& path)
@@ -465,6 +487,9 @@ void FaultMatrixTest::sigtermDuringCalculation()
         const QStringList now = stored(file.path());
         QVERIFY2(now == first || now == second, "a mixture of two calculations");
         QVERIFY2(now == (holdsSecond ? first : second), "the calculation OK finished is not stored");
+        const auto [named, newest] = storedEntry(file.path());
+        QVERIFY(!newest.isEmpty());
+        QCOMPARE(named, newest);
         holdsSecond = now == second;
     }
 }
