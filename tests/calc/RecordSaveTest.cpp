@@ -157,6 +157,7 @@ TEST_F(SavedRecord, HoldsEveryColumnOfAComputedCalculation)
         {"quarter", "2"},
         {"within_limits", "0"},
         {"ruch", "0"},
+        {"journal_id", ""}, // the record's write alone names no journal entry
     };
     EXPECT_EQ(record.fieldCount(), static_cast<int>(std::size(expected)));
     for (const auto& [column, value] : expected)
