@@ -28,8 +28,6 @@ struct InputField final
     InputKind kind = InputKind::Pick;
     QString CalculationInput::*text = nullptr; // Pick, Number and Year
     bool CalculationInput::*flag = nullptr;    // Flag
-
-    QString textOf(const CalculationInput& in) const { return text ? in.*text : QString(); }
 };
 
 // Every input, in the order of the input form (the journal keeps and shows them so).
