@@ -98,4 +98,14 @@ const InputField* inputOfControl(const QString& control)
     return nullptr;
 }
 
+QString controlOf(QString CalculationInput::*text)
+{
+    for (const InputField& f : inputFields()) {
+        if (f.text == text)
+            return f.control;
+    }
+    Q_ASSERT(false);
+    return {};
+}
+
 } // namespace drenolit::calc

@@ -36,5 +36,7 @@ const QList<InputField>& inputFields();
 // The input of a record field or batch column (case ignored), of a form control; nullptr for none.
 const InputField* inputOfColumn(const QString& column);
 const InputField* inputOfControl(const QString& control);
+// The form control of a text input.
+QString controlOf(QString CalculationInput::*text);
 
 } // namespace drenolit::calc

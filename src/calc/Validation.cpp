@@ -1,5 +1,6 @@
 #include "calc/Validation.h"
 
+#include "calc/InputFields.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 
@@ -61,19 +62,15 @@ void captureSharedValues(const CalculationInput& in, CalcState& state)
     state.vozvrat = number::toDecimalOrZero(in.vozvrat);
 }
 
-struct Field final
-{
-    const QString* text;
-    const char* edit;
-};
-
 // A pasted "-5" or a number too large for a double would run through every formula.
-std::optional<ValidationFailure> firstNegativeOrInfinite(std::initializer_list<Field> fields)
+// The numbers in the order they are checked: the first bad one is highlighted.
+std::optional<ValidationFailure> firstNegativeOrInfinite(const CalculationInput& in,
+                                                         std::initializer_list<QString CalculationInput::*> numbers)
 {
-    for (const Field& f : fields) {
-        const double value = number::toDecimalOrZero(*f.text);
+    for (QString CalculationInput::*member : numbers) {
+        const double value = number::toDecimalOrZero(in.*member);
         if (!std::isfinite(value) || value < 0)
-            return fieldFailure(QString::fromLatin1(f.edit));
+            return fieldFailure(controlOf(member));
     }
     return std::nullopt;
 }
@@ -100,17 +97,10 @@ std::optional<ValidationFailure> checkComputedMode(const CalculationInput& in)
         return fieldFailure(QStringLiteral("sEdit14"));
     if (climateMissing(in))
         return climateFailure(incorrectData);
-    if (auto failure = firstNegativeOrInfinite({{&in.S, "sEdit5"},
-                                                {&in.Sp, "sEdit7"},
-                                                {&in.Spall, "sEdit14"},
-                                                {&in.vozvrat, "sEdit6"},
-                                                {&in.mtv, "sEdit11"},
-                                                {&in.q, "sEdit9"},
-                                                {&in.Np, "sEdit10"},
-                                                {&in.Kq, "sEdit3"},
-                                                {&in.Kt, "sEdit4"},
-                                                {&in.Hd, "sEdit1"},
-                                                {&in.Ht, "sEdit2"}}))
+    if (auto failure = firstNegativeOrInfinite(
+            in, {&CalculationInput::S, &CalculationInput::Sp, &CalculationInput::Spall, &CalculationInput::vozvrat,
+                 &CalculationInput::mtv, &CalculationInput::q, &CalculationInput::Np, &CalculationInput::Kq,
+                 &CalculationInput::Kt, &CalculationInput::Hd, &CalculationInput::Ht}))
         return failure;
     // "0,0" is not missing, but the share of impervious surfaces would divide by it.
     if (number::toDecimal(in.S) == 0.0)
@@ -141,13 +131,9 @@ std::optional<ValidationFailure> checkManualMode(const CalculationInput& in)
 {
     if (climateMissing(in))
         return climateFailure(QStringLiteral("Необходимо ввести данные для расчета"));
-    return firstNegativeOrInfinite({{&in.Vd, "sEdit8"},
-                                    {&in.Vt, "sEdit12"},
-                                    {&in.Vp, "sEdit13"},
-                                    {&in.Kq, "sEdit3"},
-                                    {&in.Kt, "sEdit4"},
-                                    {&in.Hd, "sEdit1"},
-                                    {&in.Ht, "sEdit2"}});
+    return firstNegativeOrInfinite(in, {&CalculationInput::Vd, &CalculationInput::Vt, &CalculationInput::Vp,
+                                        &CalculationInput::Kq, &CalculationInput::Kt, &CalculationInput::Hd,
+                                        &CalculationInput::Ht});
 }
 
 } // namespace
