@@ -20,10 +20,14 @@ constexpr int pollutants = 100;
 
 struct Prepared final
 {
-    Prepared()
+    // Without the version check the file refuses older programs by (data/upgrades/050), to tell its cost.
+    explicit Prepared(bool versionCheck = true)
     {
         if (!file.isValid() || !test::ManyPollutants::addTo(file, pollutants).isEmpty())
             throw std::runtime_error("database copy");
+        if (!versionCheck && (!file.exec(QStringLiteral("DROP TRIGGER concentration_newer_database")).isEmpty() ||
+                              !file.exec(QStringLiteral("DROP TRIGGER temp_newer_database")).isEmpty()))
+            throw std::runtime_error("version check");
     }
 
     static ConnectionSettings settingsFor(const test::TestDatabase& f)
@@ -56,6 +60,20 @@ void BM_RunOneTransaction(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same run on a file without the check of the program's version: the check's cost is one
+// context look-up and one read of schema_version per row written.
+void BM_RunOneTransactionWithoutVersionCheck(benchmark::State& state)
+{
+    Prepared p(false);
+    bool second = false;
+    for (auto _ : state) {
+        const calc::Computation c = calc::run(p.db, p.input(second), CalcState{}, p.statements.source());
+        benchmark::DoNotOptimize(c.index());
+        second = !second;
+    }
+}
+BENCHMARK(BM_RunOneTransactionWithoutVersionCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The write-back as it was: the kind's rows, and per row four updates, each committed on its own.
 void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
