@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace drenolit;
 
@@ -74,6 +75,38 @@ void BM_RunOneTransactionWithoutVersionCheck(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunOneTransactionWithoutVersionCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The result rows of one calculation written and rolled back (no commit, so no wait for the disk),
+// with and without the version check: what the check costs per row, apart from the disk's noise.
+void BM_ResultRowsWritten(benchmark::State& state)
+{
+    Prepared p(state.range(0) != 0);
+    Statement& key = p.statements.statement(StatementId::KindKey);
+    key.setText(QStringLiteral("onam"), test::ManyPollutants::kindName());
+    key.open();
+    const int kind = key.fieldInteger(QStringLiteral("obj_id"));
+    Statement& rows = p.statements.statement(StatementId::KindPollutants);
+    rows.setInteger(QStringLiteral("oid"), kind);
+    rows.open();
+    std::vector<int> pollutants;
+    for (; !rows.eof(); rows.next())
+        pollutants.push_back(rows.fieldInteger(QStringLiteral("subs_id")));
+    Statement& write = p.statements.statement(StatementId::WriteResults);
+    double mass = 1;
+    for (auto _ : state) {
+        Transaction t(p.db);
+        for (const int sid : pollutants) {
+            for (const char* field : {"nam", "pds", "tcd", "tct", "tcp", "dm", "tm", "pm"})
+                write.setFloat(QString::fromLatin1(field), mass);
+            write.setInteger(QStringLiteral("oid"), kind);
+            write.setInteger(QStringLiteral("sid"), sid);
+            write.execute();
+        }
+        mass += 1;
+    }
+    state.counters["rows"] = static_cast<double>(pollutants.size());
+}
+BENCHMARK(BM_ResultRowsWritten)->ArgName("check")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The write-back as it was: the kind's rows, and per row four updates, each committed on its own.
 void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
