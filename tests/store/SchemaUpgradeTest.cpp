@@ -109,7 +109,7 @@ public:
         return schema::storedVersion(d);
     }
 
-    // The user tables with their columns and the indexes with their columns.
+    // The user tables with their columns, the indexes with their columns, the triggers and exceptions.
     QStringList structure() const
     {
         return rows(QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
