@@ -40,8 +40,9 @@ enum class StatementId
     CityRegion = 29,
     KindList = 30,
     CityList = 31,
-    StoreEntry = 32,
-    StoredEntry = 33,
+    AnnounceVersion = 32,
+    StoreEntry = 33,
+    StoredEntry = 34,
 };
 
 enum class ParamType

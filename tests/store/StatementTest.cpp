@@ -309,11 +309,13 @@ TEST(Catalogue, OwnersAndParameters)
         EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
     }
     // Every SQL text of the program is here: the windows' own (with the start's read of the stored
-    // entry), the calculation's one-row write-back and its stored entry, and the batch's look-ups and lists.
+    // entry), the calculation's one-row write-back and its stored entry, the batch's look-ups and lists,
+    // and the connection's announcement of its version.
     const QMap<QString, int> expected{{QStringLiteral("TForm1"), 4},
                                       {QStringLiteral("TForm2"), 22},
                                       {QStringLiteral("calc"), 2},
-                                      {QStringLiteral("batch"), 5}};
+                                      {QStringLiteral("batch"), 5},
+                                      {QStringLiteral("store"), 1}};
     EXPECT_EQ(owners, expected);
     EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
 }
