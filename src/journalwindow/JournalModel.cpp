@@ -2,6 +2,8 @@
 
 #include "journal/List.h"
 
+#include <QFont>
+
 namespace drenolit {
 
 JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent)
@@ -13,6 +15,13 @@ void JournalModel::setEntries(QList<journal::Summary> entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
+    endResetModel();
+}
+
+void JournalModel::setInSummaries(QSet<int> ids)
+{
+    beginResetModel();
+    m_inSummaries = std::move(ids);
     endResetModel();
 }
 
@@ -40,6 +49,17 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         if (column == journal::Column::TotalVolume || column == journal::Column::Pollutants)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::FontRole:
+        if (m_inSummaries.contains(s.id)) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (m_inSummaries.contains(s.id))
+            return QStringLiteral("Входит в сохраненную сводку");
         return {};
     default:
         return {};

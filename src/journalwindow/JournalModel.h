@@ -3,6 +3,7 @@
 #include "journal/Snapshot.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QSortFilterProxyModel>
 
 namespace drenolit {
@@ -17,6 +18,9 @@ public:
     Q_DISABLE_COPY_MOVE(JournalModel)
 
     void setEntries(QList<journal::Summary> entries);
+    // Entries some kept summary holds: shown in italics, with a tooltip.
+    void setInSummaries(QSet<int> ids);
+    bool inSummary(int row) const { return m_inSummaries.contains(m_entries.at(row).id); }
     const QList<journal::Summary>& entries() const { return m_entries; }
     const journal::Summary& entry(int row) const { return m_entries.at(row); }
 
@@ -27,6 +31,7 @@ public:
 
 private:
     QList<journal::Summary> m_entries;
+    QSet<int> m_inSummaries;
 };
 
 // The list filtered by a text found in any column (case ignored) and by one period.

@@ -10,6 +10,8 @@
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "summary/KeptSummary.h"
+#include "summarywindow/SummaryWindow.h"
 #include "widgets/Handler.h"
 
 #include <QAction>
@@ -110,6 +112,7 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     auto* load = button(this, buttons, QStringLiteral("journalLoad"), QStringLiteral("В форму ввода"));
     auto* compare = button(this, buttons, QStringLiteral("journalCompare"), QStringLiteral("Сравнить"));
     auto* label = button(this, buttons, QStringLiteral("journalLabel"), QStringLiteral("Метка…"));
+    auto* summaryButton = button(this, buttons, QStringLiteral("journalSummary"), QStringLiteral("Сводка"));
     auto* remove = button(this, buttons, QStringLiteral("journalDelete"), QStringLiteral("Удалить"));
     auto* exportList = button(this, buttons, QStringLiteral("journalExport"), QStringLiteral("Экспорт списка"));
     buttons->addStretch(1);
@@ -135,6 +138,10 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     ui::connectHandler(compare, &QPushButton::clicked, this, &JournalWindow::compare);
     ui::connectHandler(label, &QPushButton::clicked, this, &JournalWindow::editLabel);
     ui::connectHandler(remove, &QPushButton::clicked, this, &JournalWindow::deleteEntries);
+    QAction* summaryAction = makeSummaryAction(this);
+    addAction(summaryAction);
+    ui::connectHandler(summaryAction, &QAction::triggered, this, &JournalWindow::summarise);
+    connect(summaryButton, &QPushButton::clicked, summaryAction, &QAction::trigger);
     ui::connectHandler(exportList, &QPushButton::clicked, this, &JournalWindow::exportList);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -155,6 +162,7 @@ void JournalWindow::refresh()
 {
     QSqlDatabase db = m_db.connection();
     m_model->setEntries(journal::list(db));
+    m_model->setInSummaries(summary::entriesInSummaries(db));
 
     const QString period = m_period->currentIndex() > 0 ? m_period->currentText() : QString();
     QStringList periods;
@@ -301,13 +309,33 @@ void JournalWindow::deleteEntries()
         ui::showMessage(QStringLiteral("Выберите в списке расчеты, которые нужно удалить."), this);
         return;
     }
-    if (ui::ask(QStringLiteral("Удалить из журнала %1? Восстановить их будет нельзя.")
-                    .arg(calculations(static_cast<int>(ids.size()))),
-                this) != ui::Answer::Yes)
-        return;
     QSqlDatabase db = m_db.connection();
+    const QSet<int> inSummaries = summary::entriesInSummaries(db);
+    const auto kept =
+        static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](int id) { return inSummaries.contains(id); }));
+    QString question = QStringLiteral("Удалить из журнала %1? Восстановить их будет нельзя.")
+                           .arg(calculations(static_cast<int>(ids.size())));
+    if (kept > 0)
+        question +=
+            QStringLiteral("\nИз них в сохраненных сводках: %1. Сводки сохранят свои числа, но открыть эти расчеты "
+                           "из журнала будет нельзя.")
+                .arg(calculations(kept));
+    if (ui::ask(question, this) != ui::Answer::Yes)
+        return;
     journal::remove(db, ids);
     refresh();
+}
+
+void JournalWindow::summarise()
+{
+    const QList<int> ids = selectedIds();
+    if (ids.isEmpty()) {
+        ui::showMessage(QStringLiteral("Выберите в списке расчеты для сводки: площадки одного периода или кварталы "
+                                       "одного года."),
+                        this);
+        return;
+    }
+    openSummary(this, m_db, ids);
 }
 
 void JournalWindow::exportList()

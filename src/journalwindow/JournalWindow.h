@@ -53,6 +53,7 @@ private:
     void compare();
     void editLabel();
     void deleteEntries();
+    void summarise();
     void exportList();
     void updateCount();
 

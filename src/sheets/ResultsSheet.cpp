@@ -73,6 +73,18 @@ public:
                                numberFormatOf(format));
     }
 
+    // A number in bold with the digits of its text; a text that is no number in bold as it is.
+    void writeBoldCell(lxw_worksheet* sheet, int row, int column, const QString& text)
+    {
+        const QString format = numberFormat(text);
+        if (format.isEmpty()) {
+            writeText(sheet, row, column, text, m_bold);
+            return;
+        }
+        worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), *number::parseDecimal(text),
+                               numberFormatOf(QStringLiteral("b:") + format));
+    }
+
     void writeText(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format = nullptr)
     {
         worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), format);
@@ -92,7 +104,11 @@ private:
         if (found != m_numbers.constEnd())
             return found.value();
         lxw_format* f = workbook_add_format(m_book);
-        format_set_num_format(f, format.toLatin1().constData());
+        // "b:0.00" is the bold one of "0.00".
+        const bool bold = format.startsWith(QStringLiteral("b:"));
+        format_set_num_format(f, format.mid(bold ? 2 : 0).toLatin1().constData());
+        if (bold)
+            format_set_bold(f);
         m_numbers.insert(format, f);
         return f;
     }
@@ -227,6 +243,57 @@ QByteArray resultsCsv(const reports::ShownCalculation& shown)
     for (int v = 0; v < volumeLabels.size(); ++v)
         lines << csvCell(volumeLabels.at(v)) + u';' + csvCell(shown.volumes.value(v));
     return QByteArrayLiteral("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+void writeTablesXlsx(const QString& path, const QList<TableSheet>& sheets)
+{
+    const QString failed = QStringLiteral("Не удалось записать файл «%1»: %2");
+    QTemporaryFile temporary(QDir(QDir::tempPath()).filePath(QStringLiteral("drenolit-XXXXXX.xlsx")));
+    if (!temporary.open())
+        throw Error(failed.arg(path, temporary.errorString()));
+    temporary.close();
+    {
+        Workbook book(temporary.fileName());
+        if (!book.isValid())
+            throw Error(failed.arg(path, QStringLiteral("не удалось создать книгу")));
+        for (const TableSheet& t : sheets) {
+            // A sheet name holds no []:*?/\ and at most 31 characters.
+            QString name = t.name;
+            for (QChar& c : name)
+                if (QStringLiteral("[]:*?/\\").contains(c))
+                    c = u'_';
+            lxw_worksheet* sheet = book.addSheet(name.left(31));
+            const int columns = static_cast<int>(t.header.size());
+            book.writeText(sheet, 0, 0, t.title, book.boldFormat());
+            for (int c = 0; c < columns; ++c) {
+                worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), c == 1 ? 40 : c == 0 ? 10 : 18, nullptr);
+                book.writeText(sheet, 1, c, t.header[c], book.titleFormat());
+            }
+            worksheet_freeze_panes(sheet, 2, 2);
+            for (int r = 0; r < t.rows.size(); ++r) {
+                const QStringList& row = t.rows[r];
+                for (int c = 0; c < row.size(); ++c) {
+                    if (row[c].isEmpty())
+                        continue;
+                    if (c < t.firstNumber)
+                        book.writeText(sheet, r + 2, c, row[c]);
+                    else if (t.boldLast && c == columns - 1)
+                        book.writeBoldCell(sheet, r + 2, c, row[c]);
+                    else
+                        book.writeCell(sheet, r + 2, c, row[c]);
+                }
+            }
+        }
+        const QString error = book.close();
+        if (!error.isEmpty())
+            throw Error(failed.arg(path, error));
+    }
+    QFile written(temporary.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        throw Error(failed.arg(path, written.errorString()));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    reports::writeFile(path, bytes);
 }
 
 } // namespace drenolit::sheets

@@ -1,0 +1,54 @@
+#include "summarywindow/SummaryOutputs.h"
+
+#include "print/SummaryDocument.h"
+#include "reports/ReportFiles.h"
+#include "sheets/ResultsSheet.h"
+#include "store/ConnectionSettings.h"
+#include "summary/SummaryViews.h"
+
+namespace drenolit {
+
+namespace {
+
+QString pathFor(const summary::Table& table, const QString& extension)
+{
+    reports::makeReportsFolder();
+    return reports::reportsFilePath(summary::fileStem(table) + extension);
+}
+
+} // namespace
+
+QString saveSummaryPdf(const summary::Table& table)
+{
+    const QString path = pathFor(table, QStringLiteral(".pdf"));
+    print::writeSummaryPdf(path, table, print::ReportSettings::load(ConnectionSettings::defaultFileName()));
+    return path;
+}
+
+QString saveSummaryXlsx(const summary::Table& table)
+{
+    QList<sheets::TableSheet> tables;
+    const QString heading = summary::heading(table);
+    for (const summary::View& v : summary::views(table)) {
+        sheets::TableSheet s;
+        s.name = v.title.section(u',', 0, 0);
+        s.title = heading + QStringLiteral(": ") + v.title;
+        s.header = v.header;
+        s.rows = v.rows;
+        s.firstNumber = summary::View::firstNumber;
+        s.boldLast = true;
+        tables << s;
+    }
+    const QString path = pathFor(table, QStringLiteral(".xlsx"));
+    sheets::writeTablesXlsx(path, tables);
+    return path;
+}
+
+QString saveSummaryCsv(const summary::Table& table)
+{
+    const QString path = pathFor(table, QStringLiteral(".csv"));
+    reports::writeFile(path, summary::csv(table));
+    return path;
+}
+
+} // namespace drenolit
