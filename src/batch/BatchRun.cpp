@@ -3,6 +3,7 @@
 #include "batch/CaseInput.h"
 #include "batch/CaseResult.h"
 #include "batch/CsvInput.h"
+#include "batch/GroupSummary.h"
 #include "batch/Journal.h"
 #include "batch/Outputs.h"
 #include "calc/Calculation.h"
@@ -284,6 +285,12 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
         outputs.push_back(xlsxOutput(o.xlsx));
     if (!o.reports.isEmpty())
         outputs.push_back(reportsOutput(o.reports));
+    GroupSummary* groups = nullptr;
+    if (!o.summary.isEmpty()) {
+        auto summary = std::make_unique<GroupSummary>(o.summary);
+        groups = summary.get();
+        outputs.push_back(std::move(summary));
+    }
 
     Progress progress(err, console.errIsTerminal && !o.quiet);
     int cases = 0;
@@ -313,9 +320,15 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     }
 
     progress.clear();
+    if (groups) {
+        for (const QString& note : groups->notes())
+            err << note << Qt::endl;
+        for (const QString& refusal : groups->refusals())
+            err << refusal << Qt::endl;
+    }
     if (!o.quiet)
         err << QStringLiteral("Рассчитано строк: %1 из %2.").arg(cases - refused).arg(cases) << Qt::endl;
-    return refused > 0 ? SomeRefused : AllCalculated;
+    return refused > 0 || (groups && !groups->refusals().isEmpty()) ? SomeRefused : AllCalculated;
 }
 
 } // namespace
@@ -326,7 +339,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     QStringList inputs;
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
-        {u"--json", &Options::json},         {u"--reports", &Options::reports},
+        {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--summary", &Options::summary},
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
@@ -382,7 +395,7 @@ QString helpText()
     return QStringLiteral(
         "Использование:\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-        "                 [--reports ПАПКА] [--journal] [--quiet] ВХОД.csv\n"
+        "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] ВХОД.csv\n"
         "\n"
         "Пакетный расчет Дренолита без окон: каждая строка файла ВХОД.csv — один расчет, который\n"
         "проверяется и рассчитывается так же, как по кнопке «OK» формы ввода исходных данных.\n"
@@ -404,6 +417,7 @@ QString helpText()
         "  Quarterly, QYear, quarter  квартальный расчет (0 или 1), год, квартал (1-4)\n"
         "  ruch, Vd, Vt, Vp         ruch=1: объемы стока дождевых, талых и поливомоечных вод, м3,\n"
         "                           берутся как заданы\n"
+        "  group                    группа расчетов для сводки (--summary)\n"
         "Недостающий столбец или пустая ячейка — значение новой формы ввода: концентрации max,\n"
         "учет специфических и фоновых веществ 1, год 2011, площади 1, q 1,2, остальное 0.\n"
         "\n"
@@ -420,6 +434,12 @@ QString helpText()
         "  --journal                записать каждый успешный расчет, как кнопка «OK», и добавить его\n"
         "                           в журнал расчетов (одной транзакцией на расчет)\n"
         "  --quiet                  без строки хода расчета и итога\n"
+        "  --summary ФАЙЛ           сводка по группам (столбец group входного файла): по строке на группу\n"
+        "                           и вещество group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V,\n"
+        "                           массы — суммы масс расчетов группы, объемы — суммы объемов;\n"
+        "                           книга Excel, если имя оканчивается на .xlsx. Группа, в которой\n"
+        "                           годовые и квартальные расчеты или кварталы разных лет, не\n"
+        "                           складывается: она называется в стандартном потоке ошибок, код 1\n"
         "  --help                   эта справка\n"
         "\n"
         "Коды завершения: 0 — рассчитаны все строки; 1 — часть строк отклонена (сообщение формы ввода\n"

@@ -26,6 +26,7 @@ struct Options final
     QString json;
     QString reports; // folder
     QString input;   // "-": standard input
+    QString summary; // --summary: the sums of every group
     bool journal = false;
     bool quiet = false;
     bool help = false;
