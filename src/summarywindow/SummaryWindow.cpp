@@ -1,6 +1,6 @@
 #include "summarywindow/SummaryWindow.h"
 
-#include "journal/Snapshot.h"
+#include "journal/Many.h"
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -118,13 +118,12 @@ SummaryWindow::~SummaryWindow() = default;
 bool SummaryWindow::showEntries(const QList<int>& journalIds)
 {
     QSqlDatabase db = m_db.connection();
+    const QList<journal::Snapshot> kept = journal::readResults(db, journalIds);
+    if (kept.size() < journalIds.size())
+        throw Error(QStringLiteral("Расчет удален из журнала с другого рабочего места. Обновите список."));
     QList<summary::Entry> entries;
-    for (int id : journalIds) {
-        const std::optional<journal::Snapshot> s = journal::read(db, id);
-        if (!s)
-            throw Error(QStringLiteral("Расчет удален из журнала с другого рабочего места. Обновите список."));
-        entries << summary::entryOf(*s);
-    }
+    for (const journal::Snapshot& s : kept)
+        entries << summary::entryOf(s);
     const summary::Period period = summary::periodOf(entries);
     if (!period.complete() &&
         ui::ask(period.missingText() + QStringLiteral(" Показать сумму за имеющиеся кварталы (%1)?").arg(period.text()),
@@ -164,7 +163,6 @@ void SummaryWindow::display(summary::Table table)
         m_note->setText(notes.join(u'\n'));
     }
     setWindowTitle(m_table.name.isEmpty() ? QStringLiteral("Сводка") : QStringLiteral("Сводка — ") + m_table.name);
-    m_view->resizeRowsToContents();
 }
 
 void SummaryWindow::requireTable() const

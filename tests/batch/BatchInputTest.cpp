@@ -108,7 +108,7 @@ TEST(CsvInput, AHeaderItCannotUseStopsTheRun)
         {"case;obj_name;площадь\n", "В файле «in.csv» неизвестный столбец «площадь». Допустимые столбцы: case, "
                                     "obj_type, obj_name, subj, subj_name, Hd, Ht, Kq, Kt, S, Spall, Sp, mtv, "
                                     "vozvrat, q, Np, conc, spec_uchet, phonov_uchet, within_limits, Quarterly, "
-                                    "QYear, quarter, ruch, Vd, Vt, Vp."},
+                                    "QYear, quarter, ruch, Vd, Vt, Vp, group."},
         {"case;S;s\n", "В файле «in.csv» столбец «s» указан дважды."},
         {"case;\xCF\xEB\xEE\xF9\xE0\xE4\xFC\n", "Файл «in.csv» не в кодировке UTF-8: сохраните его как «CSV UTF-8»."},
     };

@@ -263,7 +263,7 @@ TEST_F(BatchRunTest, HelpAndQuietness)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(help.out).contains(
         u("drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-          "                 [--reports ПАПКА] [--journal] [--quiet] ВХОД.csv")));
+          "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] ВХОД.csv")));
 
     // Not a terminal: no progress line; quiet: not even the total.
     const test::BatchRun loud = run(twoCases);
