@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace drenolit;
 using namespace drenolit::reference;
@@ -52,6 +53,14 @@ QSqlQuery prepared(QSqlDatabase db, const char* sql)
     if (!q.prepare(QString::fromLatin1(sql)))
         qFatal("%s", qPrintable(Database::errorText(q.lastError())));
     return q;
+}
+
+// The peak resident memory of the process so far, in MB.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // The big database, made once per run; each benchmark that writes works on its own copy.
@@ -267,8 +276,42 @@ void BM_Import100000Concentrations(benchmark::State& state)
         });
         benchmark::DoNotOptimize(reported);
     }
+    state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Import100000Concentrations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same import from an XLSX file: read as it inflates, checked, previewed, written. The peak
+// resident memory of the process is reported; run the benchmark alone to see its own.
+void BM_ImportXlsx100000Concentrations(benchmark::State& state)
+{
+    auto dir = BigDatabase::instance().copy();
+    Database database(settingsFor(dir->filePath(QStringLiteral("BASE.FDB"))));
+    ReferenceStore store(database);
+    QHash<int, QString> names;
+    for (const KindName& k : store.kinds())
+        names.insert(k.id, k.name);
+    const QString path = dir->filePath(QStringLiteral("Концентрации.xlsx"));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        Table table = store.loadAllConcentrations();
+        for (Row& r : table.rows)
+            r.cells[conc::washing] = numberText(1000.0 * round + r.id * 0.5);
+        writeXlsx(toSheet(table, names), path, QStringLiteral("Концентрации"));
+        table = {};
+        state.ResumeTiming();
+        const PreparedImport prepared = prepareImport(Page::Concentrations, readXlsx(path), store);
+        if (!prepared.errors.isEmpty() || prepared.diff.changed.size() != size_t(kinds * pollutants)) {
+            state.SkipWithError("the import was not a full change");
+            break;
+        }
+        benchmark::DoNotOptimize(prepared.preview(names));
+        store.save({prepared.diff});
+    }
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ImportXlsx100000Concentrations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Reading a 100,000-row XLSX written by the program.
 void BM_ReadXlsx100000Rows(benchmark::State& state)

@@ -96,6 +96,7 @@ void BM_CityKq(benchmark::State& state)
     Copy c(static_cast<int>(state.range(0)));
     Statement s(*c.db, StatementId::CityKq);
     s.setText(QStringLiteral("nam"), QStringLiteral("Москва"));
+    s.setText(QStringLiteral("sub"), QStringLiteral("Московская область"));
     openRepeatedly(state, s);
 }
 

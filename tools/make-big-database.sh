@@ -122,6 +122,22 @@ BEGIN
     END
 END^
 
+/* The sequences past the ids given above, as the program's own saves would leave them (a file of
+   the previous version has no sequences and no ids: the upgrade gives them). Cities get their ids
+   from the file's own trigger. */
+EXECUTE BLOCK AS
+BEGIN
+    IF (EXISTS(SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'REF_OBJECTS_SEQ')) THEN
+        EXECUTE STATEMENT 'EXECUTE BLOCK AS DECLARE top INTEGER; BEGIN
+            top = (SELECT MAX(obj_id) FROM objects);
+            IF (top > GEN_ID(ref_objects_seq, 0)) THEN
+                top = GEN_ID(ref_objects_seq, top - GEN_ID(ref_objects_seq, 0));
+            top = (SELECT MAX(subs_id) FROM substance);
+            IF (top > GEN_ID(ref_substance_seq, 0)) THEN
+                top = GEN_ID(ref_substance_seq, top - GEN_ID(ref_substance_seq, 0));
+        END';
+END^
+
 COMMIT^
 SET TERM ; ^
 SQL

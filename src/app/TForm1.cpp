@@ -16,6 +16,7 @@
 #include "referencewindow/ReferenceWindow.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/Installation.h"
 #include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
@@ -163,6 +165,14 @@ TForm1::TForm1(StartupOptions options)
     status->setSizeGripEnabled(true);
     status->setFixedHeight(statusBarHeight);
     setStatusBar(status);
+    // The results shown keep the numbers they were calculated with; the notice says that the
+    // reference data no longer gives them, until the next calculation.
+    m_referenceChanged = new QLabel(
+        QStringLiteral("Справочники изменены после этого расчета: результаты — по прежним данным до следующего «OK»."),
+        status);
+    m_referenceChanged->setObjectName(QStringLiteral("referenceChangedLabel"));
+    status->addWidget(m_referenceChanged);
+    m_referenceChanged->hide();
 
     // Wider than designed only as far as the toolbar's added buttons need, so no caption is cut.
     resize(std::max(clientWidth, menuWidget()->sizeHint().width()), clientHeight);
@@ -225,7 +235,7 @@ void TForm1::buildToolbar()
     journalButton->setDefaultAction(journal);
     grip();
     auto* reference = button(QStringLiteral("referenceButton"), QString(), style::Icon::Settings);
-    reference->setDefaultAction(addReferenceAction(this, m_database));
+    reference->setDefaultAction(addReferenceAction(this, m_database, [this] { m_referenceChanged->show(); }));
     grip();
     const QList<QAction*> outputs = addOutputActions(*this, toolbar);
     const auto action = [&outputs](QStringView name) {
@@ -287,6 +297,7 @@ void TForm1::setWindows(const Windows& windows)
 
 void TForm1::showCalculation(const journal::Snapshot& shown)
 {
+    m_referenceChanged->hide();
     setCalculationShown(shown);
     setStoredResultsShown(false);
 }
@@ -418,7 +429,7 @@ void TForm1::sSpeedButton12Click()
 
 void TForm1::N1Click()
 {
-    if (!ui::openPath(QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"))))
+    if (!ui::openPath(installation::methodologyPath()))
         ui::showMessage(QStringLiteral("Невозможно открыть файл"));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -101,6 +102,7 @@ private:
     std::optional<journal::Snapshot> m_calculationShown;
 
     ResultsView* m_results = nullptr;
+    QLabel* m_referenceChanged = nullptr;
     QMenu* m_PopupMenu3 = nullptr;
     Windows m_windows;
 };

@@ -4,12 +4,26 @@
 #include "batch/CaseResult.h"
 #include "batch/CsvInput.h"
 #include "batch/GroupSummary.h"
+#include "batch/Interrupt.h"
 #include "batch/Journal.h"
 #include "batch/Outputs.h"
 #include "calc/Calculation.h"
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Statement.h"
+#include "store/StatementCatalogue.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cerrno>
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <unistd.h>
+#endif
+#include "store/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +55,8 @@ bool onServer(const QString& database)
 }
 
 // The settings file of the working folder, as the program reads it; failing that, the one beside
-// the database file given on the command line.
+// the database file given on the command line; with neither, an installed program's user folder,
+// where the program itself works.
 ConnectionSettings connectionSettings(const Options& o)
 {
     QString ini = ConnectionSettings::defaultFileName();
@@ -50,10 +65,40 @@ ConnectionSettings connectionSettings(const Options& o)
         if (QFileInfo::exists(beside))
             ini = beside;
     }
+    QString userFolder;
+    if (!QFileInfo::exists(ini) && o.database.isEmpty()) {
+        userFolder = installation::preparedUserFolder();
+        if (!userFolder.isEmpty())
+            ini = QDir(userFolder).filePath(ConnectionSettings::defaultFileName());
+    }
     ConnectionSettings settings = ConnectionSettings::load(ini);
     if (!o.database.isEmpty())
         settings.database = o.database;
+    else if (!userFolder.isEmpty() && !onServer(settings.database))
+        settings.database = QDir(userFolder).absoluteFilePath(settings.database);
     return settings;
+}
+
+const QString copyPrefix = QStringLiteral("drenolit-batch-");
+
+// A run killed without a chance to clean up (kill -9, a power cut) leaves its copy behind: the next
+// run removes the copies of the user's runs whose process is gone. The engine keeps a file it has
+// attached open by name, so the copy cannot be unlinked while in use.
+void removeStaleCopies()
+{
+#ifndef Q_OS_WIN
+    const QDir temp = QDir::temp();
+    const QFileInfoList folders = temp.entryInfoList({copyPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : folders) {
+        const QString rest = folder.fileName().mid(copyPrefix.size());
+        bool number = false;
+        const qint64 pid = rest.section(u'-', 0, 0).toLongLong(&number);
+        if (!number || pid <= 0 || folder.ownerId() != ::getuid() || folder.isSymLink())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(folder.filePath()).removeRecursively();
+    }
+#endif
 }
 
 // The database a run works on. Without the journal a database file is copied and the copy opened:
@@ -70,7 +115,10 @@ public:
             if (!file.isFile() || !file.isReadable())
                 throw Error(QStringLiteral("Файл базы данных «%1» не читается.").arg(native(m_name)));
             if (!writes) {
-                m_copyDir = std::make_unique<QTemporaryDir>();
+                removeStaleCopies();
+                m_copyDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
+                    copyPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+                interrupt::setCopyFolder(m_copyDir->path());
                 const QString copy = m_copyDir->filePath(QStringLiteral("BASE.FDB"));
                 if (!m_copyDir->isValid() || !QFile::copy(settings.database, copy))
                     throw Error(QStringLiteral("Не удалось прочитать файл базы данных «%1».").arg(native(m_name)));
@@ -87,37 +135,28 @@ public:
         }
     }
 
+    ~RunDatabase()
+    {
+        m_db.reset();
+        interrupt::setCopyFolder(QString());
+    }
+
     Database& db() { return *m_db; }
     const QString& name() const { return m_name; }
+
+    // Whether the connection still answers: a statement's error on a lost connection is no
+    // refusal of the case but the end of the run.
+    bool alive()
+    {
+        QSqlQuery probe(m_db->connection());
+        return probe.exec(QStringLiteral("select 1 from rdb$database")) && probe.next();
+    }
 
 private:
     QString m_name;
     QString m_copy;
     std::unique_ptr<QTemporaryDir> m_copyDir;
     std::unique_ptr<Database> m_db;
-};
-
-// A file output written beside its target and put in place only when complete.
-class FileTarget final
-{
-public:
-    explicit FileTarget(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2").arg(native(path), m_file.errorString()));
-    }
-
-    QSaveFile& device() { return m_file; }
-
-    void commit()
-    {
-        if (!m_file.commit())
-            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
-                            .arg(native(m_file.fileName()), m_file.errorString()));
-    }
-
-private:
-    QSaveFile m_file;
 };
 
 // The progress line on a terminal's error stream, redrawn at most a few times a second.
@@ -152,7 +191,7 @@ private:
 
 Refusal fromValidation(const calc::ValidationFailure& failure)
 {
-    Refusal r{failure.headline, failure.detail, {}};
+    Refusal r{failure.headline, failure.detail, {}, QStringLiteral("form-check")};
     for (const QString& edit : failure.highlighted) {
         if (const auto column = columnOfEdit(edit); column && !r.columns.contains(*column))
             r.columns << *column;
@@ -165,8 +204,9 @@ Refusal fromValidation(const calc::ValidationFailure& failure)
 class CaseRunner final
 {
 public:
-    CaseRunner(Database& db, Journal* journal)
-        : m_db(db), m_statements(db), m_reference(db, m_statements), m_rows(db), m_journal(journal)
+    CaseRunner(RunDatabase& database, Journal* journal)
+        : m_database(database), m_db(database.db()), m_statements(m_db), m_reference(m_db, m_statements), m_rows(m_db),
+          m_journal(journal)
     {
         // A database of another program fails here rather than on every case.
         calc::CalculationInput none;
@@ -180,13 +220,19 @@ public:
         r.given = line.values;
         r.label = value(line.values, Column::Case).value_or(QString::number(line.line));
         if (!line.problem.isEmpty()) {
-            r.refusal = Refusal{QStringLiteral("Строка не прочитана: ") + line.problem, QString(), {}};
+            r.refusal = Refusal{QStringLiteral("Строка не прочитана: ") + line.problem,
+                                QString(),
+                                {},
+                                QStringLiteral("unreadable-line")};
             return r;
         }
         try {
             calculate(r);
         } catch (const Error& e) {
-            r.refusal = Refusal{e.text(), QString(), {}};
+            if (!m_database.alive())
+                throw Error(QStringLiteral("Соединение с базой данных «%1» потеряно: %2")
+                                .arg(native(m_database.name()), e.text()));
+            r.refusal = Refusal{e.text(), QString(), {}, QStringLiteral("calculation-error")};
         }
         return r;
     }
@@ -218,12 +264,19 @@ private:
                 calc::write(m_db, c.input, outcome, m_statements.source(),
                             [this, &r](const calc::Outcome& written) { m_journal->keep(m_db, r, written); });
             } catch (const Error& e) {
-                r.refusal = Refusal{QStringLiteral("Расчет не записан в журнал: ") + e.text(), QString(), {}};
+                if (!m_database.alive())
+                    throw Error(QStringLiteral("Соединение с базой данных «%1» потеряно: %2")
+                                    .arg(native(m_database.name()), e.text()));
+                r.refusal = Refusal{QStringLiteral("Расчет не записан в журнал: ") + e.text(),
+                                    QString(),
+                                    {},
+                                    QStringLiteral("journal-write")};
                 r.results.clear();
             }
         }
     }
 
+    RunDatabase& m_database;
     Database& m_db;
     calc::CalculationStatements m_statements;
     Reference m_reference;
@@ -231,25 +284,62 @@ private:
     Journal* m_journal;
 };
 
+// An output of a run and its file; one that fails is told at once and dropped, the others go on.
+struct OutputSlot final
+{
+    QString name;
+    std::unique_ptr<OutputFile> file; // none for the reports folder and the workbook
+    std::unique_ptr<Output> output;
+    bool failed = false;
+};
+
+QString inputDisplayName(const Options& o)
+{
+    return o.input == u"-" ? QStringLiteral("стандартный ввод") : native(o.input);
+}
+
+// The input file, or the console's standard input for "-".
+class InputFile final
+{
+public:
+    InputFile(const Options& o, const Console& console) : m_device(console.in)
+    {
+        if (o.input == u"-")
+            return;
+        const QString name = native(o.input);
+        const QFileInfo info(o.input);
+        if (!info.exists())
+            throw Error(QStringLiteral("Входной файл «%1» не найден.").arg(name));
+        m_file.setFileName(o.input);
+        if (info.isDir() || !m_file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Входной файл «%1» не читается: %2").arg(name, m_file.errorString()));
+        m_device = &m_file;
+    }
+
+    QIODevice& device() { return *m_device; }
+
+private:
+    QFile m_file;
+    QIODevice* m_device;
+};
+
 int calculateAll(const Options& o, const Console& console, const JournalSource& journalSource)
 {
     QTextStream& err = *console.err;
 
     // The input first: a wrong file needs no database.
-    std::unique_ptr<QFile> inputFile;
-    QIODevice* inputDevice = console.in;
-    QString inputName = QStringLiteral("стандартный ввод");
-    if (o.input != u"-") {
-        inputName = native(o.input);
-        const QFileInfo info(o.input);
-        if (!info.exists())
-            throw Error(QStringLiteral("Входной файл «%1» не найден.").arg(inputName));
-        inputFile = std::make_unique<QFile>(o.input);
-        if (info.isDir() || !inputFile->open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Входной файл «%1» не читается: %2").arg(inputName, inputFile->errorString()));
-        inputDevice = inputFile.get();
+    InputFile inputFile(o, console);
+    const std::unique_ptr<CaseSource> input = openCases(inputFile.device(), inputDisplayName(o));
+    if (!o.xlsx.isEmpty() && input->casesAtLeast() >= xlsxSheetRows()) {
+        throw Error(QStringLiteral("В файле «%1» не меньше %2 расчетов, а в листе Excel не больше %3 строк: "
+                                   "запишите результаты в CSV (--csv) или разделите входной файл.")
+                        .arg(inputDisplayName(o))
+                        .arg(input->casesAtLeast())
+                        .arg(xlsxSheetRows()));
     }
-    CsvInput input(*inputDevice, inputName);
+    std::optional<InputLine> line = input->next();
+    if (!line)
+        throw Error(QStringLiteral("В файле «%1» нет расчетов: только строка заголовка.").arg(inputDisplayName(o)));
 
     const QString noJournal = QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
                                              "Запустите расчет без --journal.");
@@ -267,95 +357,215 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     std::optional<Transaction> reads;
     if (!journal)
         reads.emplace(database.db());
-    CaseRunner runner(database.db(), journal.get());
+    CaseRunner runner(database, journal.get());
 
-    std::vector<std::unique_ptr<FileTarget>> files;
-    std::vector<std::unique_ptr<Output>> outputs;
-    const auto fileFor = [&files](const QString& path) -> QIODevice& {
-        files.push_back(std::make_unique<FileTarget>(path));
-        return files.back()->device();
-    };
-    if (o.csv.isEmpty())
-        outputs.push_back(csvOutput(*console.out, QStringLiteral("стандартный вывод")));
-    else
-        outputs.push_back(csvOutput(fileFor(o.csv), native(o.csv)));
-    if (!o.json.isEmpty())
-        outputs.push_back(jsonOutput(fileFor(o.json), native(o.json)));
-    if (!o.xlsx.isEmpty())
-        outputs.push_back(xlsxOutput(o.xlsx));
+    // The reports first: a report that is not written is told in the case's status.
+    std::vector<OutputSlot> outputs;
     if (!o.reports.isEmpty())
-        outputs.push_back(reportsOutput(o.reports));
-    GroupSummary* groups = nullptr;
+        outputs.push_back({native(o.reports), nullptr, reportsOutput(o.reports)});
+    const QString csv = o.csv.isEmpty() ? QStringLiteral("-") : o.csv;
+    {
+        auto file = openOutputFile(csv, *console.out);
+        const bool bom = o.bom || (csv != u"-" && csv.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+        auto output = csvOutput(file->device(), csv == u"-" ? QStringLiteral("стандартный вывод") : native(csv), bom);
+        outputs.push_back({native(csv), std::move(file), std::move(output)});
+    }
+    if (!o.json.isEmpty()) {
+        auto file = openOutputFile(o.json, *console.out);
+        auto output = jsonOutput(file->device(), native(o.json));
+        outputs.push_back({native(o.json), std::move(file), std::move(output)});
+    }
+    if (!o.xlsx.isEmpty())
+        outputs.push_back({native(o.xlsx), nullptr, xlsxOutput(o.xlsx)});
+    std::optional<std::size_t> groupsAt;
     if (!o.summary.isEmpty()) {
-        auto summary = std::make_unique<GroupSummary>(o.summary);
-        groups = summary.get();
-        outputs.push_back(std::move(summary));
+        const bool workbook = o.summary.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        std::unique_ptr<OutputFile> file = workbook ? nullptr : openOutputFile(o.summary, *console.out);
+        auto output =
+            std::make_unique<GroupSummary>(workbook ? o.summary : QString(), file ? &file->device() : nullptr);
+        groupsAt = outputs.size();
+        outputs.push_back({native(o.summary), std::move(file), std::move(output)});
     }
 
     Progress progress(err, console.errIsTerminal && !o.quiet);
+    bool outputFailed = false;
+    const auto failed = [&](OutputSlot& slot, const Error& e) {
+        slot.failed = true;
+        slot.output.reset();
+        slot.file.reset();
+        outputFailed = true;
+        progress.clear();
+        err << programName << ": " << e.text() << Qt::endl;
+    };
     int cases = 0;
     int refused = 0;
-    while (const std::optional<InputLine> line = input.next()) {
-        const CaseResult result = runner.run(*line);
+    for (; line && !interrupt::received(); line = input->next()) {
+        CaseResult result = runner.run(*line);
         ++cases;
-        if (!result.calculated()) {
+        for (OutputSlot& slot : outputs) {
+            if (slot.failed)
+                continue;
+            try {
+                if (const QString problem = slot.output->write(result); !problem.isEmpty())
+                    result.reportProblem = problem;
+            } catch (const Error& e) {
+                failed(slot, e);
+            }
+        }
+        if (!result.calculated() || !result.reportProblem.isEmpty()) {
             ++refused;
             progress.clear();
             err << QStringLiteral("Строка %1 («%2»): %3")
                        .arg(result.line)
-                       .arg(result.label, refusalText(*result.refusal))
+                       .arg(result.label, result.refusal ? refusalText(*result.refusal)
+                                                         : QStringLiteral("отчет не записан: ") + result.reportProblem)
                 << Qt::endl;
         }
-        for (const auto& output : outputs)
-            output->write(result);
         progress.update(cases, refused);
     }
-    for (const auto& output : outputs)
-        output->finish();
-    for (const auto& file : files)
-        file->commit();
-    if (o.csv.isEmpty() && console.out->isOpen()) {
-        if (auto* out = qobject_cast<QFile*>(console.out); out && !out->flush())
-            throw Error(QStringLiteral("Не удалось записать стандартный вывод: %1").arg(out->errorString()));
-    }
-
     progress.clear();
-    if (groups) {
-        for (const QString& note : groups->notes())
+
+    const int signal = interrupt::received();
+    if (signal && !o.partial) {
+        // Nothing is put in place as if it were complete; the files stay as they were.
+        err << QStringLiteral("Расчет прерван сигналом %1 после %2 строк; результаты не записаны "
+                              "(--partial записывает рассчитанное).")
+                   .arg(interrupt::name(signal))
+                   .arg(cases)
+            << Qt::endl;
+        return interrupt::exitCode(signal);
+    }
+    for (OutputSlot& slot : outputs) {
+        if (slot.failed)
+            continue;
+        try {
+            slot.output->finish();
+            if (slot.file)
+                slot.file->commit();
+        } catch (const Error& e) {
+            failed(slot, e);
+        }
+    }
+    if (signal) {
+        err << QStringLiteral("Расчет прерван сигналом %1: результаты неполные, в них первые %2 строк.")
+                   .arg(interrupt::name(signal))
+                   .arg(cases)
+            << Qt::endl;
+        return interrupt::exitCode(signal);
+    }
+    bool groupRefused = false;
+    if (groupsAt && outputs[*groupsAt].output) {
+        const auto& groups = static_cast<const GroupSummary&>(*outputs[*groupsAt].output);
+        for (const QString& note : groups.notes())
             err << note << Qt::endl;
-        for (const QString& refusal : groups->refusals())
+        for (const QString& refusal : groups.refusals())
             err << refusal << Qt::endl;
+        groupRefused = !groups.refusals().isEmpty();
     }
     if (!o.quiet)
         err << QStringLiteral("Рассчитано строк: %1 из %2.").arg(cases - refused).arg(cases) << Qt::endl;
-    return refused > 0 || (groups && !groups->refusals().isEmpty()) ? SomeRefused : AllCalculated;
+    if (outputFailed)
+        return Failed;
+    return refused > 0 || groupRefused ? SomeRefused : AllCalculated;
 }
 
+// The lists a script builds its input from, as CSV with the columns' names for a header.
+int list(const Options& o, const Console& console)
+{
+    const std::pair<const char16_t*, StatementId> listings[] = {
+        {u"kinds", StatementId::KindList},
+        {u"cities", StatementId::CityList},
+        {u"regions", StatementId::Regions},
+    };
+    StatementId id = StatementId::Regions;
+    for (const auto& [name, statement] : listings) {
+        if (o.list == QString::fromUtf16(name))
+            id = statement;
+    }
+    RunDatabase database(connectionSettings(o), false);
+    Transaction reads(database.db());
+    Statement statement(database.db(), id);
+    statement.open();
+    // The statement's fields are the input's columns of the same names.
+    QByteArray text = statement.fieldNames()
+                          .join(u';')
+                          .toLower()
+                          .replace(QStringLiteral("objtype"), QStringLiteral("obj_type"))
+                          .toUtf8() +
+                      '\n';
+    for (; !statement.eof(); statement.next()) {
+        QStringList fields;
+        for (const QString& field : statement.fieldNames())
+            fields << csvField(statement.fieldText(field).trimmed());
+        text += fields.join(u';').toUtf8() + '\n';
+    }
+    auto out = openOutputFile(QStringLiteral("-"), *console.out);
+    if (out->device().write(text) != text.size())
+        throw Error(QStringLiteral("Не удалось записать стандартный вывод: %1").arg(out->device().errorString()));
+    out->commit();
+    return AllCalculated;
+}
+
+// The header with every column and a case that calculates, for a script or a spreadsheet to start from.
+QString templateText()
+{
+    ColumnValues example;
+    const std::pair<Column, const char16_t*> values[] = {
+        {Column::Case, u"Пример 1"},   {Column::ObjName, u"Нефтебаза"},
+        {Column::SubjName, u"Москва"}, {Column::S, u"10"},
+        {Column::Spall, u"5"},         {Column::Sp, u"2"},
+        {Column::Mtv, u"0"},           {Column::Vozvrat, u"0"},
+        {Column::Q, u"1,2"},           {Column::Np, u"100"},
+        {Column::Conc, u"max"},        {Column::SpecUchet, u"1"},
+        {Column::PhonovUchet, u"1"},   {Column::WithinLimits, u"0"},
+        {Column::Quarterly, u"0"},     {Column::QYear, u"2011"},
+        {Column::Ruch, u"0"},
+    };
+    for (const auto& [column, text] : values)
+        example[static_cast<std::size_t>(column)] = QString::fromUtf16(text);
+    QStringList row;
+    for (const auto& v : example)
+        row << v.value_or(QString());
+    return columnNames().join(u';') + u'\n' + row.join(u';') + u'\n';
+}
 } // namespace
 
 std::variant<Options, QString> parseArguments(const QStringList& arguments)
 {
     Options o;
     QStringList inputs;
+    QStringList seen;
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
-        {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--summary", &Options::summary},
+        {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--list", &Options::list},
+        {u"--summary", &Options::summary},
+    };
+    const std::pair<const char16_t*, bool Options::*> flags[] = {
+        {u"--journal", &Options::journal}, {u"--quiet", &Options::quiet},     {u"--help", &Options::help},
+        {u"-h", &Options::help},           {u"--version", &Options::version}, {u"--template", &Options::templ},
+        {u"--bom", &Options::bom},         {u"--partial", &Options::partial},
+    };
+    // A script that gives an option twice means one of them by mistake: which one is not guessed.
+    const auto once = [&seen](const QString& option) -> std::optional<QString> {
+        const QString key = option == u"-h" ? QStringLiteral("--help") : option;
+        if (seen.contains(key))
+            return QStringLiteral("параметр %1 указан дважды").arg(key);
+        seen << key;
+        return std::nullopt;
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == u"--help" || a == u"-h") {
-            o.help = true;
-            continue;
-        }
-        if (a == u"--journal") {
-            o.journal = true;
-            continue;
-        }
-        if (a == u"--quiet") {
-            o.quiet = true;
-            continue;
-        }
         bool matched = false;
+        for (const auto& [name, member] : flags) {
+            if (a == QString::fromUtf16(name)) {
+                if (auto repeated = once(a))
+                    return *repeated;
+                o.*member = true;
+                matched = true;
+            }
+        }
+        if (matched)
+            continue;
         for (const auto& [name, member] : valued) {
             const QString option = QString::fromUtf16(name);
             QString text;
@@ -370,6 +580,8 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
             }
             if (text.isEmpty())
                 return QStringLiteral("после %1 нужно указать значение").arg(option);
+            if (auto repeated = once(option))
+                return *repeated;
             o.*member = text;
             matched = true;
             break;
@@ -380,13 +592,20 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
             return QStringLiteral("неизвестный параметр «%1»").arg(a);
         inputs << a;
     }
-    if (o.help)
+    if (o.help || o.version || o.templ)
         return o;
+    if (!o.list.isEmpty()) {
+        if (o.list != u"kinds" && o.list != u"cities" && o.list != u"regions")
+            return QStringLiteral("после --list нужно указать kinds, cities или regions, указано «%1»").arg(o.list);
+        return o;
+    }
     if (inputs.isEmpty())
         return QStringLiteral("не указан входной файл ВХОД.csv");
     if (inputs.size() > 1)
         return QStringLiteral("указано несколько входных файлов: %1").arg(inputs.join(QStringLiteral(", ")));
     o.input = inputs.first();
+    if (!o.csv.isEmpty() && o.csv == o.json)
+        return QStringLiteral("--csv и --json указывают на один файл «%1»").arg(o.csv);
     return o;
 }
 
@@ -395,13 +614,20 @@ QString helpText()
     return QStringLiteral(
         "Использование:\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-        "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] ВХОД.csv\n"
+        "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] [--bom] [--partial]\n"
+        "                 ВХОД.csv|ВХОД.json|-\n"
+        "  drenolit-batch [--database ФАЙЛ|сервер:путь] --list kinds|cities|regions\n"
+        "  drenolit-batch --template | --version | --help\n"
         "\n"
         "Пакетный расчет Дренолита без окон: каждая строка файла ВХОД.csv — один расчет, который\n"
         "проверяется и рассчитывается так же, как по кнопке «OK» формы ввода исходных данных.\n"
         "\n"
         "Входной файл: CSV в кодировке UTF-8 (с BOM или без), значения через «;», десятичная\n"
-        "запятая или точка; первая строка — названия столбцов (регистр букв не важен):\n"
+        "запятая или точка; первая строка — названия столбцов (регистр букв не важен). Значение в\n"
+        "кавычках \"...\" может содержать «;», перевод строки и кавычку (\"\"); кавычка не в начале\n"
+        "значения — обычный символ. Пустые строки и строки из одних «;» пропускаются. Вместо CSV\n"
+        "можно подать массив JSON: [{\"case\": \"a\", \"obj_name\": \"Нефтебаза\", \"S\": 10}, ...].\n"
+        "Столбцы:\n"
         "  case                     метка расчета (по умолчанию — номер строки в файле)\n"
         "  obj_type, obj_name       тип территории и тип предприятия (obj_name обязателен;\n"
         "                           без obj_type берется тип территории этого предприятия)\n"
@@ -423,28 +649,43 @@ QString helpText()
         "\n"
         "Параметры:\n"
         "  --database ФАЙЛ|сервер:путь  база данных (по умолчанию — из drenolit.ini текущей папки,\n"
-        "                           иначе BASE.FDB); по умолчанию база только читается\n"
-        "  --csv ФАЙЛ               результаты в CSV (по умолчанию — в стандартный вывод):\n"
-        "                           case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V\n"
-        "                           по строке на расчет и вещество, числа как в программе;\n"
-        "                           отклоненный расчет — одна строка с сообщением в столбце name\n"
-        "  --xlsx ФАЙЛ              те же строки в книге Excel\n"
-        "  --json ФАЙЛ              массив расчетов с исходными данными, объемами и результатами\n"
-        "  --reports ПАПКА          отчет RTF и выгрузка XML каждого расчета, имена — по метке case\n"
-        "  --journal                записать каждый успешный расчет, как кнопка «OK», и добавить его\n"
-        "                           в журнал расчетов (одной транзакцией на расчет)\n"
-        "  --quiet                  без строки хода расчета и итога\n"
-        "  --summary ФАЙЛ           сводка по группам (столбец group входного файла): по строке на группу\n"
-        "                           и вещество group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V,\n"
+        "                           иначе у установленной программы — база пользователя в\n"
+        "                           ~/.local/share/drenolit, иначе BASE.FDB текущей папки);\n"
+        "                           по умолчанию база только читается\n"
+        "  --csv ФАЙЛ               результаты в CSV (по умолчанию и для «-» — в стандартный вывод):\n"
+        "                           "
+        "case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V;status\n"
+        "                           по строке на расчет и вещество, числа как в программе; status —\n"
+        "                           ok или причина отказа; у расчета без веществ — одна строка с объемами\n"
+        "  --bom                    CSV с меткой BOM, чтобы Excel узнал UTF-8 (в файл *.csv она пишется\n"
+        "                           всегда, в стандартный вывод — только с --bom)\n"
+        "  --xlsx ФАЙЛ              те же строки в книге Excel (больше 1 048 576 строк — на следующих листах)\n"
+        "  --summary ФАЙЛ           сводка по группам (столбец group): по строке на группу и вещество\n"
+        "                           group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V,\n"
         "                           массы — суммы масс расчетов группы, объемы — суммы объемов;\n"
         "                           книга Excel, если имя оканчивается на .xlsx. Группа, в которой\n"
         "                           годовые и квартальные расчеты или кварталы разных лет, не\n"
         "                           складывается: она называется в стандартном потоке ошибок, код 1\n"
+        "  --json ФАЙЛ              массив расчетов с исходными данными, объемами, результатами, status и\n"
+        "                           кодом отказа (refusal.code)\n"
+        "  --reports ПАПКА          отчет RTF и выгрузка XML каждого расчета, имена — по метке case\n"
+        "  --journal                записать каждый успешный расчет, как кнопка «OK», и добавить его\n"
+        "                           в журнал расчетов (одной транзакцией на расчет)\n"
+        "  --partial                при прерывании (Ctrl+C, SIGTERM, SIGHUP) записать рассчитанное\n"
+        "  --quiet                  без строки хода расчета и итога\n"
+        "  --list kinds|cities|regions  типы предприятий с типом территории, города с субъектом РФ или\n"
+        "                           субъекты РФ из базы — в CSV с названиями столбцов входного файла\n"
+        "  --template               строка заголовка со всеми столбцами и пример расчета\n"
+        "  --version                версия\n"
         "  --help                   эта справка\n"
+        "Файл результатов пишется рядом и заменяет прежний только целиком; канал, устройство и «-»\n"
+        "пишутся на месте.\n"
         "\n"
-        "Коды завершения: 0 — рассчитаны все строки; 1 — часть строк отклонена (сообщение формы ввода\n"
-        "с номером строки выводится в стандартный поток ошибок и в результаты); 2 — ошибка в\n"
-        "параметрах, входной файл не найден, не читается или не подходит, база данных не открывается.\n");
+        "Коды завершения: 0 — рассчитаны все строки; 1 — часть строк отклонена или отчет расчета не\n"
+        "записан (сообщение с номером строки выводится в стандартный поток ошибок и в результаты);\n"
+        "2 — ошибка в параметрах, входной файл не найден, не читается или не подходит, база данных\n"
+        "не открывается или соединение с ней потеряно, файл результатов не записан;\n"
+        "130, 143, 129 — расчет прерван сигналом SIGINT, SIGTERM, SIGHUP.\n");
 }
 
 JournalSource programJournal()
@@ -454,9 +695,27 @@ JournalSource programJournal()
 
 int run(const Options& options, const Console& console, const JournalSource& journal)
 {
+    interrupt::install();
+    Database::setOpenAttemptHook(&interrupt::install);
     try {
-        return calculateAll(options, console, journal);
+        if (options.templ) {
+            QTextStream(console.out) << templateText() << Qt::flush;
+            return AllCalculated;
+        }
+        if (!options.list.isEmpty())
+            return list(options, console);
+        const int code = calculateAll(options, console, journal);
+        interrupt::finished();
+        return code;
     } catch (const Error& e) {
+        interrupt::finished();
+        // A signal during the attach shuts the engine down under the run: the signal is the cause.
+        if (const int signal = interrupt::received()) {
+            *console.err
+                << QStringLiteral("Расчет прерван сигналом %1; результаты не записаны.").arg(interrupt::name(signal))
+                << Qt::endl;
+            return interrupt::exitCode(signal);
+        }
         *console.err << programName << ": " << e.text() << Qt::endl;
         return Failed;
     }

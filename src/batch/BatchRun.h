@@ -27,9 +27,14 @@ struct Options final
     QString reports; // folder
     QString input;   // "-": standard input
     QString summary; // --summary: the sums of every group
+    QString list;    // kinds, cities or regions: the list instead of a run
     bool journal = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
+    bool templ = false;   // --template
+    bool bom = false;     // a byte-order mark before the CSV whatever its name
+    bool partial = false; // an interrupted run commits what was finished
 };
 
 enum ExitCode

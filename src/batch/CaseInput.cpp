@@ -40,9 +40,9 @@ QStringList firstFields(Statement& statement, const QString& parameter)
     return values;
 }
 
-Refusal refusal(const QString& headline, const QString& detail, QList<Column> columns = {})
+Refusal refusal(const char* code, const QString& headline, const QString& detail, QList<Column> columns = {})
 {
-    return {headline, detail, std::move(columns)};
+    return {headline, detail, std::move(columns), QString::fromLatin1(code)};
 }
 
 QString quoted(const QString& text)
@@ -69,6 +69,7 @@ std::optional<Refusal> readFlag(const ColumnValues& values, Column column, bool&
         flag = false;
     } else {
         return refusal(
+            "bad-flag",
             QStringLiteral("В столбце %1 допустимы только 0 и 1, указано %2").arg(columnName(column), quoted(*v)),
             QString(), {column});
     }
@@ -82,7 +83,8 @@ std::optional<Refusal> readConcentration(const ColumnValues& values, calc::Calcu
         return std::nullopt;
     const QString choice = v->toLower();
     if (choice != u"max" && choice != u"med" && choice != u"min") {
-        return refusal(QStringLiteral("В столбце conc допустимы значения min, med и max, указано %1").arg(quoted(*v)),
+        return refusal("bad-conc",
+                       QStringLiteral("В столбце conc допустимы значения min, med и max, указано %1").arg(quoted(*v)),
                        QString(), {Column::Conc});
     }
     in.concMax = choice == u"max";
@@ -101,7 +103,7 @@ std::optional<Refusal> readPeriod(const ColumnValues& values, calc::CalculationI
         // The year field holds digits only and never more than the last year.
         if (!digits || !number || *number > calc::lastYear) {
             return refusal(
-                QStringLiteral("Необходимо ввести корректные данные для расчета."),
+                "bad-year", QStringLiteral("Необходимо ввести корректные данные для расчета."),
                 QStringLiteral("Диапазон значение от %1 г. до %2 г.").arg(calc::firstYear).arg(calc::lastYear),
                 {Column::QYear});
         }
@@ -110,6 +112,7 @@ std::optional<Refusal> readPeriod(const ColumnValues& values, calc::CalculationI
     if (const std::optional<QString>& quarter = value(values, Column::Quarter)) {
         if (*quarter != u"1" && *quarter != u"2" && *quarter != u"3" && *quarter != u"4") {
             return refusal(
+                "bad-quarter",
                 QStringLiteral("В столбце quarter допустимы кварталы 1, 2, 3 и 4, указано %1").arg(quoted(*quarter)),
                 QString(), {Column::Quarter});
         }
@@ -122,21 +125,22 @@ std::optional<Refusal> pickKind(const ColumnValues& values, Reference& reference
 {
     const std::optional<QString>& kind = value(values, Column::ObjName);
     if (!kind) {
-        return refusal(QStringLiteral("Не указан тип предприятия"), QStringLiteral("Заполните столбец obj_name."),
-                       {Column::ObjName});
+        return refusal("missing-kind", QStringLiteral("Не указан тип предприятия"),
+                       QStringLiteral("Заполните столбец obj_name."), {Column::ObjName});
     }
     const QString& typeOfKind = reference.kindType(*kind);
     const std::optional<QString>& type = value(values, Column::ObjType);
     if (type && reference.kinds(*type).isEmpty()) {
-        return refusal(QStringLiteral("Неизвестный тип территории %1").arg(quoted(*type)),
+        return refusal("unknown-territory-type", QStringLiteral("Неизвестный тип территории %1").arg(quoted(*type)),
                        QStringLiteral("В базе данных нет предприятий этого типа территории."), {Column::ObjType});
     }
     if (typeOfKind.isEmpty()) {
-        return refusal(QStringLiteral("Неизвестный тип предприятия %1").arg(quoted(*kind)),
+        return refusal("unknown-kind", QStringLiteral("Неизвестный тип предприятия %1").arg(quoted(*kind)),
                        QStringLiteral("Такого типа предприятия нет в базе данных."), {Column::ObjName});
     }
     if (type && !reference.kinds(*type).contains(*kind)) {
         return refusal(
+            "kind-not-of-type",
             QStringLiteral("Тип предприятия %1 не относится к типу территории %2").arg(quoted(*kind), quoted(*type)),
             QStringLiteral("Он относится к типу территории %1.").arg(quoted(typeOfKind)),
             {Column::ObjType, Column::ObjName});
@@ -177,27 +181,35 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
     const std::optional<QString>& city = value(values, Column::SubjName);
     QString region = value(values, Column::Subj).value_or(QString());
     if (city && region.isEmpty()) {
-        region = reference.cityRegion(*city);
-        if (region.isEmpty()) {
-            return refusal(QStringLiteral("Неизвестный город %1").arg(quoted(*city)),
+        const QStringList regions = reference.cityRegions(*city);
+        if (regions.isEmpty()) {
+            return refusal("unknown-city", QStringLiteral("Неизвестный город %1").arg(quoted(*city)),
                            QStringLiteral("Такого города нет в базе данных."), {Column::SubjName});
         }
+        if (regions.size() > 1) {
+            return refusal("ambiguous-city",
+                           QStringLiteral("Город %1 есть в нескольких субъектах РФ").arg(quoted(*city)),
+                           QStringLiteral("Укажите субъект РФ: %1.").arg(regions.join(QStringLiteral(", "))),
+                           {Column::Subj, Column::SubjName});
+        }
+        region = regions.first();
     }
     if (region.isEmpty())
         return std::nullopt;
     const QStringList& cities = reference.cities(region);
     if (cities.isEmpty()) {
-        return refusal(QStringLiteral("Неизвестный субъект РФ %1").arg(quoted(region)),
+        return refusal("unknown-region", QStringLiteral("Неизвестный субъект РФ %1").arg(quoted(region)),
                        QStringLiteral("В базе данных нет городов этого субъекта."), {Column::Subj});
     }
     if (city && !cities.contains(*city)) {
-        return refusal(QStringLiteral("Город %1 не найден в субъекте РФ %2").arg(quoted(*city), quoted(region)),
+        return refusal("city-not-in-region",
+                       QStringLiteral("Город %1 не найден в субъекте РФ %2").arg(quoted(*city), quoted(region)),
                        QStringLiteral("Города этого субъекта: %1.").arg(cities.join(QStringLiteral(", "))),
                        {Column::Subj, Column::SubjName});
     }
     c.input.region = region;
     c.input.city = city ? *city : cities.first();
-    cityPicked(reference.climate(c.input.city), c);
+    cityPicked(reference.climate(c.input.region, c.input.city), c);
     listsFollowCoefficients(c.input);
     return std::nullopt;
 }
@@ -238,17 +250,18 @@ const QStringList& Reference::cities(const QString& region)
     return it->second;
 }
 
-const QString& Reference::cityRegion(const QString& city)
+const QStringList& Reference::cityRegions(const QString& city)
 {
     auto it = m_cityRegions.find(city);
     if (it == m_cityRegions.end())
-        it = m_cityRegions.emplace(city, firstFields(*m_cityRegion, city).value(0)).first;
+        it = m_cityRegions.emplace(city, firstFields(*m_cityRegion, city)).first;
     return it->second;
 }
 
-const Reference::Climate& Reference::climate(const QString& city)
+const Reference::Climate& Reference::climate(const QString& region, const QString& city)
 {
-    auto it = m_climates.find(city);
+    const std::pair<QString, QString> key{region, city};
+    auto it = m_climates.find(key);
     if (it != m_climates.end())
         return it->second;
     Climate c;
@@ -257,12 +270,13 @@ const Reference::Climate& Reference::climate(const QString& city)
         Statement& query = m_statements.statement(ids[i]);
         query.close();
         query.setText(QStringLiteral("nam"), city);
+        query.setText(QStringLiteral("sub"), region);
         query.open();
         const QString field = query.fieldNames().value(0);
         c.text[i] = query.fieldText(field);
         c.number[i] = query.fieldFloat(field);
     }
-    return m_climates.emplace(city, std::move(c)).first->second;
+    return m_climates.emplace(key, std::move(c)).first->second;
 }
 
 calc::CalculationInput formDefaults()
@@ -287,29 +301,26 @@ calc::CalculationInput formDefaults()
     return in;
 }
 
-std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference)
+std::optional<Refusal> readChoices(const ColumnValues& values, calc::CalculationInput& in)
 {
-    PreparedCase c;
-    c.input = formDefaults();
-    calc::CalculationInput& in = c.input;
-
-    if (auto r = pickKind(values, reference, in))
-        return *r;
     if (auto r = readConcentration(values, in))
-        return *r;
+        return r;
     for (const auto& [column, member] : flagColumns) {
         if (auto r = readFlag(values, column, in.*member))
-            return *r;
+            return r;
     }
-    if (auto r = readPeriod(values, in))
-        return *r;
-    if (auto r = pickPlace(values, reference, c))
-        return *r;
+    return readPeriod(values, in);
+}
 
+std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& in)
+{
     bool coefficientsTyped = false;
     for (const auto& [column, member] : numberColumns) {
         if (const std::optional<QString>& v = value(values, column)) {
             in.*member = typedNumber(*v);
+            // The calculation would refuse the text too, but without saying whose it is.
+            if (!number::parseDecimal(in.*member))
+                return refusal("bad-number", QStringLiteral("«%1» не является числом").arg(*v), QString(), {column});
             coefficientsTyped = coefficientsTyped || column == Column::Kq || column == Column::Kt ||
                                 column == Column::Hd || column == Column::Ht;
         }
@@ -319,6 +330,23 @@ std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Refe
         in.autoFill = false;
         listsFollowCoefficients(in);
     }
+    return std::nullopt;
+}
+
+std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference)
+{
+    PreparedCase c;
+    c.input = formDefaults();
+    calc::CalculationInput& in = c.input;
+
+    if (auto r = pickKind(values, reference, in))
+        return *r;
+    if (auto r = readChoices(values, in))
+        return *r;
+    if (auto r = pickPlace(values, reference, c))
+        return *r;
+    if (auto r = typeNumbers(values, in))
+        return *r;
     return c;
 }
 

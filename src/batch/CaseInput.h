@@ -29,6 +29,7 @@ struct Refusal final
     QString headline;
     QString detail;
     QList<Column> columns;
+    QString code; // the kind of refusal, stable for scripts ("unknown-city", "form-check")
 
     bool operator==(const Refusal&) const = default;
 };
@@ -48,8 +49,8 @@ public:
     const QString& kindType(const QString& kind);
     // The cities of a region, in the order the city list shows them.
     const QStringList& cities(const QString& region);
-    // The region of a city; empty when there is no such city.
-    const QString& cityRegion(const QString& city);
+    // The regions that have a city of this name; two regions may have cities of the same name.
+    const QStringList& cityRegions(const QString& city);
 
     // A city's coefficients as the auto-fill puts them into the edits and the state.
     struct Climate final
@@ -57,7 +58,7 @@ public:
         std::array<QString, 4> text;  // Kq, Kt, Ht, Hd
         std::array<double, 4> number; // the same
     };
-    const Climate& climate(const QString& city);
+    const Climate& climate(const QString& region, const QString& city);
 
 private:
     calc::CalculationStatements& m_statements;
@@ -66,8 +67,8 @@ private:
     std::map<QString, QStringList> m_kinds;
     std::map<QString, QString> m_kindTypes;
     std::map<QString, QStringList> m_cities;
-    std::map<QString, QString> m_cityRegions;
-    std::map<QString, Climate> m_climates;
+    std::map<QString, QStringList> m_cityRegions;
+    std::map<std::pair<QString, QString>, Climate> m_climates;
 };
 
 // A case as the input form would hold it after its values were entered, and the calculation
@@ -87,6 +88,11 @@ calc::CalculationInput formDefaults();
 // when only the region is given), then the explicit coefficients typed over them; numbers with a
 // decimal point take the comma. A value the form could not hold refuses the case.
 std::variant<Refusal, PreparedCase> prepareCase(const ColumnValues& values, Reference& reference);
+
+// The steps of prepareCase that need no database: the choices (concentrations, check boxes,
+// period) and the numbers typed into the edits.
+std::optional<Refusal> readChoices(const ColumnValues& values, calc::CalculationInput& input);
+std::optional<Refusal> typeNumbers(const ColumnValues& values, calc::CalculationInput& input);
 
 // The form's values by column, in the order of the columns, as a case's inputs are written out.
 QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& input);

@@ -35,6 +35,7 @@ struct CaseResult final
     ColumnValues given;                          // the line's values
     std::optional<calc::CalculationInput> input; // the form's values, once they could be filled
     std::optional<Refusal> refusal;              // set when the case was not calculated
+    QString reportProblem;                       // why its report files were not written
 
     calc::VolumeResult volumes; // texts of the main window's volume boxes
     QString title;              // results title

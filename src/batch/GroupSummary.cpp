@@ -1,11 +1,11 @@
 #include "batch/GroupSummary.h"
 
 #include "batch/CaseResult.h"
-#include "reports/ReportFiles.h"
 #include "sheets/ResultsSheet.h"
 #include "store/Error.h"
 #include "summary/Summary.h"
 
+#include <QIODevice>
 #include <map>
 
 namespace drenolit::batch {
@@ -50,20 +50,23 @@ const QStringList& summaryColumns()
     return columns;
 }
 
-GroupSummary::GroupSummary(QString path) : m_path(std::move(path)), m_groups(std::make_unique<Groups>()) {}
+GroupSummary::GroupSummary(QString xlsxPath, QIODevice* csv)
+    : m_path(std::move(xlsxPath)), m_csv(csv), m_groups(std::make_unique<Groups>())
+{}
 
 GroupSummary::~GroupSummary() = default;
 
-void GroupSummary::write(const CaseResult& result)
+QString GroupSummary::write(const CaseResult& result)
 {
     const std::optional<QString>& group = value(result.given, Column::Group);
     if (!result.calculated() || !result.input || !group || group->trimmed().isEmpty())
-        return;
+        return {};
     const QString name = group->trimmed();
     auto [at, added] = m_groups->entries.try_emplace(name);
     if (added)
         m_groups->order << name;
     at->second << entryOf(result);
+    return {};
 }
 
 void GroupSummary::finish()
@@ -95,7 +98,7 @@ void GroupSummary::finish()
         }
     }
 
-    if (m_path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+    if (!m_csv) {
         sheets::TableSheet sheet;
         sheet.name = QStringLiteral("Сводка");
         sheet.title = QStringLiteral("Сводка по группам");
@@ -115,7 +118,9 @@ void GroupSummary::finish()
     line(summaryColumns());
     for (const QStringList& row : std::as_const(rows))
         line(row);
-    reports::writeFile(m_path, text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    if (m_csv->write(bytes) != bytes.size())
+        throw Error(QStringLiteral("Не удалось записать сводку: %1").arg(m_csv->errorString()));
 }
 
 } // namespace drenolit::batch

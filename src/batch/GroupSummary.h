@@ -13,11 +13,12 @@ namespace drenolit::batch {
 class GroupSummary final : public Output
 {
 public:
-    explicit GroupSummary(QString path);
+    // A workbook at `xlsxPath`, or CSV on `csv` when the path is empty.
+    GroupSummary(QString xlsxPath, QIODevice* csv);
     ~GroupSummary() override;
     Q_DISABLE_COPY_MOVE(GroupSummary)
 
-    void write(const CaseResult& result) override;
+    QString write(const CaseResult& result) override;
     void finish() override;
 
     // The groups left out, with why; and what a group short of a quarter sums instead.
@@ -27,6 +28,7 @@ public:
 private:
     struct Groups;
     QString m_path;
+    QIODevice* m_csv = nullptr;
     std::unique_ptr<Groups> m_groups;
     QStringList m_refusals;
     QStringList m_notes;

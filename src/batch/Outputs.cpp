@@ -9,10 +9,13 @@
 #include "store/Error.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <iterator>
 
@@ -42,33 +45,30 @@ constexpr qsizetype pollutantColumnCount = std::size(pollutantColumns);
 class CsvOutput final : public Output
 {
 public:
-    CsvOutput(QIODevice& device, const QString& name) : m_device(device), m_name(name) { writeLine(tableColumns()); }
+    CsvOutput(QIODevice& device, const QString& name, bool bom) : m_device(device), m_name(name)
+    {
+        if (bom)
+            writeAll(m_device, m_name, QByteArrayLiteral("\xEF\xBB\xBF"));
+        writeLine(tableColumns());
+    }
 
-    void write(const CaseResult& result) override
+    QString write(const CaseResult& result) override
     {
         for (const QStringList& row : tableRows(result))
             writeLine(row);
+        return {};
     }
 
     void finish() override {}
 
 private:
-    static QString field(const QString& text)
-    {
-        if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-            return text;
-        QString escaped = text;
-        escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        return u'"' + escaped + u'"';
-    }
-
     void writeLine(const QStringList& values)
     {
         QString line;
         for (qsizetype i = 0; i < values.size(); ++i) {
             if (i > 0)
                 line += u';';
-            line += field(values.at(i));
+            line += csvField(values.at(i));
         }
         line += u'\n';
         writeAll(m_device, m_name, line.toUtf8());
@@ -127,11 +127,12 @@ class JsonOutput final : public Output
 public:
     JsonOutput(QIODevice& device, const QString& name) : m_device(device), m_name(name) {}
 
-    void write(const CaseResult& result) override
+    QString write(const CaseResult& result) override
     {
         writeAll(m_device, m_name,
                  (m_first ? QByteArrayLiteral("[\n  ") : QByteArrayLiteral(",\n  ")) + caseObject(result));
         m_first = false;
+        return {};
     }
 
     void finish() override
@@ -146,6 +147,9 @@ private:
         o.add(QStringLiteral("line"), c.line);
         o.add(QStringLiteral("case"), c.label);
         o.add(QStringLiteral("calculated"), c.calculated());
+        o.add(QStringLiteral("status"), c.refusal                   ? QStringLiteral("refused")
+                                        : c.reportProblem.isEmpty() ? QStringLiteral("ok")
+                                                                    : QStringLiteral("report-failed"));
 
         JsonObjectText inputs(2);
         if (c.input) {
@@ -162,6 +166,7 @@ private:
 
         if (c.refusal) {
             JsonObjectText refusal(2);
+            refusal.add(QStringLiteral("code"), c.refusal->code);
             refusal.add(QStringLiteral("message"), refusalText(*c.refusal));
             refusal.add(QStringLiteral("headline"), c.refusal->headline);
             refusal.add(QStringLiteral("detail"), c.refusal->detail);
@@ -172,6 +177,12 @@ private:
                         columns.isEmpty() ? QByteArrayLiteral("[]") : '[' + columns.join(", ") + ']');
             o.add(QStringLiteral("refusal"), refusal.text());
             return o.text();
+        }
+        if (!c.reportProblem.isEmpty()) {
+            JsonObjectText report(2);
+            report.add(QStringLiteral("code"), QStringLiteral("report-file"));
+            report.add(QStringLiteral("message"), c.reportProblem);
+            o.add(QStringLiteral("reportError"), report.text());
         }
         o.add(QStringLiteral("title"), c.title);
         o.add(QStringLiteral("territoryLine"), c.territoryLine);
@@ -209,10 +220,10 @@ public:
                 QStringLiteral("Не удалось создать папку для отчетов «%1».").arg(QDir::toNativeSeparators(folder)));
     }
 
-    void write(const CaseResult& c) override
+    QString write(const CaseResult& c) override
     {
         if (!c.calculated() || !c.input)
-            return;
+            return {};
         QString base = fileNameOf(c.label);
         // Two cases of one label each keep their files.
         if (m_used.contains(base.toLower()))
@@ -223,10 +234,17 @@ public:
         const TextRows recordRows(recordFields(), record);
         const TextRows resultRows(resultFields(), c.results);
         const QDir dir(m_folder);
-        reports::writeFile(dir.filePath(base + QStringLiteral(".rtf")),
-                           reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)),
-                                                 recordRows, resultRows, c.input->quarterly));
-        reports::writeFile(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
+        // A file that cannot be written is that case's problem; the other cases' reports go on.
+        try {
+            reports::writeFile(
+                dir.filePath(base + QStringLiteral(".rtf")),
+                reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)), recordRows,
+                                      resultRows, c.input->quarterly));
+            reports::writeFile(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
+        } catch (const Error& e) {
+            return e.text();
+        }
+        return {};
     }
 
     void finish() override {}
@@ -240,12 +258,21 @@ private:
 
 const QStringList& tableColumns()
 {
-    static const QStringList columns{QStringLiteral("case"),    QStringLiteral("code"),    QStringLiteral("name"),
-                                     QStringLiteral("massa"),   QStringLiteral("PDS"),     QStringLiteral("d_massa"),
-                                     QStringLiteral("t_massa"), QStringLiteral("p_massa"), QStringLiteral("d_conc"),
-                                     QStringLiteral("t_conc"),  QStringLiteral("p_conc"),  QStringLiteral("Vd"),
-                                     QStringLiteral("Vt"),      QStringLiteral("Vp"),      QStringLiteral("V")};
+    static const QStringList columns{
+        QStringLiteral("case"),   QStringLiteral("code"),    QStringLiteral("name"),    QStringLiteral("massa"),
+        QStringLiteral("PDS"),    QStringLiteral("d_massa"), QStringLiteral("t_massa"), QStringLiteral("p_massa"),
+        QStringLiteral("d_conc"), QStringLiteral("t_conc"),  QStringLiteral("p_conc"),  QStringLiteral("Vd"),
+        QStringLiteral("Vt"),     QStringLiteral("Vp"),      QStringLiteral("V"),       QStringLiteral("status")};
     return columns;
+}
+
+QString statusText(const CaseResult& c)
+{
+    if (c.refusal)
+        return QStringLiteral("строка %1: %2").arg(c.line).arg(refusalText(*c.refusal));
+    if (!c.reportProblem.isEmpty())
+        return QStringLiteral("отчет не записан: ") + c.reportProblem;
+    return QStringLiteral("ok");
 }
 
 QList<QStringList> tableRows(const CaseResult& c)
@@ -254,23 +281,38 @@ QList<QStringList> tableRows(const CaseResult& c)
     if (c.refusal) {
         QStringList row(tableColumns().size());
         row[0] = c.label;
-        row[2] = QStringLiteral("строка %1: %2").arg(c.line).arg(refusalText(*c.refusal));
+        row.last() = statusText(c);
         rows << row;
         return rows;
     }
-    for (const QStringList& r : c.results) {
+    const QString status = statusText(c);
+    const auto calculatedRow = [&c, &status](const QStringList* pollutant) {
         QStringList row{c.label};
         for (const ResultField f : pollutantColumns)
-            row << rowText(r, f);
-        row << c.volumes.rain << c.volumes.melt << c.volumes.washing << c.volumes.total;
-        rows << row;
-    }
+            row << (pollutant ? rowText(*pollutant, f) : QString());
+        row << c.volumes.rain << c.volumes.melt << c.volumes.washing << c.volumes.total << status;
+        return row;
+    };
+    for (const QStringList& r : c.results)
+        rows << calculatedRow(&r);
+    // A kind whose grid shows no pollutant still has its volumes.
+    if (c.results.isEmpty())
+        rows << calculatedRow(nullptr);
     return rows;
 }
 
-std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name)
+std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name, bool bom)
 {
-    return std::make_unique<CsvOutput>(device, name);
+    return std::make_unique<CsvOutput>(device, name, bom);
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString escaped = text;
+    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
 }
 
 std::unique_ptr<Output> jsonOutput(QIODevice& device, const QString& name)
@@ -285,19 +327,111 @@ std::unique_ptr<Output> reportsOutput(const QString& folder)
 
 QString fileNameOf(const QString& label)
 {
-    // File systems refuse names over 255 bytes: 100 characters leave room for the line and the
-    // extension even in Cyrillic.
-    constexpr qsizetype longest = 100;
+    // File systems take 255 bytes for a name: the label's characters up to what leaves room for
+    // " (строка N)" and the extension, never cutting a character in two.
+    constexpr qsizetype longestBytes = 255 - 30;
     QString name;
-    for (const QChar c : label.left(longest)) {
-        const bool forbidden = c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c);
-        name += forbidden ? QChar(u'_') : c;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        const bool pair = label.at(i).isHighSurrogate() && i + 1 < label.size() && label.at(i + 1).isLowSurrogate();
+        const QStringView c = QStringView(label).mid(i, pair ? 2 : 1);
+        const bool forbidden = c.size() == 1 && (c.at(0) < u' ' || c.at(0).isSurrogate() ||
+                                                 QStringLiteral("/\\:*?\"<>|").contains(c.at(0)));
+        const QString part = forbidden ? QStringLiteral("_") : c.toString();
+        bytes += part.toUtf8().size();
+        if (bytes > longestBytes)
+            break;
+        name += part;
+        i += pair ? 1 : 0;
     }
     while (name.endsWith(u'.') || name.endsWith(u' '))
         name.chop(1);
     if (name.isEmpty() || name == u"." || name == u"..")
         name = QStringLiteral("_");
     return name;
+}
+
+} // namespace drenolit::batch
+
+namespace drenolit::batch {
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+class SavedFile final : public OutputFile
+{
+public:
+    explicit SavedFile(const QString& path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2").arg(native(path), m_file.errorString()));
+    }
+
+    QIODevice& device() override { return m_file; }
+
+    void commit() override
+    {
+        // The last buffered part is flushed and checked first: a commit after a failed flush
+        // would put a cut file in place of the earlier one.
+        if (!m_file.flush() || !m_file.commit()) {
+            const QString why = m_file.errorString();
+            m_file.cancelWriting();
+            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(native(m_file.fileName()), why));
+        }
+    }
+
+private:
+    QSaveFile m_file;
+};
+
+// A pipe, a device or the standard output: there is nothing to replace, only to flush.
+class InPlaceFile final : public OutputFile
+{
+public:
+    InPlaceFile(const QString& path, QIODevice* standardOutput) : m_name(path), m_device(standardOutput)
+    {
+        if (!m_device) {
+            m_file.setFileName(path);
+            if (!m_file.open(QIODevice::WriteOnly))
+                throw Error(QStringLiteral("Не удалось открыть «%1»: %2").arg(native(path), m_file.errorString()));
+            m_device = &m_file;
+        }
+    }
+
+    QIODevice& device() override { return *m_device; }
+
+    void commit() override
+    {
+        auto* file = qobject_cast<QFileDevice*>(m_device);
+        if (file && !file->flush())
+            throw Error(QStringLiteral("Не удалось записать «%1»: %2").arg(native(m_name), file->errorString()));
+    }
+
+private:
+    QString m_name;
+    QFile m_file;
+    QIODevice* m_device;
+};
+
+} // namespace
+
+std::unique_ptr<OutputFile> openOutputFile(const QString& path, QIODevice& standardOutput)
+{
+    if (path == u"-")
+        return std::make_unique<InPlaceFile>(QStringLiteral("стандартный вывод"), &standardOutput);
+    const QFileInfo info(path);
+    // /dev/stdout, /dev/fd/N of a shell's >(...): the descriptor itself, whatever it points at.
+    const QString canonical = info.canonicalFilePath();
+    const bool descriptor = info.absoluteFilePath().startsWith(QStringLiteral("/dev/")) ||
+                            canonical.startsWith(QStringLiteral("/dev/")) ||
+                            canonical.startsWith(QStringLiteral("/proc/"));
+    if (descriptor || (info.exists() && !info.isFile() && !info.isDir()))
+        return std::make_unique<InPlaceFile>(path, nullptr);
+    return std::make_unique<SavedFile>(path);
 }
 
 } // namespace drenolit::batch

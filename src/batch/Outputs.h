@@ -16,29 +16,53 @@ class Output
 {
 public:
     virtual ~Output() = default;
-    // Writes one case; a failed write throws drenolit::Error.
-    virtual void write(const CaseResult& result) = 0;
+    // Writes one case. A failed write of the output throws drenolit::Error; a file of this case's
+    // own that cannot be written (a report) is returned as the case's problem, empty when none.
+    virtual QString write(const CaseResult& result) = 0;
     // Completes the output; a failed write throws drenolit::Error.
     virtual void finish() = 0;
 };
 
 // The columns of the table outputs.
 const QStringList& tableColumns();
-// The table rows of a case: one per pollutant shown, or one with the refusal's message.
+// The table rows of a case: one per pollutant shown (one with its volumes when the grid shows
+// none), or one with the refusal's message; the last column is the status.
 QList<QStringList> tableRows(const CaseResult& result);
+// "ok", the refusal with its line, or why the case's report was not written.
+QString statusText(const CaseResult& result);
 
 // ';'-separated UTF-8 text, the columns' names first; a value holding ';', '"' or a line break
 // is quoted.
-std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name);
+// With `bom` the text starts with a byte-order mark, which Excel needs to take it for UTF-8.
+std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name, bool bom);
+// A CSV value: quoted when it holds ';', '"' or a line break.
+QString csvField(const QString& text);
 // An array of cases with their inputs, volumes and results, every number as its text.
 std::unique_ptr<Output> jsonOutput(QIODevice& device, const QString& name);
-// A workbook with the table's rows on one sheet, numbers as numbers; written row by row.
+// A workbook with the table's rows, numbers as numbers; written row by row, on a next sheet once
+// a sheet is full.
 std::unique_ptr<Output> xlsxOutput(const QString& path);
+// The rows a sheet holds.
+qint64 xlsxSheetRows();
 // The report (RTF) and the results export (XML) of every calculated case in the folder, each named
 // with the case's label.
 std::unique_ptr<Output> reportsOutput(const QString& folder);
 
-// The file name a label gives: its first 100 characters, those a file name cannot hold as '_'.
+// The file name a label gives: its first characters up to 225 bytes in UTF-8, those a file name
+// cannot hold as '_'.
 QString fileNameOf(const QString& label);
+
+// A file output of a run: "-" is the standard output, a pipe or a device is written in place, a
+// regular file is written beside its target and replaces it whole only on commit.
+class OutputFile
+{
+public:
+    virtual ~OutputFile() = default;
+    virtual QIODevice& device() = 0;
+    // The target complete: a failure throws drenolit::Error and leaves an earlier file as it was.
+    virtual void commit() = 0;
+};
+// Opens the file; a failure throws drenolit::Error naming it.
+std::unique_ptr<OutputFile> openOutputFile(const QString& path, QIODevice& standardOutput);
 
 } // namespace drenolit::batch

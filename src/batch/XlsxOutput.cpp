@@ -35,15 +35,9 @@ public:
         m_workbook = workbook_new_opt(m_temporary.fileName().toUtf8().constData(), &options);
         if (!m_workbook)
             throw Error(failed(QStringLiteral("не удалось создать книгу")));
-        m_sheet = workbook_add_worksheet(m_workbook, "Результаты");
         m_bold = workbook_add_format(m_workbook);
         format_set_bold(m_bold);
-        worksheet_set_column(m_sheet, 0, 0, 16, nullptr);
-        worksheet_set_column(m_sheet, 1, 1, 7, nullptr);
-        worksheet_set_column(m_sheet, 2, 2, 40, nullptr);
-        worksheet_set_column(m_sheet, 3, static_cast<lxw_col_t>(tableColumns().size() - 1), 14, nullptr);
-        worksheet_freeze_panes(m_sheet, 1, 0);
-        writeRow(tableColumns(), true);
+        addSheet();
     }
 
     ~XlsxOutput() override
@@ -53,10 +47,11 @@ public:
             workbook_close(m_workbook);
     }
 
-    void write(const CaseResult& result) override
+    QString write(const CaseResult& result) override
     {
         for (const QStringList& row : tableRows(result))
             writeRow(row, false);
+        return {};
     }
 
     void finish() override
@@ -72,6 +67,24 @@ public:
     }
 
 private:
+    // A sheet with the header; the rows past a sheet's last go on on the next one.
+    void addSheet()
+    {
+        ++m_sheets;
+        const QByteArray name =
+            (m_sheets == 1 ? QStringLiteral("Результаты") : QStringLiteral("Результаты %1").arg(m_sheets)).toUtf8();
+        m_sheet = workbook_add_worksheet(m_workbook, name.constData());
+        if (!m_sheet)
+            throw Error(failed(QStringLiteral("не удалось добавить лист")));
+        m_row = 0;
+        worksheet_set_column(m_sheet, 0, 0, 16, nullptr);
+        worksheet_set_column(m_sheet, 1, 1, 7, nullptr);
+        worksheet_set_column(m_sheet, 2, 2, 40, nullptr);
+        worksheet_set_column(m_sheet, 3, static_cast<lxw_col_t>(tableColumns().size() - 1), 14, nullptr);
+        worksheet_freeze_panes(m_sheet, 1, 0);
+        writeRow(tableColumns(), true);
+    }
+
     QString failed(const QString& why) const
     {
         return QStringLiteral("Не удалось записать файл «%1»: %2").arg(QDir::toNativeSeparators(m_path), why);
@@ -92,7 +105,7 @@ private:
     void writeRow(const QStringList& values, bool header)
     {
         if (m_row >= LXW_ROW_MAX)
-            throw Error(failed(QStringLiteral("в листе не больше %1 строк").arg(LXW_ROW_MAX)));
+            addSheet();
         for (qsizetype i = 0; i < values.size(); ++i) {
             const QString& text = values.at(i);
             if (text.isEmpty())
@@ -116,9 +129,15 @@ private:
     lxw_format* m_bold = nullptr;
     QHash<QString, lxw_format*> m_numbers;
     lxw_row_t m_row = 0;
+    int m_sheets = 0;
 };
 
 } // namespace
+
+qint64 xlsxSheetRows()
+{
+    return LXW_ROW_MAX;
+}
 
 std::unique_ptr<Output> xlsxOutput(const QString& path)
 {

@@ -1,6 +1,7 @@
 // drenolit-batch: the calculation of the input form for every line of a CSV file, without windows.
 
 #include "batch/BatchRun.h"
+#include "store/Version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +36,10 @@ int main(int argc, char* argv[])
         return drenolit::batch::Failed;
     }
     const auto& options = std::get<drenolit::batch::Options>(parsed);
+    if (options.version) {
+        QTextStream(&out) << "drenolit-batch " << drenolit::versionText() << Qt::endl;
+        return drenolit::batch::AllCalculated;
+    }
     if (options.help) {
         QTextStream(&out) << drenolit::batch::helpText() << Qt::flush;
         return drenolit::batch::AllCalculated;

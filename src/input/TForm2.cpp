@@ -631,7 +631,12 @@ Statement& TForm2::openFor(StatementId id, const QString& name)
 
 QString TForm2::cityCoefficient(StatementId id, double& number)
 {
-    Statement& query = openFor(id, m_sComboBox1->currentText());
+    // A city is its region and its name: another region may have a city of the same name.
+    Statement& query = statement(id);
+    query.close();
+    query.setText(QStringLiteral("nam"), m_sComboBox1->currentText());
+    query.setText(QStringLiteral("sub"), m_sComboBox2->currentText());
+    query.open();
     const QString field = query.fieldNames().value(0);
     number = query.fieldFloat(field);
     return query.fieldText(field);

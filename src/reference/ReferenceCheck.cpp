@@ -14,7 +14,7 @@ namespace {
 bool inKqTable(double value)
 {
     for (const auto& e : coefficients::kqByQ20) {
-        if (std::abs(e.kq - value) < 1e-9)
+        if (e.kq == value)
             return true;
     }
     return false;
@@ -23,7 +23,7 @@ bool inKqTable(double value)
 bool inKtTable(double value)
 {
     for (const auto& e : coefficients::ktByZone) {
-        if (std::abs(e.kt - value) < 1e-9)
+        if (e.kt == value)
             return true;
     }
     return false;
@@ -64,6 +64,9 @@ public:
     QString where(size_t row, int column) const
     {
         const int line = row < m_context.lineNumbers.size() ? m_context.lineNumbers[row] : int(row) + 1;
+        if (line == 0) // a stored row checked together with a file's rows
+            return QStringLiteral("Сохраненная строка «%1», столбец «%2»: ")
+                .arg(describe(m_table.page, m_table.rows[row], {}), columns(m_table.page).at(column).title);
         return QStringLiteral("Строка %1, столбец «%2»: ").arg(line).arg(columns(m_table.page).at(column).title);
     }
 
@@ -100,10 +103,20 @@ public:
         case CellKind::Layer:
             if (const auto v = numberAt(row, column); v && *v <= 0)
                 refuse(row, column, QStringLiteral("слой осадков должен быть больше нуля."));
+            else if (v && *v < minLayer)
+                refuse(row, column,
+                       QStringLiteral("слой осадков меньше %1 мм: осадки измеряют с точностью до %1 мм.")
+                           .arg(numberText(minLayer)));
+            else if (v && *v > maxLayer)
+                refuse(row, column,
+                       QStringLiteral("слой осадков больше %1 мм: такого нет ни в одном регионе.")
+                           .arg(numberText(maxLayer)));
             return;
         case CellKind::Concentration:
             if (const auto v = numberAt(row, column); v && *v < 0)
                 refuse(row, column, QStringLiteral("концентрация не может быть отрицательной."));
+            else if (v && *v > maxConcentration)
+                refuse(row, column, QStringLiteral("концентрация больше 1 000 000 мг/л (1 кг в литре) невозможна."));
             return;
         case CellKind::Kq:
             if (const auto v = numberAt(row, column); v && !inKqTable(*v))
@@ -133,6 +146,27 @@ public:
         }
     }
 
+    // A text longer than its column holds would be cut by the database: it is refused whole.
+    void fits(size_t row, int column, const TextLimit& limit)
+    {
+        const QString& text = m_table.rows[row].cells.at(column);
+        if (limit.units <= 0 || text.size() * 3 <= limit.units)
+            return;
+        const qsizetype used = limit.bytes ? text.toUtf8().size() : text.toUcs4().size();
+        if (used <= limit.units)
+            return;
+        refuse(row, column,
+               limit.bytes
+                   ? QStringLiteral("текст длиннее, чем вмещает столбец базы данных: %1 байт при наибольших %2 "
+                                    "(русская буква занимает 2 байта, так что войдет до %3 русских букв).")
+                         .arg(used)
+                         .arg(limit.units)
+                         .arg(limit.units / 2)
+                   : QStringLiteral("текст длиннее, чем вмещает столбец базы данных: %1 знаков при наибольших %2.")
+                         .arg(used)
+                         .arg(limit.units));
+    }
+
     // A key repeated within the table: every repetition after the first is refused.
     void unique(const std::function<QString(const Row&)>& key, int column, const QString& what)
     {
@@ -152,7 +186,9 @@ public:
             if (unchanged.contains(i) && !unchanged.contains(named))
                 std::swap(refused, named);
             const int line = named < m_context.lineNumbers.size() ? m_context.lineNumbers[named] : int(named) + 1;
-            refuse(refused, column, QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
+            refuse(refused, column,
+                   line == 0 ? QStringLiteral("%1 уже есть среди сохраненных строк.").arg(what)
+                             : QStringLiteral("%1 уже есть в строке %2.").arg(what).arg(line));
         }
     }
 
@@ -193,6 +229,8 @@ std::vector<Problem> check(const Table& working, const Table& original, const Ch
             }
             if (col < dataColumns)
                 c.cell(i, col);
+            if (col < context.limits.size())
+                c.fits(i, col, context.limits.at(col));
         }
         if (working.page == Page::Concentrations && r.cells.size() >= dataColumns) {
             const auto min = parseNumber(r.cells.at(conc::min));

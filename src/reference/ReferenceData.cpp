@@ -16,6 +16,11 @@ QList<Column> withProvenance(QList<Column> columns)
     return columns;
 }
 
+QString lower(const QString& s)
+{
+    return s.trimmed().toLower();
+}
+
 bool isNumeric(CellKind kind)
 {
     return kind == CellKind::Layer || kind == CellKind::Kq || kind == CellKind::Kt || kind == CellKind::Concentration;
@@ -163,6 +168,36 @@ QString canonical(CellKind kind, const QString& text)
         return t;
     }
     return t;
+}
+
+QString naturalKey(Page page, const Row& r)
+{
+    switch (page) {
+    case Page::Cities:
+        return lower(r.cells.value(city::region)) + u'\n' + lower(r.cells.value(city::name));
+    case Page::Kinds:
+        return lower(r.cells.value(kind::name));
+    case Page::Pollutants:
+        return r.cells.value(pollutant::code).trimmed();
+    case Page::Concentrations:
+        break;
+    }
+    return number::integerText(r.kindId) + u'\n' + r.cells.value(conc::code).trimmed();
+}
+
+QString describe(Page page, const Row& r, const QHash<int, QString>& kindNames)
+{
+    switch (page) {
+    case Page::Cities:
+        return r.cells.value(city::region) + QStringLiteral(", ") + r.cells.value(city::name);
+    case Page::Kinds:
+        return r.cells.value(kind::name);
+    case Page::Pollutants:
+        return r.cells.value(pollutant::code) + u' ' + r.cells.value(pollutant::name);
+    case Page::Concentrations:
+        break;
+    }
+    return kindNames.value(r.kindId) + QStringLiteral(": ") + r.cells.value(conc::code);
 }
 
 bool Row::changedFromDelivered(Page page) const

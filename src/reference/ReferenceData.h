@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -104,6 +105,12 @@ struct TableDiff final
     bool isEmpty() const { return added.empty() && changed.empty() && removed.empty(); }
     qsizetype size() const { return qsizetype(added.size() + changed.size() + removed.size()); }
 };
+
+// What a row is to its users, whatever its id: region and city, kind name, pollutant code, and
+// for concentrations the kind (obj_id) and pollutant code. Letters' case and blanks around do not count.
+QString naturalKey(Page page, const Row& row);
+// The row named for messages: "Московская область, Москва", "Нефтебаза: 001".
+QString describe(Page page, const Row& row, const QHash<int, QString>& kindNames);
 
 // Rows are matched by (kindId, id); rows with id 0 are added.
 TableDiff diff(const Table& original, const Table& working);

@@ -3,7 +3,9 @@
 #include "reference/ReferenceStore.h"
 #include "store/NumberText.h"
 
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace drenolit::reference {
 
@@ -12,37 +14,6 @@ namespace {
 QString lower(const QString& s)
 {
     return s.trimmed().toLower();
-}
-
-// The key by which a file row finds its row in the database.
-QString naturalKey(Page page, const Row& r)
-{
-    switch (page) {
-    case Page::Cities:
-        return lower(r.cells.value(city::region)) + u'\n' + lower(r.cells.value(city::name));
-    case Page::Kinds:
-        return lower(r.cells.value(kind::name));
-    case Page::Pollutants:
-        return r.cells.value(pollutant::code).trimmed();
-    case Page::Concentrations:
-        break;
-    }
-    return number::integerText(r.kindId) + u'\n' + r.cells.value(conc::code).trimmed();
-}
-
-QString describe(Page page, const Row& r, const QHash<int, QString>& kindNames)
-{
-    switch (page) {
-    case Page::Cities:
-        return r.cells.value(city::region) + QStringLiteral(", ") + r.cells.value(city::name);
-    case Page::Kinds:
-        return r.cells.value(kind::name);
-    case Page::Pollutants:
-        return r.cells.value(pollutant::code) + u' ' + r.cells.value(pollutant::name);
-    case Page::Concentrations:
-        break;
-    }
-    return kindNames.value(r.kindId) + QStringLiteral(": ") + r.cells.value(conc::code);
 }
 
 } // namespace
@@ -66,10 +37,14 @@ Sheet toSheet(const Table& table, const QHash<int, QString>& kindNames)
     return sheet;
 }
 
-PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store)
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store, ImportMode mode)
 {
     PreparedImport result;
     const QList<Column> cols = fileColumns(page);
+    const int offset = page == Page::Concentrations ? 1 : 0;
+    const auto optional = [&](qsizetype c) {
+        return c - offset == sourceColumn(page) || c - offset == noteColumn(page);
+    };
 
     // Columns are found by their titles, in any order.
     QList<int> at;
@@ -79,7 +54,7 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
             if (lower(sheet.header.at(i)) == lower(c.title))
                 found = int(i);
         }
-        if (found < 0)
+        if (found < 0 && !optional(at.size()))
             result.errors << QStringLiteral("Строка 1: нет столбца «%1».").arg(c.title);
         at << found;
     }
@@ -100,7 +75,6 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     CheckContext context;
     context.lineNumbers.reserve(sheet.rows.size());
     QSet<int> kindsInFile;
-    const int offset = page == Page::Concentrations ? 1 : 0;
     for (size_t i = 0; i < sheet.rows.size(); ++i) {
         const QStringList& fileRow = sheet.rows[i];
         const int line = i < sheet.lines.size() ? sheet.lines[i] : int(i) + 2;
@@ -122,6 +96,43 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
         context.lineNumbers.push_back(line);
     }
 
+    // A code that a spreadsheet saved as a number lost its leading zeros: it is the stored code whose
+    // digits it has, when exactly one stored code has them and the file does not name that code too.
+    if (page == Page::Pollutants || page == Page::Concentrations) {
+        const int codeColumn = page == Page::Pollutants ? pollutant::code : conc::code;
+        const auto digitsOnly = [](const QString& t) {
+            return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        };
+        const auto withoutZeros = [](const QString& t) {
+            qsizetype i = 0;
+            while (i + 1 < t.size() && t.at(i) == u'0')
+                ++i;
+            return t.mid(i);
+        };
+        QHash<QString, QStringList> storedByNumber;
+        for (auto it = pollutantIds.cbegin(); it != pollutantIds.cend(); ++it) {
+            if (digitsOnly(it.key()))
+                storedByNumber[withoutZeros(it.key())] << it.key();
+        }
+        QSet<QString> inFile;
+        for (const Row& r : result.imported.rows)
+            inFile.insert(r.cells.value(codeColumn).trimmed());
+        QMap<QString, QString> matched;
+        for (Row& r : result.imported.rows) {
+            const QString code = r.cells.value(codeColumn).trimmed();
+            if (!digitsOnly(code) || pollutantIds.contains(code))
+                continue;
+            const QStringList candidates = storedByNumber.value(withoutZeros(code));
+            if (candidates.size() != 1 || inFile.contains(candidates.first()))
+                continue;
+            r.cells[codeColumn] = candidates.first();
+            matched.insert(code, candidates.first());
+            ++result.rowsWithCodesMatched;
+        }
+        for (auto it = matched.cbegin(); it != matched.cend(); ++it)
+            result.codesMatched << it.key() + QStringLiteral(" → ") + it.value();
+    }
+
     // The rows the file replaces, and their keys.
     result.original = page == Page::Concentrations ? store.loadAllConcentrations(false) : store.load(page);
     if (page == Page::Concentrations) {
@@ -131,11 +142,29 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     for (const Row& r : result.original.rows)
         byKey.insert(naturalKey(page, r), &r);
     for (Row& r : result.imported.rows) {
-        if (const Row* old = byKey.value(naturalKey(page, r))) {
+        const Row* old = byKey.value(naturalKey(page, r));
+        if (old) {
             r.id = old->id;
             r.delivered = old->delivered;
         } else if (page == Page::Concentrations) {
             r.id = pollutantIds.value(r.cells.value(conc::code).trimmed());
+        }
+        // A column the file does not have keeps what is stored.
+        for (int c : {sourceColumn(page), noteColumn(page)}) {
+            if (at.at(c + offset) < 0)
+                r.cells[c] = old ? old->cells.value(c) : QString();
+        }
+    }
+    if (mode == ImportMode::Merge) {
+        // Checked as the page will be: the file's rows over the stored ones, which stay.
+        QSet<QString> inFile;
+        for (const Row& r : result.imported.rows)
+            inFile.insert(naturalKey(page, r));
+        for (const Row& r : result.original.rows) {
+            if (!inFile.contains(naturalKey(page, r))) {
+                result.imported.rows.push_back(r);
+                context.lineNumbers.push_back(0);
+            }
         }
     }
 
@@ -144,6 +173,7 @@ PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& stor
     if (page == Page::Kinds || page == Page::Pollutants)
         (page == Page::Kinds ? context.concentrationsOfKind : context.concentrationsOfPollutant) =
             store.concentrationCounts(page);
+    context.limits = store.limits(page);
     const KindName current = store.currentKind();
     context.currentKindId = current.id;
     context.currentKindName = current.name;
@@ -175,6 +205,17 @@ QString PreparedImport::preview(const QHash<int, QString>& kindNames, int rowsSh
             lines << QStringLiteral("  ") + describe(page, rowOf(item), kindNames);
         }
     };
+    if (!codesMatched.isEmpty()) {
+        constexpr int shown = 5;
+        QString list = QStringList(codesMatched.mid(0, shown)).join(QStringLiteral(", "));
+        if (codesMatched.size() > shown)
+            list += QStringLiteral(" …");
+        lines << QString()
+              << QStringLiteral("Коды, которые электронная таблица записала числами, сопоставлены с кодами "
+                                "справочника (строк: %1): %2.")
+                     .arg(rowsWithCodesMatched)
+                     .arg(list);
+    }
     section(QStringLiteral("Добавляются:"), diff.added, [](const Row& r) -> const Row& { return r; });
     section(QStringLiteral("Изменяются:"), diff.changed,
             [](const std::pair<Row, Row>& p) -> const Row& { return p.second; });

@@ -22,11 +22,22 @@ struct PreparedImport final
     Table imported;
     TableDiff diff;
     QStringList errors; // every error with its line; when not empty nothing may be written
+    // Codes a spreadsheet turned into numbers (001 saved as 1), matched to the stored code: "1 → 001".
+    QStringList codesMatched;
+    int rowsWithCodesMatched = 0;
 
     // "Будет добавлено строк: …" with the first rows of each kind of change.
     QString preview(const QHash<int, QString>& kindNames, int rowsShown = 10) const;
 };
 
-PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store);
+enum class ImportMode
+{
+    Replace, // the file replaces the page: rows missing from it are removed
+    Merge,   // rows of the file are added or updated, every other row stays as it is
+};
+
+// «Источник» and «Примечание» may be missing from the file: the rows then keep the stored ones.
+PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store,
+                             ImportMode mode = ImportMode::Replace);
 
 } // namespace drenolit::reference

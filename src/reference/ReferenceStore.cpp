@@ -4,10 +4,13 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace drenolit::reference {
 
@@ -256,6 +259,56 @@ QHash<int, int> ReferenceStore::concentrationCounts(Page page)
     return result;
 }
 
+QList<TextLimit> ReferenceStore::limits(Page page)
+{
+    if (m_limits.isEmpty()) {
+        QSqlQuery q =
+            run(m_db.connection(),
+                QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_LENGTH, "
+                               "f.RDB$CHARACTER_LENGTH, COALESCE(f.RDB$CHARACTER_SET_ID, 0), f.RDB$FIELD_TYPE "
+                               "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+                               "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME IN ('SUBJECTS', 'OBJECTS', "
+                               "'SUBSTANCE', 'DIRWATER', 'CONCENTRATION')"));
+        while (q.next()) {
+            constexpr int varchar = 37, fixedChar = 14, utf8 = 4;
+            const int type = q.value(5).toInt();
+            if (type != varchar && type != fixedChar)
+                continue;
+            const bool characters = q.value(4).toInt() == utf8;
+            m_limits.insert(q.value(0).toString() + u'.' + q.value(1).toString(),
+                            TextLimit{characters ? q.value(3).toInt() : q.value(2).toInt(), !characters});
+        }
+    }
+    const auto limit = [this](const char* column) { return m_limits.value(QString::fromLatin1(column)); };
+    const auto tighter = [](TextLimit a, TextLimit b) {
+        if (a.units <= 0)
+            return b;
+        return b.units > 0 && b.units < a.units ? b : a;
+    };
+    QList<TextLimit> result;
+    switch (page) {
+    case Page::Cities:
+        result = {limit("SUBJECTS.SUBJ"),       limit("SUBJECTS.SUBJ_NAME"), {}, {}, {}, {},
+                  limit("SUBJECTS.REF_SOURCE"), limit("SUBJECTS.REF_NOTE")};
+        break;
+    case Page::Kinds:
+        result = {limit("OBJECTS.OBJTYPE"), limit("OBJECTS.OBJ_NAME"), limit("OBJECTS.REF_SOURCE"),
+                  limit("OBJECTS.REF_NOTE")};
+        break;
+    case Page::Pollutants:
+        result = {tighter(limit("SUBSTANCE.SUBS_CODE"), limit("DIRWATER.CODE1")),
+                  limit("DIRWATER.NAME"),
+                  {},
+                  limit("SUBSTANCE.REF_SOURCE"),
+                  limit("SUBSTANCE.REF_NOTE")};
+        break;
+    case Page::Concentrations:
+        result = {{}, {}, {}, {}, {}, {}, {}, {}, limit("CONCENTRATION.REF_SOURCE"), limit("CONCENTRATION.REF_NOTE")};
+        break;
+    }
+    return result;
+}
+
 KindName ReferenceStore::currentKind()
 {
     QSqlQuery q = run(m_db.connection(), QStringLiteral("SELECT obj_id, obj_name FROM temp WHERE id = 1"));
@@ -283,10 +336,23 @@ public:
 
     int rowsAffected(const QString& sql) { return prepared(sql).numRowsAffected(); }
 
-    int nextId(const QString& sql)
+    // The next id of a table from its sequence, never one given before. Rows inserted with ids of
+    // their own by other means first move the sequence past them.
+    int nextId(const QString& sequence, const QString& highestSql)
     {
-        QSqlQuery q = run(m_db, sql);
-        return q.next() ? q.value(0).toInt() + 1 : 1;
+        if (!m_caughtUp.contains(sequence)) {
+            QSqlQuery top = run(m_db, highestSql);
+            const qint64 highest = top.next() ? top.value(0).toLongLong() : 0;
+            QSqlQuery current = run(m_db, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(sequence));
+            const qint64 now = current.next() ? current.value(0).toLongLong() : 0;
+            if (highest > now)
+                run(m_db, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(highest - now));
+            m_caughtUp.insert(sequence);
+        }
+        QSqlQuery q = run(m_db, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(sequence));
+        if (!q.next())
+            throw Error(QStringLiteral("Не удалось получить новый ключ строки справочника."));
+        return q.value(0).toInt();
     }
 
     QSqlDatabase& db() { return m_db; }
@@ -307,6 +373,7 @@ private:
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_queries;
+    QSet<QString> m_caughtUp;
 };
 
 const QString insertCity = QStringLiteral(
@@ -375,7 +442,83 @@ QVariantList concentrationValues(const Row& r)
             dbText(c.value(9))};
 }
 
+QString highest(QStringView column, QStringView table, QStringView delivered)
+{
+    return QStringLiteral("SELECT MAXVALUE(COALESCE((SELECT MAX(%1) FROM %2), 0), COALESCE((SELECT MAX(%1) FROM %3), "
+                          "0)) FROM RDB$DATABASE")
+        .arg(column, table, delivered);
+}
+
 } // namespace
+
+// Reads, inside the save's transaction, the rows the save changes or removes as they are now.
+void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
+{
+    const auto key = [](const Row& r) { return (qint64(r.kindId) << 32) | quint32(r.id); };
+    QStringList conflicts;
+    QHash<int, QString> kindNames;
+    for (const KindName& k : kinds())
+        kindNames.insert(k.id, k.name);
+    std::map<Page, Table> nowByPage;
+    for (const TableDiff& d : diffs) {
+        if (d.isEmpty())
+            continue;
+        Table now;
+        if (d.page != Page::Concentrations) {
+            now = load(d.page);
+        } else {
+            QSet<int> kinds;
+            for (const auto& [old, r] : d.changed)
+                kinds.insert(old.kindId);
+            for (const Row& r : d.removed)
+                kinds.insert(r.kindId);
+            for (const Row& r : d.added)
+                kinds.insert(r.kindId);
+            if (kinds.size() > 20) {
+                now = loadAllConcentrations(false);
+            } else {
+                now.page = Page::Concentrations;
+                for (int kindId : kinds) {
+                    Table ofKind = load(Page::Concentrations, kindId);
+                    std::move(ofKind.rows.begin(), ofKind.rows.end(), std::back_inserter(now.rows));
+                }
+            }
+        }
+        QHash<qint64, const Row*> byId;
+        for (const Row& r : now.rows)
+            byId.insert(key(r), &r);
+        QSet<qint64> leaving;
+        const auto compare = [&](const Row& old) {
+            leaving.insert(key(old));
+            const Row* current = byId.value(key(old));
+            const QString what = pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, old, kindNames);
+            if (!current)
+                conflicts << what + QStringLiteral(" — удалена другим пользователем");
+            else if (current->cells != old.cells)
+                conflicts << what + QStringLiteral(" — изменена другим пользователем");
+        };
+        for (const auto& [old, r] : d.changed)
+            compare(old);
+        for (const Row& r : d.removed)
+            compare(r);
+        // A row added here that someone else has added meanwhile would be there twice.
+        QHash<QString, const Row*> byName;
+        for (const Row& r : now.rows) {
+            if (!leaving.contains(key(r)))
+                byName.insert(naturalKey(d.page, r), &r);
+        }
+        for (const Row& r : d.added) {
+            if (r.id != 0 && byId.contains(key(r)) && !leaving.contains(key(r)))
+                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, r, kindNames) +
+                                 QStringLiteral(" — добавлена другим пользователем");
+            else if (const Row* other = byName.value(naturalKey(d.page, r)))
+                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, *other, kindNames) +
+                                 QStringLiteral(" — добавлена другим пользователем");
+        }
+    }
+    if (!conflicts.isEmpty())
+        throw Conflict{conflicts};
+}
 
 void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& progress)
 {
@@ -401,6 +544,7 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
     if (!db.transaction())
         throw Error(Database::errorText(db.lastError()));
     try {
+        checkUnchanged(diffs);
         Writer w(db);
         // Concentrations go first, so that kinds and pollutants they referred to may go after them.
         for (const TableDiff* d : ofPage(Page::Concentrations)) {
@@ -410,7 +554,6 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
             }
         }
         for (const TableDiff* d : ofPage(Page::Pollutants)) {
-            int next = w.nextId(QStringLiteral("SELECT MAX(subs_id) FROM substance"));
             for (const auto& [old, r] : d->changed) {
                 w.exec(updatePollutant, pollutantValues(r) << r.id);
                 w.exec(updateName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name),
@@ -420,8 +563,9 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
                 step();
             }
             for (const Row& r : d->added) {
-                const int id = r.id != 0 ? r.id : next++;
-                next = std::max(next, id + 1);
+                const int id = r.id != 0 ? r.id
+                                         : w.nextId(QStringLiteral("ref_substance_seq"),
+                                                    highest(u"subs_id", u"substance", u"delivered_substance"));
                 w.exec(insertPollutant, QVariantList{id} << pollutantValues(r));
                 w.exec(updateName, {r.cells.value(pollutant::code), r.cells.value(pollutant::name),
                                     r.cells.value(pollutant::code)});
@@ -431,20 +575,19 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
             }
         }
         for (const TableDiff* d : ofPage(Page::Kinds)) {
-            int next = w.nextId(QStringLiteral("SELECT MAX(obj_id) FROM objects"));
             for (const auto& [old, r] : d->changed) {
                 w.exec(updateKind, kindValues(r) << r.id);
                 step();
             }
             for (const Row& r : d->added) {
-                const int id = r.id != 0 ? r.id : next++;
-                next = std::max(next, id + 1);
+                const int id = r.id != 0 ? r.id
+                                         : w.nextId(QStringLiteral("ref_objects_seq"),
+                                                    highest(u"obj_id", u"objects", u"delivered_objects"));
                 w.exec(insertKind, QVariantList{id} << kindValues(r));
                 step();
             }
         }
         for (const TableDiff* d : ofPage(Page::Cities)) {
-            int next = w.nextId(QStringLiteral("SELECT MAX(ref_id) FROM subjects"));
             for (const Row& r : d->removed) {
                 w.exec(deleteCity, {r.id});
                 step();
@@ -454,8 +597,9 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
                 step();
             }
             for (const Row& r : d->added) {
-                const int id = r.id != 0 ? r.id : next++;
-                next = std::max(next, id + 1);
+                const int id = r.id != 0 ? r.id
+                                         : w.nextId(QStringLiteral("ref_subjects_seq"),
+                                                    highest(u"ref_id", u"subjects", u"delivered_subjects"));
                 w.exec(insertCity, QVariantList{id} << cityValues(r));
                 step();
             }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "reference/ReferenceCheck.h"
 #include "reference/ReferenceData.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -19,6 +21,13 @@ using Progress = std::function<bool(qsizetype done, qsizetype total)>;
 
 struct Cancelled final
 {
+};
+
+// Rows a save would change or remove that another user changed or removed since they were loaded,
+// or rows it would add that another user has added meanwhile: nothing was written.
+struct Conflict final
+{
+    QStringList rows; // "Регионы и города: Московская область, Москва — изменена другим пользователем"
 };
 
 struct KindName final
@@ -46,14 +55,21 @@ public:
     QHash<QString, int> pollutantIds();
     // Concentration rows of each kind (obj_id) or of each pollutant (subs_id), as saved.
     QHash<int, int> concentrationCounts(Page page);
+    // How much text each column of the page holds, read from the database's own description of its
+    // columns, so that a widened column is known without a new program.
+    QList<TextLimit> limits(Page page);
     // The kind of the calculation record, 0 when there is none.
     KindName currentKind();
 
-    // Writes the differences in one transaction: all of them, or none (drenolit::Error, Cancelled).
+    // Writes the differences in one transaction: all of them, or none (drenolit::Error, Cancelled,
+    // Conflict). Every row changed or removed must still be as the diff's original holds it.
     void save(const std::vector<TableDiff>& diffs, const Progress& progress = {});
 
 private:
+    void checkUnchanged(const std::vector<TableDiff>& diffs);
+
     Database& m_db;
+    QHash<QString, TextLimit> m_limits; // by TABLE.COLUMN
 };
 
 } // namespace drenolit::reference

@@ -3,14 +3,19 @@
 #include "reference/ReferenceData.h"
 #include "store/Error.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 #include <minizip/unzip.h>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace drenolit::reference {
@@ -172,6 +177,15 @@ void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName
 
 namespace {
 
+// Bounds of what an XLSX part may inflate to: a sheet of 100,000 reference rows is about 60 MB of
+// XML. A part beyond them, or one that inflates far more than spreadsheet XML does, is refused
+// before it is inflated (by the sizes the archive declares) and while it is (by the bytes it gives).
+constexpr qint64 maxPartBytes = 200LL * 1024 * 1024;
+constexpr qint64 ratioCheckedFrom = 16LL * 1024 * 1024;
+constexpr qint64 maxRatio = 200;
+// Excel's last column, XFD.
+constexpr int maxColumns = 16384;
+
 // One XLSX archive open for reading its parts.
 class Archive final
 {
@@ -186,39 +200,114 @@ public:
     ~Archive() { unzClose(m_zip); }
     Q_DISABLE_COPY_MOVE(Archive)
 
-    // The part's bytes; empty when the archive has no such part and it is optional.
-    QByteArray part(const QString& name, bool required)
+    // Opens a part for reading with read(); false when the archive has no such part and it is optional.
+    bool open(const QString& name, bool required)
     {
         if (unzLocateFile(m_zip, name.toUtf8().constData(), 0) != UNZ_OK) {
             if (required)
                 throw damaged();
-            return {};
+            return false;
         }
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            throw damaged();
+        const qint64 inflated = qint64(std::min<quint64>(info.uncompressed_size, quint64(maxPartBytes) + 1));
+        const qint64 compressed = qint64(std::max<quint64>(info.compressed_size, 1));
+        if (inflated > maxPartBytes || (inflated > ratioCheckedFrom && inflated / compressed > maxRatio))
+            throw tooLarge();
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw damaged();
+        m_declared = inflated;
+        m_read = 0;
+        m_failure.reset();
+        return true;
+    }
+
+    // The next bytes of the part open; 0 at its end, -1 on failure, which failure() then tells.
+    qint64 read(char* data, qint64 size)
+    {
+        if (m_failure)
+            return -1;
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(size, 1 << 20)));
+        if (n < 0) {
+            m_failure = damaged();
+            return -1;
+        }
+        m_read += n;
+        // A part giving more than it declared is not what Excel or LibreOffice write.
+        if (m_read > m_declared || m_read > maxPartBytes) {
+            m_failure = tooLarge();
+            return -1;
+        }
+        return n;
+    }
+
+    const std::optional<Error>& failure() const { return m_failure; }
+
+    void close() { unzCloseCurrentFile(m_zip); }
+
+    // The whole part; empty when the archive has no such part and it is optional.
+    QByteArray part(const QString& name, bool required)
+    {
+        if (!open(name, required))
+            return {};
         QByteArray bytes;
         char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0)
+        qint64 n = 0;
+        while ((n = read(buffer, sizeof buffer)) > 0)
             bytes.append(buffer, n);
-        unzCloseCurrentFile(m_zip);
-        if (n < 0)
-            throw damaged();
+        close();
+        if (m_failure)
+            throw *m_failure;
         return bytes;
     }
 
-private:
     Error damaged() const
     {
         return Error(
             QStringLiteral("Файл «%1» поврежден или не является книгой Excel.").arg(QDir::toNativeSeparators(m_path)));
     }
 
+private:
+    Error tooLarge() const
+    {
+        return Error(QStringLiteral("Файл «%1» не загружен: лист книги занимает в распакованном виде больше %2 МБ или "
+                                    "сжат так сильно, как не сжимаются таблицы Excel. Такой файл мог быть сделан, "
+                                    "чтобы занять всю память компьютера.")
+                         .arg(QDir::toNativeSeparators(m_path))
+                         .arg(maxPartBytes / (1024 * 1024)));
+    }
+
     QString m_path;
     unzFile m_zip = nullptr;
+    qint64 m_declared = 0;
+    qint64 m_read = 0;
+    std::optional<Error> m_failure;
 };
 
-// Column index of a cell reference such as "AB12".
+// A part of the archive read as the XML reader asks for it, never held whole.
+class PartDevice final : public QIODevice
+{
+public:
+    PartDevice(Archive& archive, const QString& name) : m_archive(archive)
+    {
+        m_archive.open(name, true);
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+    ~PartDevice() override { m_archive.close(); }
+    Q_DISABLE_COPY_MOVE(PartDevice)
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override { return m_archive.read(data, maxSize); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    Archive& m_archive;
+};
+
+// Column index of a cell reference such as "AB12"; -1 beyond the last column a sheet can have.
 int columnOf(QStringView ref)
 {
     int column = 0;
@@ -226,6 +315,8 @@ int columnOf(QStringView ref)
         if (ch < u'A' || ch > u'Z')
             break;
         column = column * 26 + (ch.unicode() - u'A' + 1);
+        if (column > maxColumns)
+            return -1;
     }
     return column - 1;
 }
@@ -280,13 +371,66 @@ QString firstSheetPart(Archive& archive)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// The cell styles (by their index in cellXfs) whose number format shows a date: the built-in date
+// formats and custom ones written with day, month or year letters outside quotes and brackets.
+QSet<int> dateStyles(const QByteArray& xml)
+{
+    QSet<int> dateFormats{14, 15, 16, 17, 22, 27, 30, 36, 45, 46, 47, 50, 57};
+    QSet<int> result;
+    QXmlStreamReader r(xml);
+    bool inCellXfs = false;
+    int xf = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"numFmt") {
+            const QString code = r.attributes().value(QStringLiteral("formatCode")).toString();
+            QString bare;
+            bool quoted = false;
+            int bracket = 0;
+            for (QChar ch : code) {
+                if (ch == u'"')
+                    quoted = !quoted;
+                else if (!quoted && ch == u'[')
+                    ++bracket;
+                else if (!quoted && ch == u']')
+                    bracket = std::max(0, bracket - 1);
+                else if (!quoted && bracket == 0)
+                    bare += ch.toLower();
+            }
+            if (bare.contains(u'd') || bare.contains(u'y') || bare.contains(u'm') || bare.contains(QChar(0x0434)) ||
+                bare.contains(QChar(0x0433)))
+                dateFormats.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt());
+        } else if (r.isStartElement() && r.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (r.isEndElement() && r.name() == u"cellXfs") {
+            inCellXfs = false;
+        } else if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
+            if (dateFormats.contains(r.attributes().value(QStringLiteral("numFmtId")).toInt()))
+                result.insert(xf);
+            ++xf;
+        }
+    }
+    return result;
+}
+
+// A date serial of the 1900 date system as the date text Russian Excel shows.
+QString dateText(double serial)
+{
+    // Day 60 is Excel's 29 February 1900, which was not: serials from 61 on are one day ahead.
+    const qint64 day = qint64(std::floor(serial));
+    const QDate date = QDate(1899, 12, 31).addDays(day >= 61 ? day - 1 : day);
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 } // namespace
 
 Sheet readXlsx(const QString& path)
 {
     Archive archive(path);
     const QStringList strings = sharedStrings(archive.part(QStringLiteral("xl/sharedStrings.xml"), false));
-    QXmlStreamReader r(archive.part(firstSheetPart(archive), true));
+    const QSet<int> dates = dateStyles(archive.part(QStringLiteral("xl/styles.xml"), false));
+    PartDevice part(archive, firstSheetPart(archive));
+    QXmlStreamReader r(&part);
 
     Sheet sheet;
     QStringList row;
@@ -300,8 +444,15 @@ Sheet readXlsx(const QString& path)
             rowNumber = number.isEmpty() ? rowNumber + 1 : number.toInt();
         } else if (r.isStartElement() && r.name() == u"c") {
             const QString type = r.attributes().value(QStringLiteral("t")).toString();
+            const bool date = dates.contains(r.attributes().value(QStringLiteral("s")).toInt());
             const auto ref = r.attributes().value(QStringLiteral("r"));
             const int column = ref.isEmpty() ? int(row.size()) : columnOf(ref);
+            if (column < 0 || column >= maxColumns)
+                throw Error(QStringLiteral("Лист книги «%1» поврежден: строка %2 ссылается на ячейку «%3» за последним "
+                                           "столбцом листа.")
+                                .arg(QDir::toNativeSeparators(path))
+                                .arg(rowNumber)
+                                .arg(ref.left(20)));
             QString value;
             while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
                 r.readNext();
@@ -321,13 +472,16 @@ Sheet readXlsx(const QString& path)
                 value.clear();
             } else if (type.isEmpty() || type == u"n") {
                 if (const auto number = parseNumber(value))
-                    value = numberText(*number);
+                    value = date && *number >= 1 && *number < 2958466 ? dateText(*number) : numberText(*number);
             }
+            // Below the header only its columns count: a cell far to the right takes no memory.
+            if (haveHeader && column >= sheet.header.size())
+                continue;
             while (row.size() < column)
                 row << QString();
-            if (column >= 0 && column < row.size())
+            if (column < row.size())
                 row[column] = value;
-            else if (column >= 0)
+            else
                 row << value;
         } else if (r.isEndElement() && r.name() == u"row") {
             const bool blank =
@@ -343,6 +497,8 @@ Sheet readXlsx(const QString& path)
             }
         }
     }
+    if (archive.failure())
+        throw *archive.failure();
     if (r.hasError())
         throw Error(
             QStringLiteral("Лист книги «%1» поврежден: %2").arg(QDir::toNativeSeparators(path), r.errorString()));
@@ -359,6 +515,12 @@ Sheet readSheet(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
             QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    // The text is read whole: a file far beyond any reference table is refused before.
+    if (file.size() > maxPartBytes)
+        throw Error(QStringLiteral("Файл «%1» не загружен: он больше %2 МБ, а справочник из 100 000 строк занимает "
+                                   "около 10 МБ.")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(maxPartBytes / (1024 * 1024)));
     return readCsv(&file);
 }
 

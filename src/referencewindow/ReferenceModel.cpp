@@ -145,4 +145,19 @@ bool ReferenceFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
            model->pollutantName(row.cells.value(conc::code)).contains(m_text, Qt::CaseInsensitive);
 }
 
+// Numbers by their value, texts as Russian readers order them; a column sorted only on request,
+// by a click on its header.
+bool ReferenceFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QString a = left.data(Qt::EditRole).toString();
+    const QString b = right.data(Qt::EditRole).toString();
+    const auto x = reference::parseNumber(a);
+    const auto y = reference::parseNumber(b);
+    if (x && y)
+        return *x < *y;
+    if (x || y)
+        return bool(x); // numbers before texts
+    return QString::localeAwareCompare(a, b) < 0;
+}
+
 } // namespace drenolit

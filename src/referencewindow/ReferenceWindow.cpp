@@ -7,23 +7,28 @@
 #include "store/Error.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
@@ -67,17 +72,19 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     m_changedOnly->setObjectName(QStringLiteral("changedOnlyCheck"));
     tools->addWidget(m_filterEdit, 1);
     tools->addWidget(m_changedOnly);
-    auto* add = button(QStringLiteral("addButton"), QStringLiteral("Добавить"), this);
-    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("Удалить"), this);
-    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть строку"), this);
-    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть страницу"), this);
-    auto* import = button(QStringLiteral("importButton"), QStringLiteral("Загрузить…"), this);
-    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("Выгрузить…"), this);
+    auto* add = button(QStringLiteral("addButton"), QStringLiteral("&Добавить"), this);
+    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("&Удалить"), this);
+    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть &строку"), this);
+    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть с&траницу"), this);
+    auto* import = button(QStringLiteral("importButton"), QStringLiteral("&Загрузить…"), this);
+    auto* merge = button(QStringLiteral("mergeImportButton"), QStringLiteral("Д&ополнить…"), this);
+    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("&Выгрузить…"), this);
     resetRow->setToolTip(QStringLiteral("Вернуть выбранным строкам поставляемые значения"));
     resetPage->setToolTip(QStringLiteral("Вернуть всей странице поставляемые значения"));
     import->setToolTip(QStringLiteral("Заменить страницу данными из файла XLSX или CSV"));
+    merge->setToolTip(QStringLiteral("Добавить и обновить строки из файла XLSX или CSV, остальные строки оставить"));
     exportButton->setToolTip(QStringLiteral("Сохранить страницу в файл XLSX или CSV"));
-    for (QPushButton* b : {add, remove, resetRow, resetPage, import, exportButton})
+    for (QPushButton* b : {add, remove, resetRow, resetPage, import, merge, exportButton})
         tools->addWidget(b);
     layout->addLayout(tools);
 
@@ -96,8 +103,8 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
                             this);
     hint->setWordWrap(true);
     bottom->addWidget(hint, 1);
-    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("Сохранить"), this);
-    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("Отменить"), this);
+    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("С&охранить"), this);
+    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("&Отменить"), this);
     bottom->addWidget(m_saveButton);
     bottom->addWidget(m_revertButton);
     layout->addLayout(bottom);
@@ -109,11 +116,21 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(remove, &QPushButton::clicked, this, &ReferenceWindow::deleteRows);
     ui::connectHandler(resetRow, &QPushButton::clicked, this, &ReferenceWindow::resetRow);
     ui::connectHandler(resetPage, &QPushButton::clicked, this, &ReferenceWindow::resetPage);
-    ui::connectHandler(import, &QPushButton::clicked, this, &ReferenceWindow::importFile);
+    connect(import, &QPushButton::clicked, this, ui::guarded([this] { importFile(ImportMode::Replace); }));
+    connect(merge, &QPushButton::clicked, this, ui::guarded([this] { importFile(ImportMode::Merge); }));
     ui::connectHandler(exportButton, &QPushButton::clicked, this, &ReferenceWindow::exportFile);
     ui::connectHandler(m_saveButton, &QPushButton::clicked, this, &ReferenceWindow::save);
     ui::connectHandler(m_revertButton, &QPushButton::clicked, this, &ReferenceWindow::revert);
     connect(m_kindCombo, &QComboBox::currentIndexChanged, this, ui::guarded([this] { showKind(currentKindId()); }));
+    auto* undoAction = new QAction(QStringLiteral("Отменить последнее изменение"), this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undoAction);
+    ui::connectHandler(undoAction, &QAction::triggered, this, &ReferenceWindow::undo);
+    for (Page page : allPages)
+        pageView(page).view->installEventFilter(this);
+    behaveAsDesktopWindow(this, objectName());
     updateButtons();
 }
 
@@ -151,6 +168,9 @@ QWidget* ReferenceWindow::buildPage(Page page, const QString& viewName)
     pv.view->horizontalHeader()->setStretchLastSection(true);
     pv.view->verticalHeader()->setDefaultSectionSize(22);
     pv.view->setWordWrap(false);
+    // Rows stay in the database's order until a header is clicked.
+    pv.view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    pv.view->setSortingEnabled(true);
     layout->addWidget(pv.view, 1);
     ui::connectHandler(pv.model, &ReferenceModel::edited, this, &ReferenceWindow::edited);
     return widget;
@@ -191,6 +211,7 @@ void ReferenceWindow::reload()
         view->resizeColumnsToContents();
     }
     applyFilter();
+    forget();
     updateButtons();
 }
 
@@ -241,7 +262,84 @@ void ReferenceWindow::applyFilter()
 
 void ReferenceWindow::edited()
 {
+    if (!m_pasting)
+        remember();
     updateButtons();
+}
+
+void ReferenceWindow::remember()
+{
+    constexpr size_t kept = 100;
+    Snapshot snapshot;
+    for (size_t i = 0; i < snapshot.pages.size(); ++i)
+        snapshot.pages[i] = m_pages[i].working;
+    for (const auto& [kindId, tables] : m_concentrations)
+        snapshot.concentrations.emplace(kindId, tables.second);
+    m_history.push_back(std::move(snapshot));
+    if (m_history.size() > kept)
+        m_history.erase(m_history.begin() + 1); // the loaded state stays the first
+}
+
+void ReferenceWindow::forget()
+{
+    m_history.clear();
+    remember();
+}
+
+void ReferenceWindow::undo()
+{
+    if (m_history.size() < 2)
+        return;
+    m_history.pop_back();
+    const Snapshot& back = m_history.back();
+    for (size_t i = 0; i < back.pages.size(); ++i) {
+        m_pages[i].model->beginEdit();
+        m_pages[i].working = back.pages[i];
+        m_pages[i].model->endEdit();
+    }
+    for (auto& [kindId, tables] : m_concentrations) {
+        const auto it = back.concentrations.find(kindId);
+        tables.second = it != back.concentrations.end() ? it->second : tables.first;
+    }
+    showKind(currentKindId());
+    applyFilter();
+    updateButtons();
+}
+
+void ReferenceWindow::paste()
+{
+    PageView& pv = pageView(currentPage());
+    const QModelIndex start = pv.view->currentIndex();
+    QString text = QGuiApplication::clipboard()->text();
+    if (!start.isValid() || text.isEmpty())
+        return;
+    text.remove(u'\r');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    const QStringList lines = text.split(u'\n');
+    m_pasting = true;
+    const auto done = qScopeGuard([this] { m_pasting = false; });
+    // The shown rows, taken before the first cell is written: a sorted view may move them.
+    std::vector<QPersistentModelIndex> rows;
+    for (int r = start.row(); r < pv.filter->rowCount() && rows.size() < size_t(lines.size()); ++r)
+        rows.emplace_back(pv.filter->index(r, 0));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QStringList cells = lines.at(qsizetype(r)).split(u'\t');
+        for (qsizetype c = 0; c < cells.size() && start.column() + c < pv.filter->columnCount(); ++c)
+            pv.filter->setData(rows[r].sibling(rows[r].row(), start.column() + int(c)), cells.at(c), Qt::EditRole);
+    }
+    m_pasting = false;
+    remember();
+    updateButtons();
+}
+
+bool ReferenceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        ui::guarded([this] { paste(); })();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ReferenceWindow::hasUnsavedEdits() const
@@ -323,13 +421,17 @@ bool ReferenceWindow::save()
             continue;
         checked.insert(d.page);
         const PageView& pv = pageView(d.page);
-        for (Problem& p : check(pv.working, pv.original, context))
+        CheckContext pageContext = context;
+        pageContext.limits = m_store.limits(d.page);
+        for (Problem& p : check(pv.working, pv.original, pageContext))
             problems.push_back(std::move(p));
     }
+    CheckContext concContext = context;
+    concContext.limits = m_store.limits(Page::Concentrations);
     for (const auto& [kindId, tables] : m_concentrations) {
         if (diff(tables.first, tables.second).isEmpty())
             continue;
-        for (Problem& p : check(tables.second, tables.first, context)) {
+        for (Problem& p : check(tables.second, tables.first, concContext)) {
             p.kindId = kindId;
             problems.push_back(std::move(p));
         }
@@ -339,9 +441,29 @@ bool ReferenceWindow::save()
         return false;
     }
 
-    m_store.save(diffs);
+    try {
+        m_store.save(diffs);
+    } catch (const Conflict& conflict) {
+        showConflict(conflict);
+        return false;
+    }
     reload();
+    Q_EMIT saved();
     return true;
+}
+
+void ReferenceWindow::showConflict(const Conflict& conflict)
+{
+    constexpr int shown = 15;
+    QString text = QStringLiteral("Изменения не сохранены: пока справочники были открыты, другой пользователь "
+                                  "изменил эти строки.\n\n");
+    text += QStringList(conflict.rows.mid(0, shown)).join(u'\n');
+    if (conflict.rows.size() > shown)
+        text += QStringLiteral("\n… и еще %1").arg(conflict.rows.size() - shown);
+    text += QStringLiteral("\n\nЗагрузить справочники заново? Ваши несохраненные изменения будут отброшены: внесите "
+                           "их снова поверх новых данных.");
+    if (ui::ask(text, this) == ui::Answer::Yes)
+        reload();
 }
 
 void ReferenceWindow::showProblems(const std::vector<Problem>& problems)
@@ -393,6 +515,7 @@ void ReferenceWindow::revert()
     m_concentrations.clear();
     showKind(currentKindId());
     applyFilter();
+    forget();
     updateButtons();
 }
 
@@ -436,6 +559,7 @@ void ReferenceWindow::addRow()
     pv.view->setCurrentIndex(cell);
     pv.view->scrollTo(cell);
     pv.view->edit(cell);
+    remember();
     updateButtons();
 }
 
@@ -467,6 +591,7 @@ void ReferenceWindow::deleteRows()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         table->rows.erase(table->rows.begin() + *it);
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 
@@ -484,9 +609,10 @@ void ReferenceWindow::resetRow()
                         this);
         return;
     }
-    if (ui::ask(QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
-                               "очищены. Изменения запишутся при сохранении."),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
+                           "очищены. Изменения запишутся при сохранении."),
+            this) != ui::Answer::Yes)
         return;
     pv.model->beginEdit();
     for (int r : rows) {
@@ -497,6 +623,7 @@ void ReferenceWindow::resetRow()
         row.cells << QString() << QString();
     }
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 
@@ -508,16 +635,19 @@ void ReferenceWindow::resetPage()
     const QString what = page == Page::Concentrations
                              ? QStringLiteral("концентрациям типа предприятия «%1»").arg(m_kindCombo->currentText())
                              : QStringLiteral("странице «%1»").arg(pageTitle(page));
-    if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
-                               "восстановлены. Изменения запишутся при сохранении.")
-                    .arg(what),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
+                           "восстановлены, источник и примечание всех строк будут очищены. Изменения запишутся "
+                           "при сохранении.")
+                .arg(what),
+            this) != ui::Answer::Yes)
         return;
     PageView& pv = pageView(page);
     Table delivered = m_store.loadDelivered(page, currentKindId());
     pv.model->beginEdit();
     *pv.model->table() = std::move(delivered);
     pv.model->endEdit();
+    remember();
     updateButtons();
 }
 
@@ -557,7 +687,7 @@ void ReferenceWindow::exportFile()
     }
 }
 
-void ReferenceWindow::importFile()
+void ReferenceWindow::importFile(ImportMode mode)
 {
     const Page page = currentPage();
     if (hasUnsavedEdits()) {
@@ -572,7 +702,7 @@ void ReferenceWindow::importFile()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreparedImport prepared;
     try {
-        prepared = prepareImport(page, readSheet(path), m_store);
+        prepared = prepareImport(page, readSheet(path), m_store, mode);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -604,7 +734,8 @@ void ReferenceWindow::importFile()
         ui::showMessage(QStringLiteral("Данные файла совпадают со справочником: менять нечего."), this);
         return;
     }
-    if (ui::ask(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) != ui::Answer::Yes)
+    if (ui::askDestructive(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) !=
+        ui::Answer::Yes)
         return;
 
     QProgressDialog progress(QStringLiteral("Запись справочника…"), QStringLiteral("Отмена"), 0,
@@ -622,9 +753,14 @@ void ReferenceWindow::importFile()
         progress.reset();
         ui::showMessage(QStringLiteral("Загрузка отменена: справочник не изменен."), this);
         return;
+    } catch (const Conflict& conflict) {
+        progress.reset();
+        showConflict(conflict);
+        return;
     }
     progress.reset();
     reload();
+    Q_EMIT saved();
 }
 
 void ReferenceWindow::closeEvent(QCloseEvent* event)
@@ -651,7 +787,7 @@ void ReferenceWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-QAction* addReferenceAction(QWidget* mainWindow, Database& database)
+QAction* addReferenceAction(QWidget* mainWindow, Database& database, std::function<void()> onSaved)
 {
     auto* action = new QAction(QStringLiteral("Справочники"), mainWindow);
     action->setObjectName(QStringLiteral("actionReference"));
@@ -660,9 +796,12 @@ QAction* addReferenceAction(QWidget* mainWindow, Database& database)
     action->setToolTip(QStringLiteral("Справочники: климат городов, типы предприятий, вещества, концентрации"));
     mainWindow->addAction(action);
     auto window = std::make_shared<QPointer<ReferenceWindow>>();
-    QObject::connect(action, &QAction::triggered, mainWindow, ui::guarded([mainWindow, &database, window] {
-                         if (!*window)
+    QObject::connect(action, &QAction::triggered, mainWindow, ui::guarded([mainWindow, &database, window, onSaved] {
+                         if (!*window) {
                              *window = new ReferenceWindow(database, mainWindow);
+                             if (onSaved)
+                                 QObject::connect(*window, &ReferenceWindow::saved, mainWindow, ui::guarded(onSaved));
+                         }
                          (*window)->show();
                          (*window)->raise();
                          (*window)->activateWindow();

@@ -2,10 +2,12 @@
 
 #include "reference/ReferenceCheck.h"
 #include "reference/ReferenceData.h"
+#include "reference/ReferenceImport.h"
 #include "reference/ReferenceStore.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -45,10 +47,19 @@ public:
     void deleteRows();
     void resetRow();
     void resetPage();
-    void importFile();
+    void importFile(reference::ImportMode mode = reference::ImportMode::Replace);
     void exportFile();
 
     reference::Page currentPage() const;
+    // Takes back the last unsaved change (Ctrl+Z): an edited cell, a paste, rows added, deleted or reset.
+    void undo();
+    // Pastes a block of cells copied from a spreadsheet (rows by lines, cells by tabs) from the
+    // current cell on, over the rows shown; rows beyond the last one are not added.
+    void paste();
+
+Q_SIGNALS:
+    // Reference data was written: calculations made before no longer follow it.
+    void saved();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,9 +88,23 @@ private:
     std::vector<reference::TableDiff> pendingDiffs() const;
     reference::CheckContext checkContext(const std::vector<reference::TableDiff>& diffs);
     void showProblems(const std::vector<reference::Problem>& problems);
+    // Names the rows another user changed and offers to read the pages again.
+    void showConflict(const reference::Conflict& conflict);
     QHash<int, QString> kindNames();
 
+    // The unsaved states, each after one change, the first as loaded.
+    struct Snapshot
+    {
+        std::array<reference::Table, 3> pages; // cities, kinds, pollutants
+        std::map<int, reference::Table> concentrations;
+    };
+    void remember();
+    void forget();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     reference::ReferenceStore m_store;
+    std::vector<Snapshot> m_history;
+    bool m_pasting = false;
     std::array<PageView, reference::pageCount> m_pages;
     std::map<int, std::pair<reference::Table, reference::Table>> m_concentrations; // original, working
     bool m_loaded = false;
@@ -94,7 +119,7 @@ private:
 
 // Creates the action «Справочники» (Ctrl+R, `actionReference`) on the given window, which opens the
 // reference window over the program's database; the window is created on first use and kept.
-// The caller puts the action on its toolbar.
-QAction* addReferenceAction(QWidget* mainWindow, Database& database);
+// The caller puts the action on its toolbar; onSaved is called after every save of the window.
+QAction* addReferenceAction(QWidget* mainWindow, Database& database, std::function<void()> onSaved = {});
 
 } // namespace drenolit

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <optional>
 
 namespace drenolit {
 
@@ -173,9 +174,26 @@ void Statement::open()
     QStringList fields;
     QList<QList<QVariant>> rows;
     {
-        // A query object per run: its transaction, and with it the snapshot, ends with it.
+        // Outside a transaction, a query object per run: its transaction, and with it the snapshot,
+        // ends with it. Inside one the snapshot is the transaction's, so the statement is prepared
+        // once for all its runs there.
         QSqlDatabase db = m_db.connection();
-        QSqlQuery q = prepared(db);
+        std::optional<QSqlQuery> own;
+        QSqlQuery* query = nullptr;
+        if (m_db.inTransaction()) {
+            if (!m_inTransaction || m_preparedIn != m_db.transactionNumber()) {
+                m_inTransaction.reset();
+                m_inTransaction = std::make_unique<QSqlQuery>(prepared(db));
+                m_preparedIn = m_db.transactionNumber();
+            } else {
+                bind(*m_inTransaction);
+            }
+            query = m_inTransaction.get();
+        } else {
+            own.emplace(prepared(db));
+            query = &*own;
+        }
+        QSqlQuery& q = *query;
         if (!q.exec())
             throw Database::engineError(q.lastError());
         const QSqlRecord rec = q.record();
@@ -190,6 +208,7 @@ void Statement::open()
         }
         if (q.lastError().isValid())
             throw Database::engineError(q.lastError());
+        q.finish();
     }
 
     Q_EMIT aboutToChange();

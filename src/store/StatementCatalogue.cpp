@@ -14,7 +14,8 @@ const ParamDef* StatementDef::param(const QString& name) const
 const QList<StatementDef>& statementCatalogue()
 {
     // The concentration selects (10 to 13) also return Concentration.subs_id, so that results pair
-    // with rows by pollutant rather than by the order the engine happens to return.
+    // with rows by pollutant rather than by the order the engine happens to return. The climate
+    // selects (6 to 9) also take the region: two regions may have cities of the same name.
     // The texts are kept exactly as written, blanks included: they are part of the data format
     // that stored databases and reports were made with.
     static const QList<StatementDef> catalogue = [] {
@@ -37,17 +38,17 @@ const QList<StatementDef>& statementCatalogue()
          QStringLiteral("select subj_name from subjects where subj=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::CityKq, QStringLiteral("TForm2"), QStringLiteral("ADOQuery1"), true,
-         QStringLiteral("select Kq from subjects where subj_name=:nam"),
-         {{QStringLiteral("nam"), ParamType::Text}}},
+         QStringLiteral("select Kq from subjects where subj_name=:nam and subj=:sub"),
+         {{QStringLiteral("nam"), ParamType::Text}, {QStringLiteral("sub"), ParamType::Text}}},
         {StatementId::CityKt, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Kt"), true,
-         QStringLiteral("select Kt from subjects where subj_name=:nam"),
-         {{QStringLiteral("nam"), ParamType::Text}}},
+         QStringLiteral("select Kt from subjects where subj_name=:nam and subj=:sub"),
+         {{QStringLiteral("nam"), ParamType::Text}, {QStringLiteral("sub"), ParamType::Text}}},
         {StatementId::CityHt, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Ht"), true,
-         QStringLiteral("select Ht from subjects where subj_name=:nam"),
-         {{QStringLiteral("nam"), ParamType::Text}}},
+         QStringLiteral("select Ht from subjects where subj_name=:nam and subj=:sub"),
+         {{QStringLiteral("nam"), ParamType::Text}, {QStringLiteral("sub"), ParamType::Text}}},
         {StatementId::CityHd, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Hd"), true,
-         QStringLiteral("select Hd from subjects where subj_name=:nam"),
-         {{QStringLiteral("nam"), ParamType::Text}}},
+         QStringLiteral("select Hd from subjects where subj_name=:nam and subj=:sub"),
+         {{QStringLiteral("nam"), ParamType::Text}, {QStringLiteral("sub"), ParamType::Text}}},
         {StatementId::ConcentrationsMin, QStringLiteral("TForm2"), QStringLiteral("ADOQuery_Min"), true,
          QStringLiteral("SELECT Concentration.min_conc,Concentration.phonov, substance.specific,Concentration.d_conc,Concentration.t_conc,Concentration.p_conc,Concentration.subs_id FROM substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON substance.subs_id = Concentration.subs_id where objects.obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
@@ -106,8 +107,14 @@ const QList<StatementDef>& statementCatalogue()
          QStringLiteral("select objtype from objects where obj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
         {StatementId::CityRegion, QStringLiteral("batch"), QStringLiteral("CityRegion"), true,
-         QStringLiteral("select subj from subjects where subj_name=:nam"),
+         QStringLiteral("select distinct subj from subjects where subj_name=:nam"),
          {{QStringLiteral("nam"), ParamType::Text}}},
+        {StatementId::KindList, QStringLiteral("batch"), QStringLiteral("KindList"), true,
+         QStringLiteral("select objtype, obj_name from objects order by objtype, obj_name"),
+         {}},
+        {StatementId::CityList, QStringLiteral("batch"), QStringLiteral("CityList"), true,
+         QStringLiteral("select subj, subj_name from subjects order by subj, subj_name"),
+         {}},
         };
         // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)

@@ -38,6 +38,8 @@ enum class StatementId
     KindResultRows = 27,
     KindType = 28,
     CityRegion = 29,
+    KindList = 30,
+    CityList = 31,
 };
 
 enum class ParamType

@@ -9,6 +9,7 @@
 #include "app/TForm10.h"
 #include "batch/CaseInput.h"
 #include "batch/Columns.h"
+#include "batch/Outputs.h"
 #include "input/TForm2.h"
 #include "reports/Report.h"
 #include "reports/ReportFiles.h"
@@ -266,15 +267,22 @@ public:
         const ResultsView& results = main().results();
         const QAbstractItemModel* model = results.grid().table()->model();
         QList<QStringList> lines;
-        for (int r = 0; r < model->rowCount(); ++r) {
+        const auto shownLine = [&](int r) {
             QStringList line{label};
             for (const char* field : {"SUBS_CODE", "NAME", "MASSA", "PDS", "D_MASSA", "T_MASSA", "P_MASSA",
                                       "TEMP_CONC_D", "TEMP_CONC_T", "TEMP_CONC_P"})
-                line << model->index(r, ResultsGrid::columnOf(QString::fromLatin1(field))).data().toString();
+                line << (r < 0 ? QString()
+                               : model->index(r, ResultsGrid::columnOf(QString::fromLatin1(field))).data().toString());
             line << results.volumeText(ResultsView::Volume::Rain) << results.volumeText(ResultsView::Volume::Melt)
-                 << results.volumeText(ResultsView::Volume::Washing) << results.volumeText(ResultsView::Volume::Total);
-            lines << line;
-        }
+                 << results.volumeText(ResultsView::Volume::Washing) << results.volumeText(ResultsView::Volume::Total)
+                 << QStringLiteral("ok");
+            return line;
+        };
+        for (int r = 0; r < model->rowCount(); ++r)
+            lines << shownLine(r);
+        // An empty grid: the batch's one line has the volumes.
+        if (lines.isEmpty())
+            lines << shownLine(-1);
         return lines;
     }
 
@@ -374,10 +382,10 @@ void BatchFormTest::sameCasesGiveTheFormsNumbersReportsAndRefusals()
             const QString message = refusal[QStringLiteral("message")].toString();
             QVERIFY2(run.err.contains(QStringLiteral("Строка %1 («%2»): %3\n").arg(line).arg(fc.label, message)),
                      qPrintable(run.err));
-            QCOMPARE(batchLines.value(fc.label),
-                     (QList<QStringList>{{fc.label, QString(), QStringLiteral("строка %1: %2").arg(line).arg(message),
-                                          QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                          QString(), QString(), QString(), QString(), QString()}}));
+            QStringList refused(batch::tableColumns().size() - 1);
+            refused[0] = fc.label;
+            refused << QStringLiteral("строка %1: %2").arg(line).arg(message);
+            QCOMPARE(batchLines.value(fc.label), QList<QStringList>{refused});
             continue;
         }
 

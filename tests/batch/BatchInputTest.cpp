@@ -10,7 +10,10 @@
 #include "support/TestDatabase.h"
 
 #include <QBuffer>
+#include <QSqlQuery>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace drenolit;
 using namespace drenolit::batch;
@@ -86,16 +89,106 @@ TEST(CsvInput, ReadsWhatSpreadsheetsWrite)
     EXPECT_EQ(readAll(file), expected);
 }
 
-TEST(CsvInput, ALineItCannotReadIsACaseWithItsProblem)
+TEST(CsvInput, ALineItCannotReadIsACaseWithItsProblemAndTheNextLinesStayTheirOwn)
 {
-    const std::vector<ReadLine> lines = readAll("case;S\n"
-                                                "a;1;2\n"
-                                                "b\xC0\xC1;1\n"
-                                                "c;3\n");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].problem, u("в строке значений: 3, а столбцов в заголовке: 2"));
-    EXPECT_EQ(lines[1].problem, u("строка не в кодировке UTF-8"));
-    EXPECT_EQ(lines[2], (ReadLine{4, {{u("case"), u("c")}, {u("S"), u("3")}}, {}}));
+    const QByteArray longValue(longestLine + 10, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+        std::vector<ReadLine> expected;
+    } rows[] = {
+        {"a quote inside a value is a character of it",
+         "case;S\nТруба 5\";1\nТруба 8\";2\n",
+         {{2, {{u("case"), u("Труба 5\"")}, {u("S"), u("1")}}, {}},
+          {3, {{u("case"), u("Труба 8\"")}, {u("S"), u("2")}}, {}}}},
+        {"an opening quote never closed is its line's error",
+         "case;S\n\"a;1\nb;2\nc;3\n",
+         {{2, {}, u("кавычка в начале значения не закрыта")},
+          {3, {{u("case"), u("b")}, {u("S"), u("2")}}, {}},
+          {4, {{u("case"), u("c")}, {u("S"), u("3")}}, {}}}},
+        {"a quote closing into more values than the header's is its line's error",
+         "case;S\n\"a;1\nb\";2;3\nc;3\n",
+         {{2, {}, u("кавычка в начале значения не закрыта")},
+          {3, {}, u("в строке значений: 3, а столбцов в заголовке: 2")},
+          {4, {{u("case"), u("c")}, {u("S"), u("3")}}, {}}}},
+        {"what follows a closing quote is kept",
+         "case;S\n\"a\"b;1\n",
+         {{2, {{u("case"), u("ab")}, {u("S"), u("1")}}, {}}}},
+        {"empty rows of a spreadsheet are skipped",
+         "case;S\n;\n a;1\n\"\";\"\"\n ; \n",
+         {{3, {{u("case"), u("a")}, {u("S"), u("1")}}, {}}}},
+        {"another number of values",
+         "case;S\na;1;2\nb;1\n",
+         {{2, {}, u("в строке значений: 3, а столбцов в заголовке: 2")},
+          {3, {{u("case"), u("b")}, {u("S"), u("1")}}, {}}}},
+        {"a line over 1 MiB is read past, not kept",
+         "case;S\n" + longValue + ";1\nb;2\n",
+         {{2, {}, u("строка длиннее 1 МиБ")}, {3, {{u("case"), u("b")}, {u("S"), u("2")}}, {}}}},
+        {"a quoted value over 1 MiB of lines",
+         "case;S\n\"" + QByteArray(longestLine / 2, 'x') + "\n" + QByteArray(longestLine / 2, 'y') + "\n\";1\nb;2\n",
+         {{2, {}, u("кавычка в начале значения не закрыта")},
+          {3, {}, u("в строке значений: 1, а столбцов в заголовке: 2")},
+          {4, {}, u("кавычка в начале значения не закрыта")},
+          {5, {{u("case"), u("b")}, {u("S"), u("2")}}, {}}}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(readAll(row.file), row.expected) << row.name;
+}
+
+TEST(CsvInput, AFileNotInUtf8IsRefusedOnceAsAWhole)
+{
+    const QByteArray file = "case;S\na;1\n\xCF\xEB\xEE\xF9\xE0\xE4\xFC;2\n";
+    EXPECT_EQ(headerError(file), notUtf8(QStringLiteral("in.csv")));
+
+    // A pipe, as standard input is, is read once: its encoding is found line by line.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], file.constData(), file.size()), file.size());
+    ::close(ends[1]);
+    QFile pipe;
+    ASSERT_TRUE(pipe.open(ends[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    CsvInput input(pipe, QStringLiteral("стандартный ввод"));
+    EXPECT_TRUE(input.next().has_value());
+    EXPECT_THROW(input.next(), Error);
+}
+
+TEST(CsvInput, CountsTheCasesOfAFileBeforeReadingThem)
+{
+    QBuffer buffer;
+    buffer.setData("case;S\na;1\n;\n\"b\nb\";2\n\nc;3");
+    buffer.open(QIODevice::ReadOnly);
+    CsvInput input(buffer, QStringLiteral("in.csv"));
+    EXPECT_EQ(input.casesAtLeast(), 3);
+    int cases = 0;
+    while (input.next())
+        ++cases;
+    EXPECT_EQ(cases, 3);
+}
+
+TEST(JsonInput, ReadsAnArrayOfCasesByColumnName)
+{
+    QBuffer buffer;
+    buffer.setData(R"([{"case": "a", "OBJ_NAME": " Нефтебаза ", "S": 12.5, "ruch": false, "Vd": null},
+                       {"case": "b", "площадь": 1}, 7, {"S": [1]}])");
+    buffer.open(QIODevice::ReadOnly);
+    const std::unique_ptr<CaseSource> input = openCases(buffer, QStringLiteral("in.json"));
+    std::vector<ReadLine> lines;
+    while (const auto line = input->next()) {
+        ReadLine read{line->line, {}, line->problem};
+        for (int c = 0; c < columnCount; ++c) {
+            if (const auto& v = value(line->values, static_cast<Column>(c)))
+                read.values[columnName(static_cast<Column>(c))] = *v;
+        }
+        lines.push_back(read);
+    }
+    const std::vector<ReadLine> expected{
+        {1, {{u("case"), u("a")}, {u("obj_name"), u("Нефтебаза")}, {u("S"), u("12,5")}, {u("ruch"), u("0")}}, {}},
+        {2, {{u("case"), u("b")}}, u("неизвестный столбец «площадь»")},
+        {3, {}, u("элемент массива не является объектом с полями расчета")},
+        {4, {}, u("в столбце S нужен текст или число")},
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(CsvInput, AHeaderItCannotUseStopsTheRun)
@@ -110,7 +203,9 @@ TEST(CsvInput, AHeaderItCannotUseStopsTheRun)
                                     "vozvrat, q, Np, conc, spec_uchet, phonov_uchet, within_limits, Quarterly, "
                                     "QYear, quarter, ruch, Vd, Vt, Vp, group."},
         {"case;S;s\n", "В файле «in.csv» столбец «s» указан дважды."},
-        {"case;\xCF\xEB\xEE\xF9\xE0\xE4\xFC\n", "Файл «in.csv» не в кодировке UTF-8: сохраните его как «CSV UTF-8»."},
+        {"\"case;obj_name\n", "В файле «in.csv» не прочитана строка заголовка: кавычка в начале значения не закрыта."},
+        {QByteArray(longestLine + 1, 'c') + "\n",
+         "В файле «in.csv» не прочитана строка заголовка: строка длиннее 1 МиБ."},
     };
     for (const auto& [file, message] : rows)
         EXPECT_EQ(headerError(file), u(message)) << file.toStdString();
@@ -173,6 +268,32 @@ TEST_F(PrepareCase, RegionAndCityFillTheClimateAsTheAutoFillDoes)
     EXPECT_FALSE(typed.autoFill);
 }
 
+// Two regions with a city of the same name: each case gets its own region's climate, and a city
+// named without its region is refused rather than given either.
+TEST_F(PrepareCase, ACityIsItsRegionAndItsName)
+{
+    QSqlQuery q(db.connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kt, Kq) VALUES "
+                                      "(1001, 'Республика Башкортостан', 'Благовещенск', 390, 200, 0.69, 0.75)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kt, Kq) VALUES "
+                                      "(1002, 'Амурская область', 'Благовещенск', 500, 90, 0.77, 0.87)")));
+
+    const std::pair<const char*, QStringList> rows[] = {
+        {"Амурская область", {u("500"), u("90"), u("0,87"), u("0,77")}},
+        {"Республика Башкортостан", {u("390"), u("200"), u("0,75"), u("0,69")}},
+    };
+    for (const auto& [region, climate] : rows) {
+        const calc::CalculationInput in =
+            prepared({{Column::ObjName, "Нефтебаза"}, {Column::Subj, region}, {Column::SubjName, "Благовещенск"}});
+        EXPECT_EQ(QStringList({in.Hd, in.Ht, in.Kq, in.Kt}), climate) << region;
+    }
+
+    const auto result = prepare({{Column::ObjName, "Нефтебаза"}, {Column::SubjName, "Благовещенск"}});
+    ASSERT_TRUE(std::holds_alternative<Refusal>(result));
+    EXPECT_EQ(std::get<Refusal>(result).headline, u("Город «Благовещенск» есть в нескольких субъектах РФ"));
+    EXPECT_EQ(std::get<Refusal>(result).detail, u("Укажите субъект РФ: Амурская область, Республика Башкортостан."));
+}
+
 TEST_F(PrepareCase, TheKindsTerritoryTypeIsFoundWhenMissing)
 {
     EXPECT_EQ(prepared({{Column::ObjName, "Птицефабрика"}}).territoryType,
@@ -220,6 +341,9 @@ TEST_F(PrepareCase, ValuesTheFormCouldNotHoldAreRefused)
          {u("Необходимо ввести корректные данные для расчета."),
           u("Диапазон значение от 2005 г. до 2050 г."),
           {Column::QYear}}},
+        {{{Column::ObjName, "Нефтебаза"}, {Column::Sp, "1 000,5"}},
+         {u("«1 000,5» не является числом"), {}, {Column::Sp}}},
+        {{{Column::ObjName, "Нефтебаза"}, {Column::Kq, "0,5e"}}, {u("«0,5e» не является числом"), {}, {Column::Kq}}},
         {{{Column::ObjName, "Нефтебаза"}, {Column::QYear, "2011.5"}},
          {u("Необходимо ввести корректные данные для расчета."),
           u("Диапазон значение от 2005 г. до 2050 г."),

@@ -114,8 +114,8 @@ TEST(BatchJournal, KeepsExactlyTheCalculatedCasesEachWithItsWrites)
 
     EXPECT_TRUE(messages.contains(u("Строка 4 («отказ журнала»): Расчет не записан в журнал: журнал переполнен\n")))
         << messages.toStdString();
-    EXPECT_TRUE(
-        out.data().contains(u("отказ журнала;;строка 4: Расчет не записан в журнал: журнал переполнен;").toUtf8()));
+    EXPECT_TRUE(out.data().contains(
+        u("отказ журнала;;;;;;;;;;;;;;;строка 4: Расчет не записан в журнал: журнал переполнен\n").toUtf8()));
     EXPECT_FALSE(out.data().contains(u("отказ журнала;0").toUtf8()));
 }
 

@@ -2,20 +2,29 @@
 // the outputs, the input read from standard input, the reports named with the labels.
 
 #include "BatchProcess.h"
+#include "store/ConnectionSettings.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
+#include <sys/stat.h>
 
 using namespace drenolit;
 
@@ -100,6 +109,16 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
         {"an output that cannot be made", twoCases, with({QStringLiteral("--csv"), QStringLiteral("нет/out.csv")}), 2,
          "Не удалось создать файл «нет/out.csv»"},
+        {"a file saved by Russian Excel as plain CSV (windows-1251)",
+         "case;obj_name\nx;\xCD\xE5\xF4\xF2\xE5\xE1\xE0\xE7\xE0\n", usual, 2,
+         "не в кодировке UTF-8 (так бывает с файлом в кодировке windows-1251): сохраните его как «CSV UTF-8»."},
+        {"a header and no case", "case;obj_name\n;\n", usual, 2, "нет расчетов: только строка заголовка."},
+        {"an option given twice", twoCases, with({QStringLiteral("--json=a.json"), QStringLiteral("--json=b.json")}), 2,
+         "параметр --json указан дважды"},
+        {"a number with a thousands blank", "case;obj_name;subj_name;Spall\nx;Нефтебаза;Москва;1 000,5\n", usual, 1,
+         "Строка 2 («x»): «1 000,5» не является числом (столбец Spall)\n"},
+        {"a header over 1 MiB", QByteArray(3 << 20, 'c'), usual, 2,
+         "не прочитана строка заголовка: строка длиннее 1 МиБ."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -108,7 +127,8 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         arguments.replaceInStrings(db, database.path());
         const test::BatchRun result = test::runBatch(arguments, work.path());
         EXPECT_EQ(result.exitCode, row.exitCode);
-        EXPECT_TRUE(result.err.contains(u(row.message))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u(row.message))) << result.err.left(2000).toStdString();
+        EXPECT_LT(result.err.size(), 2000); // never the input echoed
         if (row.exitCode == 2) {
             EXPECT_TRUE(result.out.isEmpty());
         }
@@ -195,15 +215,16 @@ TEST_F(BatchRunTest, TheOutputsCarryTheSameCases)
                     QStringLiteral("out.json"), QStringLiteral("--xlsx"), QStringLiteral("out.xlsx")});
     ASSERT_EQ(toFiles.exitCode, 1);
     EXPECT_TRUE(toFiles.out.isEmpty());
-    EXPECT_EQ(test::readFile(path(QStringLiteral("out.csv"))), toStdout.out);
+    // A file named .csv starts with the byte-order mark Russian Excel needs; standard output does not.
+    EXPECT_EQ(test::readFile(path(QStringLiteral("out.csv"))), "\xEF\xBB\xBF" + toStdout.out);
 
     const QList<QByteArray> lines = toStdout.out.split('\n');
-    EXPECT_EQ(lines.first(), "case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V");
+    EXPECT_EQ(lines.first(), "case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V;status");
     EXPECT_EQ(lines.at(1), u("a;001;Взвешенные вещества;49,572;22,2132;25,092;21,42;3,06;2550;2550;2550;9840;8400;"
-                             "1200;19440")
+                             "1200;19440;ok")
                                .toUtf8());
     EXPECT_EQ(lines.at(lines.size() - 2),
-              u("c;;строка 4: Общая площадь территории должна быть больше нуля (столбец S);;;;;;;;;;;;").toUtf8());
+              u("c;;;;;;;;;;;;;;;строка 4: Общая площадь территории должна быть больше нуля (столбец S)").toUtf8());
 
     const QJsonArray cases = QJsonDocument::fromJson(test::readFile(path(QStringLiteral("out.json")))).array();
     ASSERT_EQ(cases.size(), 3);
@@ -216,6 +237,9 @@ TEST_F(BatchRunTest, TheOutputsCarryTheSameCases)
     EXPECT_EQ(first[QStringLiteral("results")].toArray().size(),
               std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("a;"); }));
     EXPECT_EQ(cases.at(2)[QStringLiteral("refusal")][QStringLiteral("columns")].toArray(), QJsonArray{u("S")});
+    EXPECT_EQ(cases.at(2)[QStringLiteral("refusal")][QStringLiteral("code")].toString(), u("form-check"));
+    EXPECT_EQ(cases.at(2)[QStringLiteral("status")].toString(), u("refused"));
+    EXPECT_EQ(first[QStringLiteral("status")].toString(), u("ok"));
 
     const QByteArray sheet = firstSheet(path(QStringLiteral("out.xlsx")));
     EXPECT_TRUE(sheet.contains(u("<t>Взвешенные вещества</t>").toUtf8())) << sheet.left(2000).toStdString();
@@ -249,8 +273,8 @@ TEST_F(BatchRunTest, ReportsAreNamedWithTheLabels)
     ASSERT_EQ(run(input, {QStringLiteral("--reports"), QStringLiteral("Отчеты пакета")}).exitCode, 1);
     QStringList files = QDir(path(QStringLiteral("Отчеты пакета"))).entryList(QDir::Files);
     files.sort();
-    // A label too long for a file name gives its first 100 characters.
-    const QString longName = QString(100, u'Д');
+    // A label too long for a file name gives its first characters up to 225 bytes.
+    const QString longName = QString(112, u'Д');
     EXPECT_EQ(files, QStringList({u("A_1.rtf"), u("A_1.xml"), u("Б (строка 4).rtf"), u("Б (строка 4).xml"), u("Б.rtf"),
                                   u("Б.xml"), longName + u(".rtf"), longName + u(".xml")}));
     EXPECT_TRUE(test::readFile(path(u("Отчеты пакета/Б.xml"))) !=
@@ -263,13 +287,384 @@ TEST_F(BatchRunTest, HelpAndQuietness)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(help.out).contains(
         u("drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-          "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] ВХОД.csv")));
+          "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] ВХОД.csv|ВХОД.json|-")));
+    const test::BatchRun version = test::runBatch({QStringLiteral("--version")}, work.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("drenolit-batch 1.")) << version.out.toStdString();
 
     // Not a terminal: no progress line; quiet: not even the total.
     const test::BatchRun loud = run(twoCases);
     EXPECT_FALSE(loud.err.contains(u'\r'));
     EXPECT_EQ(loud.err, u("Рассчитано строк: 2 из 2.\n"));
     EXPECT_EQ(run(twoCases, {QStringLiteral("--quiet")}).err, QString());
+}
+
+} // namespace
+
+namespace {
+
+// A CSV file as Python's csv module reads it (the byte-order mark taken off as Excel does).
+QList<QStringList> csvRows(const QString& file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"),
+                  file});
+    python.waitForFinished();
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields << field.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+// Cases enough for a run to be stopped in the middle.
+QByteArray manyCases(int count)
+{
+    QByteArray text = "case;obj_name;subj_name;S\n";
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("c%1;Нефтебаза;Москва;%2\n").arg(i).arg(1 + i % 50).toUtf8();
+    return text;
+}
+
+// drenolit-batch started with a temporary folder of its own, to be signalled while it runs.
+class Started final
+{
+public:
+    Started(const QStringList& arguments, const QString& folder, const QString& temporary) : m_temporary(temporary)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(folder);
+        m_process.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), arguments);
+        m_process.waitForStarted();
+    }
+
+    // Waits until the run calculates: its reports appear in the folder one case after another.
+    bool calculating(const QString& reports)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (QDir(reports).entryList(QDir::Files).size() < 6 && timer.elapsed() < 60000 &&
+               m_process.state() == QProcess::Running)
+            QThread::msleep(20);
+        const bool running = m_process.state() == QProcess::Running;
+        if (!running)
+            ADD_FAILURE() << m_process.readAllStandardError().toStdString() << " " << m_process.exitCode();
+        return running;
+    }
+
+    QStringList copies() const { return QDir(m_temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    qint64 pid() const { return m_process.processId(); }
+    QProcess& process() { return m_process; }
+
+private:
+    QString m_temporary;
+    QProcess m_process;
+};
+
+TEST_F(BatchRunTest, StrayQuotesKeepTheCasesApart)
+{
+    const test::BatchRun result = run("case;obj_name;subj_name\n"
+                                      "Труба 5\";Нефтебаза;Москва\n"
+                                      "Труба 8\";Нефтебаза;Москва\n"
+                                      "\"Труба 10;Нефтебаза;Москва\n"
+                                      "Труба 12;Нефтебаза;Москва\n",
+                                      {QStringLiteral("--csv"), QStringLiteral("out.csv")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u("Строка 4 («4»): Строка не прочитана: кавычка в начале значения не закрыта\n")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u("Рассчитано строк: 3 из 4.")));
+    QStringList labels;
+    for (const QStringList& row : csvRows(path(QStringLiteral("out.csv"))).mid(1)) {
+        if (!labels.contains(row.first()))
+            labels << row.first();
+    }
+    EXPECT_EQ(labels, QStringList({u("Труба 5\""), u("Труба 8\""), u("4"), u("Труба 12")}));
+}
+
+TEST_F(BatchRunTest, EveryCalculatedCaseHasItsLineAndStatus)
+{
+    // A non-industrial kind whose grid shows no pollutant still has its volumes.
+    const test::BatchRun result = run("case;obj_name;subj_name\n"
+                                      "road;Автомобильные дороги и магистрали;Москва\n"
+                                      "x;Нефтебаза;Атлантида\n",
+                                      {QStringLiteral("--csv"), QStringLiteral("out.csv")});
+    EXPECT_EQ(result.exitCode, 1);
+    const QList<QStringList> rows = csvRows(path(QStringLiteral("out.csv")));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1), QStringList({u("road"),
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       u("1757,25"),
+                                       u("1120"),
+                                       u("0"),
+                                       u("2877,25"),
+                                       u("ok")}));
+    EXPECT_EQ(rows.at(2).last(),
+              u("строка 3: Неизвестный город «Атлантида». Такого города нет в базе данных. (столбец subj_name)"));
+}
+
+TEST_F(BatchRunTest, SignalsStopTheRunWithoutCommittingItAsComplete)
+{
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(100000)));
+    const struct
+    {
+        int signal;
+        int exitCode;
+        bool partial;
+    } rows[] = {{SIGINT, 130, false}, {SIGTERM, 143, false}, {SIGHUP, 129, false}, {SIGTERM, 143, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.signal);
+        ASSERT_TRUE(test::writeFile(path(QStringLiteral("out.csv")), "earlier\n"));
+        const QString temporary = path(QStringLiteral("tmp-%1").arg(row.signal));
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        const QString reports = path(QStringLiteral("reports-%1-%2").arg(row.signal).arg(row.partial));
+        QStringList arguments{
+            QStringLiteral("--database"), database.path(), QStringLiteral("--csv"),   QStringLiteral("out.csv"),
+            QStringLiteral("--reports"),  reports,         QStringLiteral("many.csv")};
+        if (row.partial)
+            arguments.prepend(QStringLiteral("--partial"));
+        Started batch(arguments, work.path(), temporary);
+        ASSERT_TRUE(batch.calculating(reports));
+        ::kill(static_cast<pid_t>(batch.pid()), row.signal);
+        // Promptly: well before the hundred thousand cases could end.
+        ASSERT_TRUE(batch.process().waitForFinished(5000));
+        EXPECT_EQ(batch.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(batch.process().exitCode(), row.exitCode);
+        EXPECT_EQ(batch.copies(), QStringList());
+        const QString err = QString::fromUtf8(batch.process().readAllStandardError());
+        if (!row.partial) {
+            EXPECT_EQ(test::readFile(path(QStringLiteral("out.csv"))), "earlier\n");
+            EXPECT_TRUE(err.contains(u("результаты не записаны"))) << err.toStdString();
+            continue;
+        }
+        // What was finished, whole: every case with its 11 pollutants.
+        EXPECT_TRUE(err.contains(u("результаты неполные"))) << err.toStdString();
+        const QList<QStringList> rows = csvRows(path(QStringLiteral("out.csv")));
+        ASSERT_GT(rows.size(), 11);
+        EXPECT_EQ((rows.size() - 1) % 11, 0);
+        EXPECT_EQ(rows.last().first(), QStringLiteral("c%1").arg((rows.size() - 1) / 11 - 1));
+        EXPECT_TRUE(std::all_of(rows.begin() + 1, rows.end(), [](const QStringList& r) { return r.last() == u"ok"; }));
+    }
+}
+
+TEST_F(BatchRunTest, AnInterruptedJournalRunKeepsEveryFinishedCaseWhole)
+{
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(20000)));
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    Started batch({QStringLiteral("--database"), database.path(), QStringLiteral("--journal"), QStringLiteral("--csv"),
+                   QStringLiteral("out.csv"), QStringLiteral("--reports"), QStringLiteral("reports"),
+                   QStringLiteral("many.csv")},
+                  work.path(), temporary);
+    ASSERT_TRUE(batch.calculating(path(QStringLiteral("reports"))));
+    ::kill(static_cast<pid_t>(batch.pid()), SIGTERM);
+    ASSERT_TRUE(batch.process().waitForFinished(5000));
+    EXPECT_EQ(batch.process().exitCode(), 143);
+    const QStringList entries =
+        rowsOf(database.path(), QStringLiteral("select j.label, (select count(*) from journal_result r where "
+                                               "r.entry_id = j.id) from journal j order by j.id"));
+    ASSERT_FALSE(entries.isEmpty());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries.at(i), QStringLiteral("c%1|11").arg(i));
+}
+
+TEST_F(BatchRunTest, ACopyLeftByAKilledRunIsRemovedByTheNextRun)
+{
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(100000)));
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    {
+        Started killed({QStringLiteral("--database"), database.path(), QStringLiteral("--reports"),
+                        QStringLiteral("reports"), QStringLiteral("many.csv")},
+                       work.path(), temporary);
+        ASSERT_TRUE(killed.calculating(path(QStringLiteral("reports"))));
+        ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
+        ASSERT_TRUE(killed.process().waitForFinished(5000));
+        EXPECT_EQ(killed.copies().size(), 1);
+    }
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("in.csv")), twoCases));
+    Started next({QStringLiteral("--database"), database.path(), QStringLiteral("in.csv")}, work.path(), temporary);
+    ASSERT_TRUE(next.process().waitForFinished(60000));
+    EXPECT_EQ(next.process().exitCode(), 0);
+    EXPECT_EQ(next.copies(), QStringList());
+}
+
+TEST_F(BatchRunTest, OutputsToStandardOutputPipesAndDevices)
+{
+    const QByteArray expected = run(twoCases).out;
+    ASSERT_FALSE(expected.isEmpty());
+
+    // "-" is the standard output, not a file named "-".
+    EXPECT_EQ(run(twoCases, {QStringLiteral("--csv"), QStringLiteral("-")}).out, expected);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("-"))));
+
+    // /dev/stdout, a pipe here, written in place.
+    const test::BatchRun json = run(twoCases, {QStringLiteral("--json"), QStringLiteral("/dev/stdout"),
+                                               QStringLiteral("--csv"), QStringLiteral("out.csv")});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(json.out).array().size(), 2);
+
+    // A named pipe stays a pipe, and its reader gets the CSV.
+    const QString fifo = path(QStringLiteral("results.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("in.csv")), twoCases));
+    QProcess batch;
+    batch.setWorkingDirectory(work.path());
+    batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), {QStringLiteral("--database"), database.path(),
+                                                            QStringLiteral("--csv"), fifo, QStringLiteral("in.csv")});
+    QFile reader(fifo);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reader.readAll(), expected);
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(BatchRunTest, AReportThatCannotBeWrittenIsThatCasesRefusalOnly)
+{
+    // Labels whose names are over the file system's 255 bytes: cut by bytes, never inside a
+    // character (four-byte emoji are two UTF-16 units each).
+    const QString cjk = QString(90, QChar(0x6F22));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("reports/B.rtf"))));
+    const QByteArray input = "case;obj_name;subj_name\nA;Нефтебаза;Москва\nB;Нефтебаза;Москва\n" + cjk.toUtf8() +
+                             ";Нефтебаза;Москва\n" + emoji.toUtf8() + ";Нефтебаза;Москва\n";
+    const test::BatchRun result =
+        run(input, {QStringLiteral("--reports"), QStringLiteral("reports"), QStringLiteral("--csv"),
+                    QStringLiteral("out.csv"), QStringLiteral("--json"), QStringLiteral("out.json")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u("Строка 3 («B»): отчет не записан: "))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u("B.rtf"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u("Рассчитано строк: 3 из 4.")));
+
+    QStringList files = QDir(path(QStringLiteral("reports"))).entryList(QDir::Files);
+    files.sort();
+    QStringList expected{u("A.rtf"),
+                         u("A.xml"),
+                         cjk.left(75) + u(".rtf"),
+                         cjk.left(75) + u(".xml"),
+                         emoji.left(2 * 56) + u(".rtf"),
+                         emoji.left(2 * 56) + u(".xml")};
+    expected.sort();
+    EXPECT_EQ(files, expected);
+
+    const QList<QStringList> rows = csvRows(path(QStringLiteral("out.csv")));
+    for (const QStringList& row : rows.mid(1)) {
+        if (row.first() == u"B")
+            EXPECT_TRUE(row.last().startsWith(u("отчет не записан: "))) << row.last().toStdString();
+        else
+            EXPECT_EQ(row.last(), u("ok"));
+    }
+    const QJsonArray cases = QJsonDocument::fromJson(test::readFile(path(QStringLiteral("out.json")))).array();
+    ASSERT_EQ(cases.size(), 4);
+    EXPECT_EQ(cases.at(1)[QStringLiteral("status")].toString(), u("report-failed"));
+    EXPECT_EQ(cases.at(1)[QStringLiteral("reportError")][QStringLiteral("code")].toString(), u("report-file"));
+}
+
+TEST_F(BatchRunTest, WhatScriptsBuildTheirInputFrom)
+{
+    // The template's row calculates as it stands.
+    const test::BatchRun templ = test::runBatch({QStringLiteral("--template")}, work.path());
+    EXPECT_EQ(templ.exitCode, 0);
+    const test::BatchRun fromTemplate = run(templ.out);
+    EXPECT_EQ(fromTemplate.exitCode, 0) << fromTemplate.err.toStdString();
+    EXPECT_EQ(fromTemplate.err, u("Рассчитано строк: 1 из 1.\n"));
+
+    const struct
+    {
+        const char* list;
+        const char* header;
+        const char* row;
+    } lists[] = {
+        {"cities", "subj;subj_name", "Московская область;Москва"},
+        {"regions", "subj", "Оренбургская область"},
+        {"kinds", "obj_type;obj_name", "Промышленно-урбанизированные;Нефтебаза"},
+    };
+    for (const auto& l : lists) {
+        const test::BatchRun listed = test::runBatch(
+            {QStringLiteral("--database"), database.path(), QStringLiteral("--list"), u(l.list)}, work.path());
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        const QStringList lines = QString::fromUtf8(listed.out).split(u'\n');
+        EXPECT_EQ(lines.first(), u(l.header));
+        EXPECT_TRUE(lines.contains(u(l.row))) << l.list;
+    }
+
+    // The same cases as a JSON array give the same results.
+    const QByteArray json = R"([
+        {"case": "a", "obj_name": "Машиностроительное предприятие", "subj_name": "Новая Ладога", "S": 10,
+         "Spall": 5, "Sp": 2, "mtv": 1000, "q": "1,2", "Np": 100},
+        {"case": "b", "obj_name": "Нефтебаза", "subj_name": "Москва", "S": 12.5, "Spall": "5", "Sp": 2, "mtv": 0,
+         "q": 1.2, "Np": 50}
+    ])";
+    const test::BatchRun fromJson = run(json);
+    EXPECT_EQ(fromJson.exitCode, 0) << fromJson.err.toStdString();
+    EXPECT_EQ(fromJson.out, run(twoCases).out);
+}
+
+TEST_F(BatchRunTest, AWorkbookTheInputCannotFitIsRefusedBeforeTheRun)
+{
+    QByteArray input = "case;obj_name\n";
+    input += QByteArray("a;x\n").repeated(1048576);
+    const test::BatchRun result = run(input, {QStringLiteral("--xlsx"), QStringLiteral("out.xlsx"),
+                                              QStringLiteral("--csv"), QStringLiteral("out.csv")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(u("не меньше 1048576 расчетов, а в листе Excel не больше 1048576 строк")))
+        << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.csv"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchRunTest, ALostConnectionEndsTheRunInsteadOfRefusingEveryCase)
+{
+    auto server = std::make_unique<test::FirebirdServer>();
+    if (!server->isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server->failure().toStdString();
+    const ConnectionSettings settings = server->settings(database.path());
+    {
+        QSettings ini(path(QStringLiteral("drenolit.ini")), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        ini.setValue(QStringLiteral("Database"), settings.database);
+        ini.setValue(QStringLiteral("User"), settings.user);
+        ini.setValue(QStringLiteral("Password"), settings.password);
+        ini.setValue(QStringLiteral("Charset"), settings.charset);
+        ini.setValue(QStringLiteral("Client"), settings.client);
+    }
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(100000)));
+    Started batch({QStringLiteral("--reports"), QStringLiteral("reports"), QStringLiteral("--csv"),
+                   QStringLiteral("out.csv"), QStringLiteral("many.csv")},
+                  work.path(), path(QStringLiteral(".")));
+    ASSERT_TRUE(batch.calculating(path(QStringLiteral("reports"))));
+    server.reset();
+    ASSERT_TRUE(batch.process().waitForFinished(60000));
+    const QString err = QString::fromUtf8(batch.process().readAllStandardError());
+    EXPECT_EQ(batch.process().exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(u("Соединение с базой данных"))) << err.toStdString();
+    EXPECT_LT(err.count(u'\n'), 5) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.csv"))));
 }
 
 } // namespace

@@ -179,3 +179,70 @@ TEST(Xlsx, ADamagedFileIsRefusedWithAMessage)
         EXPECT_TRUE(e.text().contains(QStringLiteral("broken.xlsx"))) << e.text().toStdString();
     }
 }
+
+namespace {
+
+// A minimal workbook around the sheet XML given (rows inside sheetData), written by Python's zipfile.
+QString workbookWith(const QTemporaryDir& dir, const QString& name, const QString& rowsExpression)
+{
+    const QString path = dir.filePath(name);
+    runPython(QStringLiteral("import sys, zipfile\n"
+                             "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                             "z.writestr('xl/workbook.xml', '<workbook><sheets><sheet name=\"a\" sheetId=\"1\"/>"
+                             "</sheets></workbook>')\n"
+                             "rows = %1\n"
+                             "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                             "t=\"inlineStr\"><is><t>Код</t></is></c></row>' + rows + '</sheetData></worksheet>')\n"
+                             "z.close()\n")
+                  .arg(rowsExpression),
+              path);
+    return path;
+}
+
+} // namespace
+
+// A small archive that would inflate to gigabytes, or a cell reference past the last column that
+// overflowed the column number: refused with a message before memory is spent on them.
+TEST(Xlsx, FilesMadeToExhaustMemoryAreRefused)
+{
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> refused[] = {
+        {"' ' * (40 * 1024 * 1024)", "больше 200 МБ"},
+        {"'<row r=\"2\"><c r=\"AAAAAAA2\"><v>1</v></c></row>'", "ссылается на ячейку «AAAAAAA2» за последним столбцом"},
+        {"'<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>'", "за последним столбцом"},
+    };
+    for (const auto& [rows, message] : refused) {
+        const QString path = workbookWith(dir, QStringLiteral("bomb.xlsx"), QString::fromUtf8(rows));
+        try {
+            readXlsx(path);
+            ADD_FAILURE() << "read: " << rows;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(message))) << e.text().toStdString();
+        }
+    }
+
+    // The last column itself is a cell like any other; below the header it is not kept.
+    const Sheet far =
+        readXlsx(workbookWith(dir, QStringLiteral("far.xlsx"),
+                              QStringLiteral("'<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"XFD2\"><v>1</v>"
+                                             "</c></row>' * 1000")));
+    ASSERT_EQ(far.rows.size(), 1000u);
+    EXPECT_EQ(far.rows.back(), QStringList{QStringLiteral("5")});
+}
+
+TEST(Csv, AFileFarBeyondAnyTableIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF\xD0\x9A\xD0\xBE\xD0\xB4\r\n");
+    ASSERT_TRUE(f.resize(201LL * 1024 * 1024)); // sparse: no disk is spent on it
+    f.close();
+    try {
+        readSheet(path);
+        FAIL() << "a 201 MB file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("больше 200 МБ"))) << e.text().toStdString();
+    }
+}

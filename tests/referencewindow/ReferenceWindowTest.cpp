@@ -10,6 +10,7 @@
 #include "input/TForm2.h"
 #include "reference/ReferenceData.h"
 #include "referencewindow/ReferenceModel.h"
+#include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
@@ -17,8 +18,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -50,6 +56,7 @@ public:
     Q_DISABLE_COPY_MOVE(OpenWindow)
 
     TForm1& main() const { return m_app.main(); }
+    const test::AppFixture& app() const { return m_app; }
     Program& program() const { return m_app.program(); }
     ReferenceWindow& window() const { return *m_window; }
 
@@ -194,6 +201,13 @@ private Q_SLOTS:
     void unsavedEditsAskOnClose();
     void currentReportKeepsItsNamesUntilTheNextCalculation();
     void inputListsShowSavedNamesWhenShownAgain();
+    void aCityIsItsRegionAndItsName();
+    void aColleaguesSaveIsNeverOverwritten();
+    void idsAreNeverGivenTwice();
+    void aClickOnAHeaderSortsByValue();
+    void mergeImportKeepsTheRowsNotInTheFile();
+    void spreadsheetFilesAsUsersHaveThem();
+    void ctrlZTakesBackAndCtrlVPastesABlock();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -338,6 +352,25 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
                                           << "Kq может быть только одним из значений таблицы расчета";
     QTest::newRow("Kt outside the table") << cities << reference::city::name << moscow << reference::city::kt << "0,5"
                                           << "Kt может быть только одним из значений таблицы расчета";
+    // Values no region has, and coefficients next to a table value that the form would not find.
+    for (const char* layer : {"1E308", "100000000", "3000,5"})
+        QTest::addRow("layer %s", layer) << cities << reference::city::name << moscow << reference::city::hd << layer
+                                         << "слой осадков больше 3000 мм";
+    QTest::newRow("layer 1e-300") << cities << reference::city::name << moscow << reference::city::hd << "1e-300"
+                                  << "слой осадков меньше 0,1 мм";
+    QTest::newRow("Kq next to a table value")
+        << cities << reference::city::name << moscow << reference::city::kq << "0,8700000001"
+        << "Kq может быть только одним из значений таблицы расчета";
+    QTest::newRow("Kt next to a table value")
+        << cities << reference::city::name << moscow << reference::city::kt << "0,5600000005"
+        << "Kt может быть только одним из значений таблицы расчета";
+    // Texts longer than their column holds are refused whole instead of cut mid-letter.
+    QTest::newRow("city name of 201 letters")
+        << cities << reference::city::name << moscow << reference::city::name << QString(201, QChar(0x0411))
+        << "текст длиннее, чем вмещает столбец базы данных: 402 байт при наибольших 400";
+    QTest::newRow("source of 1001 letters")
+        << cities << reference::city::name << moscow << reference::sourceColumn(Page::Cities)
+        << QString(1001, QChar(0x0418)) << "2002 байт при наибольших 2000";
     QTest::newRow("city twice in a region")
         << cities << reference::city::name << moscow << reference::city::name << "Дмитров"
         << "Такой город в этом регионе уже есть в строке";
@@ -367,6 +400,9 @@ void ReferenceWindowTest::invalidEditsAreRefusedAtTheirCell_data()
     QTest::newRow("max below mean") << concentrations << reference::conc::code << "001" << reference::conc::max
                                     << "0,00001"
                                     << "максимальная концентрация меньше средней";
+    QTest::newRow("concentration 1E308") << concentrations << reference::conc::code << "001" << reference::conc::rain
+                                         << "1E308"
+                                         << "концентрация больше 1 000 000 мг/л";
     QTest::newRow("negative") << concentrations << reference::conc::code << "001" << reference::conc::rain << "-1"
                               << "концентрация не может быть отрицательной";
     QTest::newRow("unknown pollutant") << concentrations << reference::conc::code << "001" << reference::conc::code
@@ -526,6 +562,8 @@ void ReferenceWindowTest::resetPageRestoresDeletedRows()
 
     m_recorder.answers = {ui::Answer::Yes};
     click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    QVERIFY2(m_recorder.questions.last().contains(QStringLiteral("источник и примечание всех строк будут очищены")),
+             qPrintable(m_recorder.questions.last()));
     QCOMPARE(view->model()->rowCount(), delivered);
     click(w.button("saveButton"));
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
@@ -800,6 +838,8 @@ void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
     calculate(w.program().inputForm());
     const QByteArray before = printed(w);
     QVERIFY(before.contains(suspended));
+    auto* notice = w.main().findChild<QLabel*>(QStringLiteral("referenceChangedLabel"));
+    QVERIFY(notice->isHidden());
 
     w.tabs()->setCurrentIndex(int(Page::Pollutants));
     QTableView* pollutants = w.view("pollutantsView");
@@ -811,8 +851,12 @@ void ReferenceWindowTest::currentReportKeepsItsNamesUntilTheNextCalculation()
              QStringLiteral("Взвесь минеральная"));
 
     QCOMPARE(printed(w), before);
+    // The main window says that its results were calculated before the change, until the next one.
+    QVERIFY(!notice->isHidden());
+    QVERIFY(notice->text().contains(QStringLiteral("Справочники изменены после этого расчета")));
 
     calculate(w.program().inputForm());
+    QVERIFY(notice->isHidden());
     const QByteArray after = printed(w);
     QVERIFY(!after.contains(suspended));
     QVERIFY(after.contains(renamed));
@@ -884,6 +928,339 @@ void ReferenceWindowTest::inputListsShowSavedNamesWhenShownAgain()
     QCOMPARE(city->currentText(), QStringLiteral("Калуга"));
     QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(), QStringLiteral("600"));
     form.hide();
+}
+
+// Благовещенск of Амурская область and of Республика Башкортостан, both added in the window: the
+// input form fills each one's own climate.
+void ReferenceWindowTest::aCityIsItsRegionAndItsName()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    auto* add = w.window().findChild<QPushButton*>(QStringLiteral("addButton"));
+    const QList<QStringList> rows{
+        {QStringLiteral("Республика Башкортостан"), QStringLiteral("Благовещенск"), QStringLiteral("390"),
+         QStringLiteral("200"), QStringLiteral("0,75"), QStringLiteral("0,69")},
+        {QStringLiteral("Амурская область"), QStringLiteral("Благовещенск"), QStringLiteral("500"),
+         QStringLiteral("90"), QStringLiteral("0,87"), QStringLiteral("0,77")},
+    };
+    for (const QStringList& cells : rows) {
+        click(add);
+        const QModelIndex fresh = cities->currentIndex();
+        for (int i = 0; i < cells.size(); ++i)
+            type(cities, fresh.siblingAtColumn(reference::city::region + i), cells.at(i));
+    }
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Благовещенск'")).toInt(), 2);
+
+    TForm2& form = w.program().inputForm();
+    form.show();
+    auto* region = form.findChild<QComboBox*>(QStringLiteral("sComboBox2"));
+    auto* city = form.findChild<QComboBox*>(QStringLiteral("sComboBox1"));
+    for (const QStringList& cells : rows) {
+        userPick(region, cells.at(0));
+        userPick(city, cells.at(1));
+        const QStringList shown{form.findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit2"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit3"))->text(),
+                                form.findChild<QLineEdit*>(QStringLiteral("sEdit4"))->text()};
+        QCOMPARE(shown, cells.mid(2));
+    }
+}
+
+// Two desks on one file, each with its reference window over its own connection. A save over rows
+// the colleague saved or deleted since they were loaded writes nothing, names the rows, and after
+// reloading the edit is made again over the colleague's values.
+void ReferenceWindowTest::aColleaguesSaveIsNeverOverwritten()
+{
+    OpenWindow w;
+    ConnectionSettings settings;
+    settings.database = w.app().database().path();
+    Database colleagueDb(settings);
+    ReferenceWindow colleague(colleagueDb);
+    colleague.show();
+    QTableView* mine = w.view("citiesView");
+    auto* theirs = colleague.findChild<QTableView*>(QStringLiteral("citiesView"));
+    const auto cell = [](QTableView* view, const char* city, int column) {
+        return cellOf(view, reference::city::name, QString::fromUtf8(city), column);
+    };
+
+    type(theirs, cell(theirs, "Москва", reference::city::hd), QStringLiteral("500"));
+    type(theirs, cell(theirs, "Москва", reference::sourceColumn(Page::Cities)), QStringLiteral("Справочник 2024"));
+    QVERIFY(colleague.save());
+
+    type(mine, cell(mine, "Москва", reference::city::ht), QStringLiteral("210"));
+    type(mine, cell(mine, "Казань", reference::city::ht), QStringLiteral("195"));
+    m_recorder.answers = {ui::Answer::No};
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    const QString named = m_recorder.questions.first();
+    QVERIFY2(named.contains(QStringLiteral("Московская область, Москва — изменена другим пользователем")),
+             qPrintable(named));
+    QVERIFY2(!named.contains(QStringLiteral("Казань")), qPrintable(named));
+    // Nothing of mine was written, the colleague's row is whole, my edits are still there.
+    const QString moscow =
+        QStringLiteral("select cast(Hd as integer) || '/' || cast(Ht as integer) || '/' || ref_source from subjects "
+                       "where subj_name = 'Москва'");
+    QCOMPARE(w.value(moscow).toString(), QStringLiteral("500/200/Справочник 2024"));
+    QCOMPARE(w.value(QStringLiteral("select Ht from subjects where subj_name = 'Казань'")).toDouble(), 190.0);
+    QVERIFY(w.window().hasUnsavedEdits());
+
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.button("saveButton"));
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QCOMPARE(cell(mine, "Москва", reference::city::hd).data(Qt::EditRole).toString(), QStringLiteral("500"));
+    type(mine, cell(mine, "Москва", reference::city::ht), QStringLiteral("210"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(moscow).toString(), QStringLiteral("500/210/Справочник 2024"));
+
+    // A row the colleague deleted: my edit to it is refused by name, not lost without a word.
+    colleague.reload();
+    theirs->setCurrentIndex(cell(theirs, "Казань", 0));
+    theirs->selectionModel()->select(theirs->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    click(colleague.findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    QVERIFY(colleague.save());
+    type(mine, cell(mine, "Казань", reference::city::hd), QStringLiteral("370"));
+    m_recorder.questions.clear();
+    m_recorder.answers = {ui::Answer::No};
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    QVERIFY2(m_recorder.questions.first().contains(
+                 QStringLiteral("Республика Татарстан, Казань — удалена другим пользователем")),
+             qPrintable(m_recorder.questions.first()));
+}
+
+// A file an earlier version left behind: cities inserted without a key, a city and a pollutant that
+// took the ids of deleted delivered rows (Воткинск in Сарапул's, 050 in 017's). Opened by this
+// program, every row has an id of its own: the window opens unchanged, «Сохранить» writes nothing,
+// and the delivered values belong to the delivered rows only.
+void ReferenceWindowTest::idsAreNeverGivenTwice()
+{
+    OpenWindow w({QStringLiteral("alter trigger subjects_ref_id inactive"),
+                  QStringLiteral("insert into subjects (subj, subj_name, Hd, Ht, Kt, Kq) values "
+                                 "('Регион 01', 'Населенный пункт 0001', 300, 150, 0.56, 0.71)"),
+                  QStringLiteral("insert into subjects (subj, subj_name, Hd, Ht, Kt, Kq) values "
+                                 "('Регион 01', 'Населенный пункт 0002', 310, 160, 0.56, 0.71)"),
+                  QStringLiteral("update subjects set subj_name = 'Воткинск', Hd = 380 where subj_name = 'Сарапул'"),
+                  QStringLiteral("update substance set subs_code = '050' where subs_code = '017'"),
+                  QStringLiteral("insert into DirWater (code1, name) values ('050', 'Кадмий')"),
+                  QStringLiteral("update schema_version set version = 3, part = 0")});
+    QTableView* cities = w.view("citiesView");
+    QCOMPARE(cities->model()->rowCount(), 36);
+    QVERIFY(!w.window().hasUnsavedEdits());
+    QVERIFY(!w.button("saveButton")->isEnabled());
+    const QString everything =
+        QStringLiteral("select count(*) || '/' || count(distinct ref_id) || '/' || sum(Hd) from subjects");
+    const QString before = w.value(everything).toString();
+    QCOMPARE(before.section(u'/', 0, 1), QStringLiteral("36/36"));
+    QVERIFY(w.window().save());
+    QCOMPARE(w.value(everything).toString(), before);
+
+    // Воткинск is the user's own row: no delivered values to return to, and the page's reset brings
+    // Сарапул back beside it being removed.
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(true);
+    QCOMPARE(cities->model()->rowCount(), 3);
+    w.window().findChild<QCheckBox*>(QStringLiteral("changedOnlyCheck"))->setChecked(false);
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Воткинск"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetRowButton")));
+    QCOMPARE(m_recorder.messages.size(), 1);
+    QVERIFY(m_recorder.messages.first().contains(QStringLiteral("добавлены пользователем")));
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects s join delivered_subjects d on d.ref_id = s.ref_id "
+                                    "where s.subj_name = 'Сарапул' and s.Hd = d.Hd"))
+                 .toInt(),
+             1);
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name = 'Воткинск'")).toInt(), 0);
+
+    // 050 keeps its concentrations: the pollutants' reset may not remove it, nor give them to 017.
+    w.tabs()->setCurrentIndex(int(Page::Pollutants));
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("resetPageButton")));
+    click(w.button("saveButton"));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(
+        m_recorder.errors.first().contains(QStringLiteral("нельзя удалить: на него ссылаются строки концентраций")),
+        qPrintable(m_recorder.errors.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from substance where subs_code = '017'")).toInt(), 0);
+    QVERIFY(w.value(QStringLiteral("select count(*) from Concentration c join substance s on s.subs_id = c.subs_id "
+                                   "where s.subs_code = '050'"))
+                .toInt() > 0);
+    click(w.button("revertButton"));
+    m_recorder.errors.clear();
+
+    // A city deleted and one added: the new one gets an id no row ever had.
+    w.tabs()->setCurrentIndex(int(Page::Cities));
+    const int highest = w.value(QStringLiteral("select max(ref_id) from subjects")).toInt();
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Населенный пункт 0002"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("addButton")));
+    const QStringList cells{QStringLiteral("Регион 01"), QStringLiteral("Населенный пункт 0003"),
+                            QStringLiteral("320"),       QStringLiteral("150"),
+                            QStringLiteral("0,71"),      QStringLiteral("0,56")};
+    const QModelIndex fresh = cities->currentIndex();
+    for (int i = 0; i < cells.size(); ++i)
+        type(cities, fresh.siblingAtColumn(reference::city::region + i), cells.at(i));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY(w.value(QStringLiteral("select ref_id from subjects where subj_name = 'Населенный пункт 0003'")).toInt() >
+            highest);
+}
+
+void ReferenceWindowTest::aClickOnAHeaderSortsByValue()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    QCOMPARE(cities->model()->index(0, reference::city::region).data().toString(),
+             QStringLiteral("Ленинградская область"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd),
+         QStringLiteral("1000"));
+    QHeaderView* header = cities->horizontalHeader();
+    const QPoint hd(header->sectionViewportPosition(reference::city::hd) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, hd);
+    const auto first = [cities] { return cities->model()->index(0, reference::city::name).data().toString(); };
+    QCOMPARE(first(), QStringLiteral("Оренбург")); // 250 mm, the least; 1000 is a number, not a text
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, hd);
+    QCOMPARE(first(), QStringLiteral("Москва"));
+}
+
+// A region's cities from a file without «Источник» and «Примечание»: «Дополнить…» updates and adds
+// them, every other city stays, and the sources stored stay as they were.
+void ReferenceWindowTest::mergeImportKeepsTheRowsNotInTheFile()
+{
+    OpenWindow w({QStringLiteral("update subjects set ref_source = 'СП 131.13330.2020' where subj_name = 'Оренбург'")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orenburg.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Регион;Город;Нд, мм;Нт, мм;Kq;Kt\r\n"
+                              "Оренбургская область;Оренбург;255;130;0,75;0,77\r\n"
+                              "Оренбургская область;Сорочинск;260;140;0,75;0,77\r\n"
+                              "Оренбургская область;Орск;240;120;0,75;0,77\r\n")
+                   .toUtf8());
+    file.close();
+
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("mergeImportButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY2(
+        m_recorder.questions.first().startsWith(QStringLiteral("Будет добавлено строк: 1, изменено: 1, удалено: 0.")),
+        qPrintable(m_recorder.questions.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects")).toInt(), 35);
+    QCOMPARE(w.value(QStringLiteral("select cast(Hd as integer) || '/' || ref_source from subjects "
+                                    "where subj_name = 'Оренбург'"))
+                 .toString(),
+             QStringLiteral("255/СП 131.13330.2020"));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects where subj_name in ('Кувандык', 'Москва', 'Орск')"))
+                 .toInt(),
+             3);
+}
+
+// Files as a spreadsheet saves them back: the concentrations the program exported, with the codes
+// turned into numbers (001 → 1), import again; a date typed into «Источник» comes in as its date.
+void ReferenceWindowTest::spreadsheetFilesAsUsersHaveThem()
+{
+    OpenWindow w;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("conc.csv"));
+    w.tabs()->setCurrentIndex(int(Page::Concentrations));
+    m_recorder.fileNames = {csv};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("exportButton")));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    file.close();
+    int numbered = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QStringList fields = lines[i].split(u';');
+        if (fields.size() < 3)
+            continue;
+        while (fields[1].size() > 1 && fields[1].startsWith(u'0'))
+            fields[1].remove(0, 1);
+        if (i == 1)
+            fields[6] = QStringLiteral("123"); // one value changed, so that there is something to write
+        lines[i] = fields.join(u';');
+        ++numbered;
+    }
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+
+    m_recorder.fileNames = {csv};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("importButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(m_recorder.questions.size(), 1);
+    const QString preview = m_recorder.questions.first();
+    QVERIFY2(preview.startsWith(QStringLiteral("Будет добавлено строк: 0, изменено: 1, удалено: 0.")),
+             qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("сопоставлены с кодами справочника (строк: %1): 1 → 001").arg(numbered)),
+             qPrintable(preview));
+
+    const QString xlsx = dir.filePath(QStringLiteral("cities.xlsx"));
+    QProcess py;
+    py.start(python(), {QStringLiteral("-c"),
+                        QStringLiteral("import sys, datetime, openpyxl\n"
+                                       "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                       "ws.append(['Регион', 'Город', 'Нд, мм', 'Нт, мм', 'Kq', 'Kt', "
+                                       "'Источник (документ, таблица, дата)'])\n"
+                                       "ws.append(['Московская область', 'Москва', 450, 200, 0.71, 0.56, "
+                                       "datetime.datetime(2024, 3, 1)])\n"
+                                       "wb.save(sys.argv[1])\n"),
+                        xlsx});
+    QVERIFY(py.waitForFinished(60000));
+    QCOMPARE(py.exitCode(), 0);
+    w.tabs()->setCurrentIndex(int(Page::Cities));
+    m_recorder.fileNames = {xlsx};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("mergeImportButton")));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select ref_source from subjects where subj_name = 'Москва'")).toString(),
+             QStringLiteral("01.03.2024"));
+}
+
+void ReferenceWindowTest::ctrlZTakesBackAndCtrlVPastesABlock()
+{
+    OpenWindow w;
+    QTableView* cities = w.view("citiesView");
+    const auto cell = [cities](const char* city, int column) {
+        return cellOf(cities, reference::city::name, QString::fromUtf8(city), column).data(Qt::EditRole).toString();
+    };
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd),
+         QStringLiteral("500"));
+    type(cities, cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::ht),
+         QStringLiteral("210"));
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Кашира"), 0));
+    click(w.window().findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    QCOMPARE(cities->model()->rowCount(), 33);
+
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cities->model()->rowCount(), 34);
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("210"));
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("200"));
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("500"));
+    QTest::keyClick(cities, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("450"));
+    QVERIFY(!w.window().hasUnsavedEdits());
+
+    // Two rows of two cells from a spreadsheet, over Москва and the row shown under it.
+    cities->setCurrentIndex(cellOf(cities, reference::city::name, QStringLiteral("Москва"), reference::city::hd));
+    const QString below =
+        cities->model()->index(cities->currentIndex().row() + 1, reference::city::name).data().toString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("451\t201\r\n441,5\t191\r\n"));
+    QTest::keyClick(cities, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(cell("Москва", reference::city::hd), QStringLiteral("451"));
+    QCOMPARE(cell("Москва", reference::city::ht), QStringLiteral("201"));
+    QCOMPARE(cellOf(cities, reference::city::name, below, reference::city::hd).data(Qt::EditRole).toString(),
+             QStringLiteral("441,5"));
+    click(w.button("saveButton"));
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(w.value(QStringLiteral("select Ht from subjects where subj_name = '%1'").arg(below)).toDouble(), 191.0);
 }
 
 QTEST_MAIN(ReferenceWindowTest)

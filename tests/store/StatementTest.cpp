@@ -309,11 +309,11 @@ TEST(Catalogue, OwnersAndParameters)
         EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
     }
     // Every SQL text of the program is here: the windows' own, the calculation's one-row write-back
-    // and the batch's look-ups.
+    // and the batch's look-ups and lists.
     const QMap<QString, int> expected{{QStringLiteral("TForm1"), 3},
                                       {QStringLiteral("TForm2"), 22},
                                       {QStringLiteral("calc"), 1},
-                                      {QStringLiteral("batch"), 3}};
+                                      {QStringLiteral("batch"), 5}};
     EXPECT_EQ(owners, expected);
     EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
 }
