@@ -12,13 +12,6 @@ namespace drenolit::batch {
 
 namespace {
 
-QString csvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 summary::Entry entryOf(const CaseResult& r)
 {
     summary::Entry e;

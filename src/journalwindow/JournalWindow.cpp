@@ -146,7 +146,7 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     m_final = button(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
     m_final->setCheckable(true);
     m_final->setToolTip(QStringLiteral("Окончательный расчет нельзя удалить или переименовать, пока отметка не снята"));
-    auto* summaryButton = button(this, listButtons, QStringLiteral("journalSummary"), QStringLiteral("Сво&дка"));
+    auto* summaryButton = button(this, listButtons, QStringLiteral("journalSummary"), QStringLiteral("С&водка"));
     m_delete = button(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
     m_export = button(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
     auto* log = button(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
