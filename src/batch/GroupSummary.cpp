@@ -2,6 +2,7 @@
 
 #include "batch/CaseResult.h"
 #include "sheets/ResultsSheet.h"
+#include "store/CsvText.h"
 #include "store/Error.h"
 #include "summary/Summary.h"
 
@@ -43,8 +44,10 @@ const QStringList& summaryColumns()
     return columns;
 }
 
-GroupSummary::GroupSummary(QString xlsxPath, QIODevice* csv)
-    : m_path(std::move(xlsxPath)), m_csv(csv), m_groups(std::make_unique<Groups>())
+GroupSummary::GroupSummary(QString xlsxPath) : m_path(std::move(xlsxPath)), m_groups(std::make_unique<Groups>()) {}
+
+GroupSummary::GroupSummary(QIODevice& csv, QString name, bool bom)
+    : m_csv(&csv), m_name(std::move(name)), m_bom(bom), m_groups(std::make_unique<Groups>())
 {}
 
 GroupSummary::~GroupSummary() = default;
@@ -98,22 +101,16 @@ void GroupSummary::finish()
         sheet.header = summaryColumns();
         sheet.rows = rows;
         sheet.firstNumber = 3;
-        sheets::writeTablesXlsx(m_path, {sheet});
+        sheets::writeTablesXlsx(m_path, {sheet}, files::Name::Given);
         return;
     }
-    QString text;
-    const auto line = [&text](const QStringList& cells) {
-        QStringList quoted;
-        for (const QString& c : cells)
-            quoted << csvField(c);
-        text += quoted.join(u';') + QStringLiteral("\r\n");
-    };
-    line(summaryColumns());
+    // Lines as the case lines are written.
+    QString text = csv::line(summaryColumns(), QStringLiteral("\n"));
     for (const QStringList& row : std::as_const(rows))
-        line(row);
-    const QByteArray bytes = text.toUtf8();
+        text += csv::line(row, QStringLiteral("\n"));
+    const QByteArray bytes = (m_bom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     if (m_csv->write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Не удалось записать сводку: %1").arg(m_csv->errorString()));
+        throw Error(QStringLiteral("Не удалось записать «%1»: %2").arg(m_name, m_csv->errorString()));
 }
 
 } // namespace drenolit::batch

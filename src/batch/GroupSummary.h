@@ -13,8 +13,10 @@ namespace drenolit::batch {
 class GroupSummary final : public Output
 {
 public:
-    // A workbook at `xlsxPath`, or CSV on `csv` when the path is empty.
-    GroupSummary(QString xlsxPath, QIODevice* csv);
+    // A workbook at `xlsxPath`.
+    explicit GroupSummary(QString xlsxPath);
+    // CSV on `csv`, called `name` in messages, with a byte-order mark when `bom`.
+    GroupSummary(QIODevice& csv, QString name, bool bom);
     ~GroupSummary() override;
     Q_DISABLE_COPY_MOVE(GroupSummary)
 
@@ -29,6 +31,8 @@ private:
     struct Groups;
     QString m_path;
     QIODevice* m_csv = nullptr;
+    QString m_name;
+    bool m_bom = false;
     std::unique_ptr<Groups> m_groups;
     QStringList m_refusals;
     QStringList m_notes;

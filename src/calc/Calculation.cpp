@@ -80,6 +80,9 @@ void write(Database& db, const CalculationInput& input, const Outcome& outcome, 
             transaction.commit();
             return;
         } catch (const Error& e) {
+            if (e.cause() == Error::Cause::Busy)
+                throw Error(QStringLiteral("База данных занята другим пользователем. Повторите расчет."),
+                            Error::Cause::Busy);
             if (e.cause() != Error::Cause::Conflict)
                 throw;
             if (attempt == writeAttempts)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/ReportSettings.h"
+#include "store/SafeFile.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -27,6 +28,8 @@ struct ReportContent final
     const reports::RowSource* results = nullptr;
     bool periodShown = false;
     QString headerLine;
+    // The PDF's title; empty: the report file's name.
+    QString documentTitle;
     ReportSettings signature;
     // Paints the charts page into the rectangle (device pixels); empty: no charts page.
     std::function<void(QPainter&, const QRectF&)> chartsPage;
@@ -47,6 +50,6 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content);
 
 // The report as a PDF file; a file already there stays untouched when the write fails. A failure
 // throws drenolit::Error naming the path.
-void writeReportPdf(const QString& path, const ReportContent& content);
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name = files::Name::Chosen);
 
 } // namespace drenolit::print

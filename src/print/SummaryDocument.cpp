@@ -1,14 +1,11 @@
 #include "print/SummaryDocument.h"
 
-#include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/RowSource.h"
 #include "store/Error.h"
 #include "summary/SummaryViews.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QPdfWriter>
 #include <algorithm>
 
 namespace drenolit::print {
@@ -224,6 +221,7 @@ SummaryReport summaryReport(const summary::Table& t, const ReportSettings& signa
     out.content.results = &owned->results;
     out.content.periodShown = true;
     out.content.headerLine = summary::heading(t);
+    out.content.documentTitle = summary::heading(t);
     out.content.signature = signature;
     out.owner = owned;
     return out;
@@ -232,16 +230,7 @@ SummaryReport summaryReport(const summary::Table& t, const ReportSettings& signa
 void writeSummaryPdf(const QString& path, const summary::Table& table, const ReportSettings& signature)
 {
     const SummaryReport r = summaryReport(table, signature);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pdf.setCreator(QStringLiteral("Дренолит"));
-        pdf.setTitle(summary::heading(table));
-        paintReport(pdf, r.content);
-    }
-    reports::writeFile(path, buffer.data());
+    writeReportPdf(path, r.content);
 }
 
 } // namespace drenolit::print

@@ -1,5 +1,8 @@
 #include "summary/SummaryViews.h"
 
+#include "reports/ReportFiles.h"
+#include "store/CsvText.h"
+
 namespace drenolit::summary {
 
 namespace {
@@ -10,25 +13,10 @@ const QStringList massTitles{QStringLiteral("Масса всего, т"), QStrin
 const QStringList volumeNames{QStringLiteral("Дождевой сток"), QStringLiteral("Талый сток"),
                               QStringLiteral("Поливомоечный сток"), QStringLiteral("Всего")};
 
-QByteArray csvCell(QString text)
+// An entry's title keeps its parts on one line in a CSV cell.
+QString oneLine(QString text)
 {
-    text.replace(u'\n', u' ');
-    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\r')) {
-        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        text = u'"' + text + u'"';
-    }
-    return text.toUtf8();
-}
-
-QByteArray csvLine(const QStringList& cells)
-{
-    QByteArray line;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            line += ';';
-        line += csvCell(cells[i]);
-    }
-    return line + "\r\n";
+    return text.replace(u'\n', u' ');
 }
 
 } // namespace
@@ -91,30 +79,28 @@ QString heading(const Table& t)
     return QStringLiteral("Сводка «%1» за %2").arg(t.name, t.periodText);
 }
 
-QString fileStem(const Table& t)
+QString fileName(const Table& t, const QString& extension)
 {
-    QString part = (t.name.isEmpty() ? t.periodText : t.name).trimmed().left(60).trimmed();
-    for (QChar& c : part) {
-        if (c < QChar(32) || QStringLiteral("\\/:*?\"<>|").contains(c))
-            c = QChar(u'_');
-    }
-    return QStringLiteral("Сводка ") + part;
+    return reports::withLabel(QStringLiteral("Сводка") + extension, t.name.isEmpty() ? t.periodText : t.name);
 }
 
 QByteArray csv(const Table& t)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    out += csvLine({heading(t)});
+    QString out;
+    out += csv::line({heading(t)});
     if (!t.note.isEmpty())
-        out += csvLine({t.note});
+        out += csv::line({t.note});
     for (const View& v : views(t)) {
-        out += "\r\n";
-        out += csvLine({v.title});
-        out += csvLine(v.header);
+        out += QStringLiteral("\r\n");
+        out += csv::line({v.title});
+        QStringList header;
+        for (const QString& h : v.header)
+            header << oneLine(h);
+        out += csv::line(header);
         for (const QStringList& row : v.rows)
-            out += csvLine(row);
+            out += csv::line(row);
     }
-    return out;
+    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
 }
 
 } // namespace drenolit::summary

@@ -30,9 +30,9 @@ constexpr int volumesView = MassCount;
 // "Сводка «name» за period", or "Сводка за period" when not named.
 QString heading(const Table& table);
 
-// The stem of the summary's file names: "Сводка " with its name, or its period, characters a file
-// name cannot hold replaced.
-QString fileStem(const Table& table);
+// The summary's file name, "Сводка <name>" (or its period) with `extension`, by the rule of labels
+// in file names.
+QString fileName(const Table& table, const QString& extension);
 
 // Every view one below another: UTF-8 with a byte-order mark, ';' between cells, the decimal
 // comma; an entry's title on one line.

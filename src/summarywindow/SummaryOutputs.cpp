@@ -4,6 +4,7 @@
 #include "reports/ReportFiles.h"
 #include "sheets/ResultsSheet.h"
 #include "store/ConnectionSettings.h"
+#include "store/SafeFile.h"
 #include "summary/SummaryViews.h"
 
 namespace drenolit {
@@ -13,7 +14,7 @@ namespace {
 QString pathFor(const summary::Table& table, const QString& extension)
 {
     reports::makeReportsFolder();
-    return reports::reportsFilePath(summary::fileStem(table) + extension);
+    return reports::reportsFilePath(summary::fileName(table, extension));
 }
 
 } // namespace
@@ -47,7 +48,7 @@ QString saveSummaryXlsx(const summary::Table& table)
 QString saveSummaryCsv(const summary::Table& table)
 {
     const QString path = pathFor(table, QStringLiteral(".csv"));
-    reports::writeFile(path, summary::csv(table));
+    files::write(path, summary::csv(table));
     return path;
 }
 

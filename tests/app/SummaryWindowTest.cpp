@@ -50,10 +50,12 @@ public:
 
     template <typename T> T* formChild(const QString& name) const { return form().findChild<T*>(name); }
 
-    // A calculation with the area `area`, for a quarter of 2024 or the year.
+    // A calculation with the area `area` (its covered parts 1 ha each), for a quarter of 2024 or the year.
     void calculate(const QString& area, int quarter = 0) const
     {
         formChild<QLineEdit>(QStringLiteral("sEdit5"))->setText(area);
+        formChild<QLineEdit>(QStringLiteral("sEdit14"))->setText(QStringLiteral("1"));
+        formChild<QLineEdit>(QStringLiteral("sEdit7"))->setText(QStringLiteral("1"));
         formChild<QCheckBox>(QStringLiteral("sCheckBox5"))->setChecked(quarter > 0);
         if (quarter > 0) {
             formChild<QLineEdit>(QStringLiteral("sEdit15"))->setText(QStringLiteral("2024"));

@@ -2,6 +2,7 @@
 
 #include "store/ConnectionSettings.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,11 +21,16 @@ public:
     ~FirebirdServer();
     Q_DISABLE_COPY_MOVE(FirebirdServer)
 
-    bool isRunning() const { return m_process.state() == QProcess::Running && m_port != 0; }
+    bool isRunning() const { return m_process.state() == QProcess::Running && m_port != 0 && m_failure.isEmpty(); }
     // Why it does not run, in one line.
     const QString& failure() const { return m_failure; }
 
     int port() const { return m_port; }
+
+    // Stops the server as an administrator or a power cut would, and starts it again on the same
+    // port, for the tests of a lost connection.
+    void stop();
+    bool restart();
     // "127.0.0.1/port:path", the name a desk's drenolit.ini gives for a file on this server.
     QString databaseName(const QString& path) const;
     // The connection settings of a desk for a file on this server, as SYSDBA.
@@ -35,6 +41,7 @@ private:
     bool configure();
     bool setPassword();
     bool start();
+    bool logsIn(const QDeadlineTimer& deadline);
     bool fail(const QString& why);
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QProcessEnvironment environment() const;
