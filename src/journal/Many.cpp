@@ -1,11 +1,9 @@
 #include "journal/Many.h"
 
+#include "journal/Sql.h"
 #include "reports/RowSource.h"
-#include "store/Database.h"
-#include "store/Error.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,15 +14,10 @@ namespace {
 // Ids per statement: well below the engine's limit of an IN list.
 constexpr qsizetype chunk = 500;
 
-QSqlQuery run(QSqlDatabase& db, const QString& sql)
+QSqlQuery run(QSqlDatabase& db, const QString& text)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        if (Database::isConflict(q.lastError()))
-            throw Database::engineError(q.lastError());
-        throw Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(q.lastError()));
-    }
+    QSqlQuery q = sql::prepared(db, text);
+    sql::run(q);
     return q;
 }
 

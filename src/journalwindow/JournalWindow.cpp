@@ -18,6 +18,7 @@
 #include "store/SafeFile.h"
 #include "summary/KeptSummary.h"
 #include "summarywindow/SummaryWindow.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/Handler.h"
 #include "widgets/WindowPlacement.h"
 
@@ -40,15 +41,6 @@
 namespace drenolit {
 
 namespace {
-
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -129,30 +121,31 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     layout->addLayout(status);
 
     auto* entryButtons = new QHBoxLayout;
-    auto* open = button(this, entryButtons, QStringLiteral("journalOpen"), QStringLiteral("&Открыть"));
-    auto* report = button(this, entryButtons, QStringLiteral("journalReport"), QStringLiteral("От&чет"));
-    auto* xml = button(this, entryButtons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка &XML"));
-    auto* pdf = button(this, entryButtons, QStringLiteral("journalPdf"), QStringLiteral("&PDF"));
-    auto* xlsx = button(this, entryButtons, QStringLiteral("journalXlsx"), QStringLiteral("&Excel"));
-    auto* charts = button(this, entryButtons, QStringLiteral("journalCharts"), QStringLiteral("&Диаграммы"));
-    auto* load = button(this, entryButtons, QStringLiteral("journalLoad"), QStringLiteral("В &форму ввода"));
-    auto* batchLine =
-        button(this, entryButtons, QStringLiteral("journalBatchLine"), QStringLiteral("Копировать как строку &пакета"));
+    auto* open = form::addButton(this, entryButtons, QStringLiteral("journalOpen"), QStringLiteral("&Открыть"));
+    auto* report = form::addButton(this, entryButtons, QStringLiteral("journalReport"), QStringLiteral("От&чет"));
+    auto* xml = form::addButton(this, entryButtons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка &XML"));
+    auto* pdf = form::addButton(this, entryButtons, QStringLiteral("journalPdf"), QStringLiteral("&PDF"));
+    auto* xlsx = form::addButton(this, entryButtons, QStringLiteral("journalXlsx"), QStringLiteral("&Excel"));
+    auto* charts = form::addButton(this, entryButtons, QStringLiteral("journalCharts"), QStringLiteral("&Диаграммы"));
+    auto* load = form::addButton(this, entryButtons, QStringLiteral("journalLoad"), QStringLiteral("В &форму ввода"));
+    auto* batchLine = form::addButton(this, entryButtons, QStringLiteral("journalBatchLine"),
+                                      QStringLiteral("Копировать как строку &пакета"));
     entryButtons->addStretch(1);
     layout->addLayout(entryButtons);
 
     auto* listButtons = new QHBoxLayout;
-    m_compare = button(this, listButtons, QStringLiteral("journalCompare"), QStringLiteral("&Сравнить"));
-    auto* label = button(this, listButtons, QStringLiteral("journalLabel"), QStringLiteral("&Метка…"));
-    m_final = button(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
+    m_compare = form::addButton(this, listButtons, QStringLiteral("journalCompare"), QStringLiteral("&Сравнить"));
+    auto* label = form::addButton(this, listButtons, QStringLiteral("journalLabel"), QStringLiteral("&Метка…"));
+    m_final = form::addButton(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
     m_final->setCheckable(true);
     m_final->setToolTip(QStringLiteral("Окончательный расчет нельзя удалить или переименовать, пока отметка не снята"));
-    auto* summaryButton = button(this, listButtons, QStringLiteral("journalSummary"), QStringLiteral("С&водка"));
-    m_delete = button(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
-    m_export = button(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
-    auto* log = button(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
+    auto* summaryButton =
+        form::addButton(this, listButtons, QStringLiteral("journalSummary"), QStringLiteral("С&водка"));
+    m_delete = form::addButton(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
+    m_export = form::addButton(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
+    auto* log = form::addButton(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
     listButtons->addStretch(1);
-    auto* close = button(this, listButtons, QStringLiteral("journalClose"), QStringLiteral("&Закрыть"));
+    auto* close = form::addButton(this, listButtons, QStringLiteral("journalClose"), QStringLiteral("&Закрыть"));
     layout->addLayout(listButtons);
     m_single = {open, report, xml, pdf, xlsx, charts, load, batchLine, label, m_final};
 

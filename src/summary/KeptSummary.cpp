@@ -1,10 +1,9 @@
 #include "summary/KeptSummary.h"
 
-#include "store/Database.h"
+#include "journal/Sql.h"
 #include "store/Error.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -13,26 +12,21 @@ namespace drenolit::summary {
 
 namespace {
 
-Error failure(const QSqlError& error)
-{
-    if (Database::isConflict(error))
-        return Database::engineError(error);
-    return Error(QStringLiteral("Сводки: ") + Database::errorText(error));
-}
+constexpr QStringView what = u"Сводки";
 
-QSqlQuery prepared(QSqlDatabase& db, const QString& sql)
+QSqlQuery prepared(QSqlDatabase& db, const QString& text)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw failure(q.lastError());
-    return q;
+    return journal::sql::prepared(db, text, what);
 }
 
 void run(QSqlQuery& q)
 {
-    if (!q.exec())
-        throw failure(q.lastError());
+    journal::sql::run(q, what);
+}
+
+template <typename Writes> void inTransaction(QSqlDatabase& db, Writes writes)
+{
+    journal::sql::inTransaction(db, writes, what);
 }
 
 QVariant textValue(const QString& text)
@@ -54,24 +48,6 @@ QString checkedName(const QString& name)
     if (n.size() > maxNameLength)
         throw Error(QStringLiteral("Название длиннее %1 знаков: сократите его.").arg(maxNameLength));
     return n;
-}
-
-// Runs the writes in one transaction of their own: a summary is kept whole or not at all.
-template <typename Writes> void inTransaction(QSqlDatabase& db, Writes writes)
-{
-    if (!db.transaction())
-        throw failure(db.lastError());
-    try {
-        writes();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const Error error = failure(db.lastError());
-        db.rollback();
-        throw error;
-    }
 }
 
 void writeValue(QSqlQuery& q, int id, int pos, int entryPos, const Line& line, const Masses& m, bool partial)

@@ -7,6 +7,7 @@
 #include "summary/KeptSummary.h"
 #include "summarywindow/SummaryModel.h"
 #include "summarywindow/SummaryOutputs.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/Handler.h"
 
 #include <QAction>
@@ -23,19 +24,6 @@
 #include <algorithm>
 
 namespace drenolit {
-
-namespace {
-
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 SummaryWindow::SummaryWindow(Database& database, QWidget* parent) : QWidget(parent, Qt::Window), m_db(database)
 {
@@ -82,21 +70,22 @@ SummaryWindow::SummaryWindow(Database& database, QWidget* parent) : QWidget(pare
     m_kept->setObjectName(QStringLiteral("summaryKeptList"));
     keptLayout->addWidget(m_kept, 1);
     auto* keptButtons = new QHBoxLayout;
-    auto* open = button(keptPane, keptButtons, QStringLiteral("summaryOpen"), QStringLiteral("Открыть"));
-    auto* rename = button(keptPane, keptButtons, QStringLiteral("summaryRename"), QStringLiteral("Переименовать…"));
-    auto* remove = button(keptPane, keptButtons, QStringLiteral("summaryDelete"), QStringLiteral("Удалить"));
+    auto* open = form::addButton(keptPane, keptButtons, QStringLiteral("summaryOpen"), QStringLiteral("Открыть"));
+    auto* rename =
+        form::addButton(keptPane, keptButtons, QStringLiteral("summaryRename"), QStringLiteral("Переименовать…"));
+    auto* remove = form::addButton(keptPane, keptButtons, QStringLiteral("summaryDelete"), QStringLiteral("Удалить"));
     keptLayout->addLayout(keptButtons);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* keep = button(this, buttons, QStringLiteral("summaryKeep"), QStringLiteral("Сохранить…"));
-    auto* pdf = button(this, buttons, QStringLiteral("summaryPdf"), QStringLiteral("PDF"));
-    auto* xlsx = button(this, buttons, QStringLiteral("summaryXlsx"), QStringLiteral("Excel"));
-    auto* csv = button(this, buttons, QStringLiteral("summaryCsv"), QStringLiteral("CSV"));
+    auto* keep = form::addButton(this, buttons, QStringLiteral("summaryKeep"), QStringLiteral("Сохранить…"));
+    auto* pdf = form::addButton(this, buttons, QStringLiteral("summaryPdf"), QStringLiteral("PDF"));
+    auto* xlsx = form::addButton(this, buttons, QStringLiteral("summaryXlsx"), QStringLiteral("Excel"));
+    auto* csv = form::addButton(this, buttons, QStringLiteral("summaryCsv"), QStringLiteral("CSV"));
     buttons->addStretch(1);
-    auto* close = button(this, buttons, QStringLiteral("summaryClose"), QStringLiteral("Закрыть"));
+    auto* close = form::addButton(this, buttons, QStringLiteral("summaryClose"), QStringLiteral("Закрыть"));
     layout->addLayout(buttons);
 
     connect(m_viewKind, &QComboBox::currentIndexChanged, m_model,

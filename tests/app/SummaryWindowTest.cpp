@@ -15,6 +15,7 @@
 #include "store/NumberText.h"
 #include "summary/Summary.h"
 #include "support/AppFixture.h"
+#include "support/ReadBack.h"
 #include "support/UiRecordingTest.h"
 #include "support/WorkingFolder.h"
 
@@ -165,17 +166,6 @@ void checkAgainstEntries(SummaryWindow* s, const QList<journal::Snapshot>& entri
     kind->setCurrentIndex(0);
 }
 
-QJsonObject workbook(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
 QString reportPath(const QString& name)
 {
     return QDir::current().filePath(QStringLiteral("Отчеты/") + name);
@@ -252,7 +242,7 @@ void SummaryWindowTest::fourQuartersAddUpToTheYearKeptPrintedAndOpened()
         QVERIFY2(pdf.contains(said), qPrintable(said));
     QVERIFY(pdf.contains(s->table().lines[0].total[summary::Total]));
 
-    const QJsonObject book = workbook(reportPath(QStringLiteral("Сводка Завод за 2024 год.xlsx")));
+    const QJsonObject book = test::readWorkbook(reportPath(QStringLiteral("Сводка Завод за 2024 год.xlsx")));
     const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
     QCOMPARE(sheets.size(), 6);
     const QJsonArray rows = book.value(QStringLiteral("cells")).toObject().value(sheets[0].toString()).toArray();

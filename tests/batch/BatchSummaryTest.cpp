@@ -3,6 +3,7 @@
 
 #include "BatchProcess.h"
 #include "store/NumberText.h"
+#include "support/ReadBack.h"
 #include "support/TestDatabase.h"
 
 #include <QJsonArray>
@@ -91,7 +92,10 @@ TEST_F(BatchSummaryTest, GroupsAddUpToTheirCasesAndAMixedGroupIsRefusedByName)
             volumes[group->second][l[0]][static_cast<std::size_t>(k)] = value(l[11 + k]);
     }
 
-    const Lines summary = csvLines(test::readFile(work.filePath(QStringLiteral("summary.csv"))));
+    // Excel needs the byte-order mark to take a *.csv for UTF-8, as for the case lines.
+    const QByteArray summaryBytes = test::readFile(work.filePath(QStringLiteral("summary.csv")));
+    EXPECT_TRUE(summaryBytes.startsWith("\xEF\xBB\xBF"));
+    const Lines summary = csvLines(summaryBytes.mid(3));
     ASSERT_FALSE(summary.isEmpty());
     EXPECT_EQ(summary[0].join(u';'), QStringLiteral("group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V"));
     EXPECT_EQ(static_cast<std::size_t>(summary.size() - 1), masses.size());
@@ -116,12 +120,7 @@ TEST_F(BatchSummaryTest, AWorkbookHoldsNumbersAsNumbersAndCodesAsText)
 {
     const test::BatchRun r = run(QStringLiteral("summary.xlsx"));
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(DRENOLIT_READ_XLSX), work.filePath(QStringLiteral("summary.xlsx"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject book = test::readWorkbook(work.filePath(QStringLiteral("summary.xlsx")));
     const QJsonArray rows = book[QStringLiteral("cells")][QStringLiteral("Сводка")].toArray();
     ASSERT_GT(rows.size(), 2);
     const QJsonArray first = rows[2].toArray();
