@@ -8,7 +8,6 @@
 #include "sheets/ResultsSheet.h"
 #include "support/TestDatabase.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -84,12 +83,3 @@ void BM_ChartsWindowOpen(benchmark::State& state)
 BENCHMARK(BM_ChartsWindowOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

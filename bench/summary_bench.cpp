@@ -11,7 +11,6 @@
 #include "summarywindow/SummaryWindow.h"
 #include "support/TestDatabase.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
@@ -110,12 +109,3 @@ BENCHMARK(BM_SummaryReopenKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -251,27 +251,25 @@ void SummaryWindow::deleteSelected()
 void SummaryWindow::writePdf()
 {
     requireTable();
-    const QString path = saveSummaryPdf(m_table);
-    ui::showMessage(QStringLiteral("Сводка записана в файл «%1» в папке «%2».")
-                        .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                    this);
+    tellWritten(saveSummaryPdf(m_table), QStringLiteral("записана"));
 }
 
 void SummaryWindow::writeXlsx()
 {
     requireTable();
-    const QString path = saveSummaryXlsx(m_table);
-    ui::showMessage(QStringLiteral("Сводка выгружена в файл «%1» в папке «%2».")
-                        .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                    this);
+    tellWritten(saveSummaryXlsx(m_table), QStringLiteral("выгружена"));
 }
 
 void SummaryWindow::writeCsv()
 {
     requireTable();
-    const QString path = saveSummaryCsv(m_table);
-    ui::showMessage(QStringLiteral("Сводка выгружена в файл «%1» в папке «%2».")
-                        .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
+    tellWritten(saveSummaryCsv(m_table), QStringLiteral("выгружена"));
+}
+
+void SummaryWindow::tellWritten(const QString& path, const QString& how)
+{
+    ui::showMessage(QStringLiteral("Сводка %1 в файл «%2» в папке «%3».")
+                        .arg(how, QFileInfo(path).fileName(), reports::reportsFolderName()),
                     this);
 }
 

@@ -47,6 +47,8 @@ private:
     void writeXlsx();
     void writeCsv();
     void requireTable() const;
+    // "Сводка <how> в файл «…» в папке «Отчеты»."
+    void tellWritten(const QString& path, const QString& how);
 
     Database& m_db;
     summary::Table m_table;
