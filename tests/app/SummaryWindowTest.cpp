@@ -14,6 +14,7 @@
 #include "reports/RowSource.h"
 #include "store/NumberText.h"
 #include "summary/Summary.h"
+#include "summary/SummaryViews.h"
 #include "support/AppFixture.h"
 #include "support/ReadBack.h"
 #include "support/UiRecordingTest.h"
@@ -240,20 +241,40 @@ void SummaryWindowTest::fourQuartersAddUpToTheYearKeptPrintedAndOpened()
           QStringLiteral("Дождевой сток, т"), QStringLiteral("Талый сток, т"), QStringLiteral("Поливомоечный сток, т"),
           QStringLiteral("Объемы стока"), QStringLiteral("Итого"), QStringLiteral("Стр. 1 из %1").arg(pages.size())})
         QVERIFY2(pdf.contains(said), qPrintable(said));
-    QVERIFY(pdf.contains(s->table().lines[0].total[summary::Total]));
+    // Every sum as the window shows it, with the decimal comma.
+    const QList<summary::View> views = summary::views(s->table());
+    for (const summary::View& view : views) {
+        for (const QStringList& row : view.rows)
+            QVERIFY2(pdf.contains(row.last()), qPrintable(row.last()));
+    }
 
     const QJsonObject book = test::readWorkbook(reportPath(QStringLiteral("Сводка Завод за 2024 год.xlsx")));
     const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
     QCOMPARE(sheets.size(), 6);
-    const QJsonArray rows = book.value(QStringLiteral("cells")).toObject().value(sheets[0].toString()).toArray();
-    QCOMPARE(rows.size(), 2 + s->table().lines.size());
-    const QJsonArray first = rows[2].toArray();
-    QCOMPARE(first[0].toObject().value(QStringLiteral("type")).toString(), QStringLiteral("str"));
-    QCOMPARE(first[0].toObject().value(QStringLiteral("value")).toString(), s->table().lines[0].code);
-    const QJsonObject total = first[6].toObject();
-    QCOMPARE(total.value(QStringLiteral("type")).toString(), QStringLiteral("float"));
-    QCOMPARE(total.value(QStringLiteral("value")).toDouble(),
-             *number::parseDecimal(s->table().lines[0].total[summary::Total]));
+    // A sheet per view, cell by cell: codes and names as texts, numbers as numbers of the window's value.
+    for (qsizetype v = 0; v < views.size(); ++v) {
+        const QJsonArray rows = book.value(QStringLiteral("cells")).toObject().value(sheets[v].toString()).toArray();
+        QCOMPARE(rows.size(), 2 + views[v].rows.size());
+        for (qsizetype r = 0; r < views[v].rows.size(); ++r) {
+            const QStringList& shown = views[v].rows[r];
+            const QJsonArray cells = rows[2 + r].toArray();
+            for (qsizetype c = 0; c < shown.size(); ++c) {
+                const QJsonObject cell = cells[c].toObject();
+                const QString where = QStringLiteral("%1, %2, %3").arg(sheets[v].toString()).arg(r).arg(c);
+                if (shown[c].isEmpty()) {
+                    QVERIFY2(cell.value(QStringLiteral("value")).isNull(), qPrintable(where));
+                } else if (c < summary::View::firstNumber) {
+                    QCOMPARE(cell.value(QStringLiteral("type")).toString(), QStringLiteral("str"));
+                    QCOMPARE(cell.value(QStringLiteral("value")).toString(), shown[c]);
+                } else {
+                    QVERIFY2(cell.value(QStringLiteral("type")).toString() == QStringLiteral("float") ||
+                                 cell.value(QStringLiteral("type")).toString() == QStringLiteral("int"),
+                             qPrintable(where));
+                    QCOMPARE(cell.value(QStringLiteral("value")).toDouble(), *number::parseDecimal(shown[c]));
+                }
+            }
+        }
+    }
 
     QFile csv(reportPath(QStringLiteral("Сводка Завод за 2024 год.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -261,7 +282,11 @@ void SummaryWindowTest::fourQuartersAddUpToTheYearKeptPrintedAndOpened()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY(text.startsWith(QStringLiteral("Сводка «Завод за 2024 год» за 2024 г.\r\n")));
-    QVERIFY(text.contains(s->table().lines[0].code + u';' + s->table().lines[0].name + u';'));
+    // The views one below another, the numbers as the window shows them.
+    for (const summary::View& view : views) {
+        for (const QStringList& row : view.rows)
+            QVERIFY2(text.contains(row.join(u';') + QStringLiteral("\r\n")), qPrintable(row.join(u';')));
+    }
 
     // Two of its entries go from the journal, after a question that names the summaries; the
     // summary keeps its numbers.
