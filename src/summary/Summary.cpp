@@ -58,7 +58,7 @@ QString quartersText(const QList<int>& quarters)
 {
     QStringList out;
     for (int q : quarters)
-        out << QString::number(q);
+        out << number::integerText(q);
     return out.join(QStringLiteral(", "));
 }
 
