@@ -227,10 +227,11 @@ SummaryReport summaryReport(const summary::Table& t, const ReportSettings& signa
     return out;
 }
 
-void writeSummaryPdf(const QString& path, const summary::Table& table, const ReportSettings& signature)
+void writeSummaryPdf(const QString& path, const summary::Table& table, const ReportSettings& signature,
+                     files::Name name)
 {
     const SummaryReport r = summaryReport(table, signature);
-    writeReportPdf(path, r.content);
+    writeReportPdf(path, r.content, name);
 }
 
 } // namespace drenolit::print

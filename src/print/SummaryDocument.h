@@ -23,6 +23,7 @@ struct SummaryReport final
 SummaryReport summaryReport(const summary::Table& table, const ReportSettings& signature);
 
 // The summary as a PDF file; a failure throws drenolit::Error naming the path.
-void writeSummaryPdf(const QString& path, const summary::Table& table, const ReportSettings& signature);
+void writeSummaryPdf(const QString& path, const summary::Table& table, const ReportSettings& signature,
+                     files::Name name = files::Name::Chosen);
 
 } // namespace drenolit::print

@@ -28,6 +28,13 @@ QString saveSummaryPdf(const summary::Table& table)
 
 QString saveSummaryXlsx(const summary::Table& table)
 {
+    const QString path = pathFor(table, QStringLiteral(".xlsx"));
+    writeSummaryXlsx(path, table, files::Name::Chosen);
+    return path;
+}
+
+void writeSummaryXlsx(const QString& path, const summary::Table& table, files::Name name)
+{
     QList<sheets::TableSheet> tables;
     const QString heading = summary::heading(table);
     for (const summary::View& v : summary::views(table)) {
@@ -40,9 +47,7 @@ QString saveSummaryXlsx(const summary::Table& table)
         s.boldLast = true;
         tables << s;
     }
-    const QString path = pathFor(table, QStringLiteral(".xlsx"));
-    sheets::writeTablesXlsx(path, tables);
-    return path;
+    sheets::writeTablesXlsx(path, tables, name);
 }
 
 QString saveSummaryCsv(const summary::Table& table)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SafeFile.h"
+
 #include <QString>
 
 namespace drenolit::summary {
@@ -13,5 +15,8 @@ namespace drenolit {
 QString saveSummaryPdf(const summary::Table& table);
 QString saveSummaryXlsx(const summary::Table& table);
 QString saveSummaryCsv(const summary::Table& table);
+
+// The workbook alone: a sheet per view, numbers as numbers, codes as texts.
+void writeSummaryXlsx(const QString& path, const summary::Table& table, files::Name name);
 
 } // namespace drenolit
