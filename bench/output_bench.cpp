@@ -8,8 +8,6 @@
 #include "sheets/ResultsSheet.h"
 #include "support/TestDatabase.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -48,12 +46,7 @@ void BM_PdfReport(benchmark::State& state)
     const print::ReportContent content = print::reportContent(shown, {});
     int pages = 0;
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pages = print::paintReport(pdf, content);
-        benchmark::DoNotOptimize(buffer.size());
+        benchmark::DoNotOptimize(print::reportPdf(content, &pages).size());
     }
     state.counters["pages"] = pages;
 }

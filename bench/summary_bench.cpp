@@ -11,8 +11,6 @@
 #include "summarywindow/SummaryWindow.h"
 #include "support/TestDatabase.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -94,12 +92,7 @@ void BM_SummaryPdf(benchmark::State& state)
     const print::SummaryReport report = print::summaryReport(journalOf().kept, {});
     int pages = 0;
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pages = print::paintReport(pdf, report.content);
-        benchmark::DoNotOptimize(buffer.size());
+        benchmark::DoNotOptimize(print::reportPdf(report.content, &pages).size());
     }
     state.counters["pages"] = pages;
 }

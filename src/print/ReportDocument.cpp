@@ -603,7 +603,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     return static_cast<int>(pages.size());
 }
 
-void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
+QByteArray reportPdf(const ReportContent& content, int* pages)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -613,9 +613,16 @@ void writeReportPdf(const QString& path, const ReportContent& content, files::Na
         pdf.setCreator(QStringLiteral("Дренолит"));
         pdf.setTitle(content.documentTitle.isEmpty() ? reports::pdfFileName(QString()).chopped(4)
                                                      : content.documentTitle);
-        paintReport(pdf, content);
+        const int painted = paintReport(pdf, content);
+        if (pages)
+            *pages = painted;
     }
-    files::write(path, buffer.data(), name);
+    return buffer.data();
+}
+
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
+{
+    files::write(path, reportPdf(content), name);
 }
 
 } // namespace drenolit::print
