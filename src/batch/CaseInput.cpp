@@ -358,6 +358,8 @@ QList<std::pair<Column, QString>> formValues(const calc::CalculationInput& in)
     QList<std::pair<Column, QString>> out;
     for (int c = static_cast<int>(Column::Case) + 1; c < columnCount; ++c) {
         const auto column = static_cast<Column>(c);
+        if (column == Column::Group) // the run's, not the form's
+            continue;
         if (column == Column::Conc) {
             out.append({column, in.conc()});
             continue;

@@ -7,7 +7,7 @@ namespace drenolit::batch {
 namespace {
 
 // The name of a column is the calculation record's field (calc::inputFields() has the input it
-// goes to); case is the label of a line.
+// goes to); case is the label of a line and group the group of cases it belongs to.
 struct ColumnDef final
 {
     Column column;
@@ -42,6 +42,7 @@ constexpr std::array<ColumnDef, columnCount> definitions{{
     {Column::Vd, u"Vd"},
     {Column::Vt, u"Vt"},
     {Column::Vp, u"Vp"},
+    {Column::Group, u"group"},
 }};
 
 constexpr bool inEnumOrder()

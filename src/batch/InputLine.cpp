@@ -27,6 +27,8 @@ QString valueOf(const calc::CalculationInput& in, const QString& label, Column c
     // No button checked computes with the maximum, as the form does.
     if (column == Column::Conc)
         return in.conc().isEmpty() ? QStringLiteral("max") : in.conc();
+    if (column == Column::Group) // a journal entry belongs to no group of a run
+        return {};
     const calc::InputField* input = calc::inputOfColumn(columnName(column));
     Q_ASSERT(input);
     switch (input->kind) {
