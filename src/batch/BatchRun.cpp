@@ -537,10 +537,12 @@ public:
                 c.texts[i] = m_makers[i](c);
         }
         if (m_textsOnly) {
-            c.given = {};
-            c.input.reset();
-            c.results = {};
-            c.record = {};
+            CaseResult status;
+            status.line = c.line;
+            status.label = std::move(c.label);
+            status.refusal = std::move(c.refusal);
+            status.texts = std::move(c.texts);
+            c = std::move(status);
         }
     }
 
