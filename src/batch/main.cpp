@@ -26,9 +26,8 @@ int main(int argc, char* argv[])
     // Every case allocates and frees much the same memory. By default each job's heap is grown a
     // little at a time and given back to the system as soon as a case frees it, so that the next
     // case faults its pages in anew: with four jobs that took more time than the calculations.
-    // The heaps now grow in steps of 4 MiB and keep up to 64 MiB of free memory.
+    // The heaps now grow by 4 MiB and keep that much free memory when they give some back.
     mallopt(M_TOP_PAD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("drenolit-batch"));
