@@ -102,7 +102,8 @@ double seconds(const timeval& t)
 }
 
 // One run of the executable as a script starts it, and what the system counted for that process
-// alone: its CPU time, user and system, of all its jobs, and its largest resident size.
+// alone: its CPU time, user and system, of all its jobs, and its largest resident size (read every
+// 20 ms: the largest size never shrinks, so a short end is all that can be missed).
 struct ChildRun final
 {
     bool succeeded = false;
@@ -130,14 +131,31 @@ ChildRun runBatch(const QStringList& arguments)
     ChildRun run;
     if (spawned != 0)
         return run;
+    // The system's figure of a child's largest resident size starts from its parent's, this
+    // benchmark with its inputs: the child's own peak (VmHWM) is read while it runs instead.
+    const QString statusFile = QStringLiteral("/proc/%1/status").arg(pid);
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
+    qint64 peakKilobytes = 0;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0)
+            return run;
+        QFile file(statusFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.startsWith("VmHWM:"))
+                    peakKilobytes = std::max(peakKilobytes, line.mid(6).trimmed().split(' ').value(0).toLongLong());
+            }
+        }
+        usleep(20000);
+    }
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.userSeconds = seconds(usage.ru_utime);
     run.systemSeconds = seconds(usage.ru_stime);
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.peakMegabytes = static_cast<double>(peakKilobytes) / 1024.0;
     return run;
 }
 
