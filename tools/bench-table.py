@@ -69,7 +69,11 @@ ROWS = [
     ("reference", r"BM_OpenWindow", "Окно справочников: открытие", "большая", 1000),
     ("reference", r"BM_Save1000Rows", "Окно справочников: сохранение 1000 строк", "большая", 1000),
     ("batch", r"BM_BatchInProcess/1000", "Пакет 1000 расчетов (в процессе)", "1000 × 17", 10000),
-    ("batch", r"BM_BatchExecutable/1000", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
+    ("batch", r"BM_BatchExecutable/1000/", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
+    ("batch", r"BM_BatchExecutable/1/1/", "Пакет: запуск и завершение drenolit-batch", "1 × 17", None),
+    ("batch", r"BM_BatchExecutable/10000/1/", "Пакет 10 000 расчетов, 1 задание", "10 000 × 17", 3000),
+    ("batch", r"BM_BatchExecutable/10000/2/", "Пакет 10 000 расчетов, --jobs 2", "10 000 × 17", None),
+    ("batch", r"BM_BatchExecutable/10000/4/", "Пакет 10 000 расчетов, --jobs 4", "10 000 × 17", None),
     ("store", r"BM_FourUpdates", "Четыре обновления строки", "поставляемая", 100),
     ("number", r"BM_GeneralText", "Число → текст", "1 число", None),
     ("number", r"BM_ParseDecimal", "Текст → число", "1 число", None),
@@ -127,3 +131,33 @@ for when, what, size in [("idle-delivered", "Память после запус�
     key = "VmHWM" if "VmHWM" in what else "VmRSS"
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
+
+
+# The batch executable: its own CPU time and peak memory (counters of the benchmark), the speed-up of
+# four jobs and the memory of a million cases.
+def counter(runs, name, key):
+    medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
+    if medians:
+        return medians[0].get(key)
+    singles = [b[key] for b in runs if b.get("run_type", "iteration") == "iteration" and re.match(name, b["name"])
+               and key in b]
+    return statistics.median(singles) if singles else None
+
+
+batch = load("batch") + load("batch-million")
+print()
+print("| drenolit-batch | время | ЦП (польз. + сист.) | пик памяти | цель |")
+print("|---|---|---|---|---|")
+for name, what, target in [(r"BM_BatchExecutable/1/1/", "1 расчет (запуск и завершение)", ""),
+                           (r"BM_BatchExecutable/10000/1/", "10 000, 1 задание", "≤ 3 с"),
+                           (r"BM_BatchExecutable/10000/2/", "10 000, --jobs 2", ""),
+                           (r"BM_BatchExecutable/10000/4/", "10 000, --jobs 4", "≥ 3× быстрее 1 задания"),
+                           (r"BM_BatchExecutable/1000000/1/", "1 000 000, 1 задание", "память ≤ 50 МБ")]:
+    ms = median_ms(batch, name)
+    user, system = counter(batch, name, "user_s"), counter(batch, name, "sys_s")
+    rss = counter(batch, name, "peak_rss_MB")
+    cpu = "—" if user is None else f"{user + system:.2f} с ({user:.2f} + {system:.2f})".replace(".", ",")
+    print(f"| {what} | {shown(ms)} | {cpu} | {'—' if rss is None else f'{rss:.0f} МБ'} | {target} |")
+one, four = median_ms(batch, r"BM_BatchExecutable/10000/1/"), median_ms(batch, r"BM_BatchExecutable/10000/4/")
+if one and four:
+    print(f"\nУскорение --jobs 4 против 1 задания: {one / four:.2f}×".replace(".", ","))
