@@ -150,7 +150,7 @@ void FormulaTextTest::everyCsvReadsBackWithoutFormulas()
     QBuffer batchBytes;
     batchBytes.open(QIODevice::WriteOnly);
     auto output = batch::csvOutput(batchBytes, QStringLiteral("buffer"), false);
-    output->write(c);
+    output->write(c, output->text() ? output->text()(c) : QByteArray());
     output->finish();
     const QString batchCsv = out.filePath(QStringLiteral("batch.csv"));
     QVERIFY(writeBytes(batchCsv, batchBytes.data()));
