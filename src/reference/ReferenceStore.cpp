@@ -86,28 +86,56 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = 
 // Reads `count` cells from column `first` with the readers given per page column.
 using Reader = QString (*)(const QVariant&);
 
-QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers)
+// The texts of the cells read, each held once: a big table repeats most of its values (the same
+// concentrations, regions and sources in many rows), and a row of separate copies costs ten times more.
+class TextPool final
+{
+public:
+    // A pool that keeps nothing, for rows that are only looked at.
+    explicit TextPool(bool keeps = true) : m_keeps(keeps) {}
+
+    QString operator()(QString&& text)
+    {
+        if (!m_keeps || text.isEmpty())
+            return std::move(text);
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.cend())
+            return *it;
+        m_texts.insert(text);
+        return std::move(text);
+    }
+
+private:
+    bool m_keeps;
+    QSet<QString> m_texts;
+};
+
+QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers, TextPool& pool)
 {
     QStringList cells;
-    cells.reserve(qsizetype(readers.size()));
+    cells.reserve(qsizetype(readers.size()) + 2);
     for (size_t i = 0; i < readers.size(); ++i)
-        cells << readers[i](q.value(first + int(i)));
+        cells << pool(readers[i](q.value(first + int(i))));
     return cells;
 }
 
-std::vector<Reader> readersOf(Page page)
+const std::vector<Reader>& readersOf(Page page)
 {
+    static const std::vector<Reader> cities{text, text, number, number, number, number};
+    static const std::vector<Reader> kinds{text, text};
+    static const std::vector<Reader> pollutants{text, text, yesNo};
+    static const std::vector<Reader> concentrations{text, integer, number, number, number, number, number, number};
     switch (page) {
     case Page::Cities:
-        return {text, text, number, number, number, number};
+        return cities;
     case Page::Kinds:
-        return {text, text};
+        return kinds;
     case Page::Pollutants:
-        return {text, text, yesNo};
+        return pollutants;
     case Page::Concentrations:
         break;
     }
-    return {text, integer, number, number, number, number, number, number};
+    return concentrations;
 }
 
 QVariant dbNumber(const QString& cell)
@@ -168,46 +196,81 @@ void sortRows(std::vector<Row>& rows, std::vector<SortKey>& keys)
 
 ReferenceStore::ReferenceStore(Database& database) : m_db(database) {}
 
-Table ReferenceStore::load(Page page, int kindId)
+namespace {
+
+const QString concentrationsSql = QStringLiteral("SELECT ") % concentrationColumns;
+// Without the delivered values the rows are read about twice as fast.
+const QString bareConcentrationsSql =
+    QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, c.med_conc, c.max_conc, c.d_conc, "
+                   "c.t_conc, c.p_conc, c.ref_source, c.ref_note, NULL FROM Concentration c "
+                   "LEFT JOIN substance s ON s.subs_id = c.subs_id ");
+
+// The stored rows of a page: of one kind's concentrations, or of every kind's when kindId is negative.
+QSqlQuery pageRows(QSqlDatabase db, Page page, int kindId, bool withDelivered)
+{
+    switch (page) {
+    case Page::Cities:
+        return run(db, citiesSql);
+    case Page::Kinds:
+        return run(db, kindsSql);
+    case Page::Pollutants:
+        return run(db, pollutantsSql);
+    case Page::Concentrations:
+        break;
+    }
+    const QString& sql = withDelivered ? concentrationsSql : bareConcentrationsSql;
+    if (kindId < 0)
+        return run(db, sql);
+    return run(db, sql % QStringLiteral("WHERE c.obj_id = ?"), {kindId});
+}
+
+int keyColumnsOf(Page page)
+{
+    return page == Page::Concentrations ? 2 : 1;
+}
+
+// The key of the row a query of pageRows stands on: (kindId, id).
+qint64 keyAt(const QSqlQuery& q, Page page)
+{
+    return page == Page::Concentrations ? (qint64(q.value(0).toInt()) << 32) | quint32(q.value(1).toInt())
+                                        : qint64(quint32(q.value(0).toInt()));
+}
+
+// The row a query of pageRows stands on; its delivered cells only when asked for.
+Row rowAt(const QSqlQuery& q, Page page, bool withDelivered, TextPool& pool)
+{
+    const std::vector<Reader>& readers = readersOf(page);
+    const int n = int(readers.size());
+    const int keyColumns = keyColumnsOf(page);
+    Row row;
+    if (page == Page::Concentrations) {
+        row.kindId = q.value(0).toInt();
+        row.id = q.value(1).toInt();
+    } else {
+        row.id = q.value(0).toInt();
+    }
+    row.cells = cellsOf(q, keyColumns, readers, pool);
+    row.cells << pool(text(q.value(keyColumns + n))) << pool(text(q.value(keyColumns + n + 1)));
+    if (withDelivered && !q.value(keyColumns + n + 2).isNull())
+        row.delivered = cellsOf(q, keyColumns + n + 3, readers, pool);
+    return row;
+}
+
+// Every row of a query of pageRows, in the order the window shows them.
+Table tableOf(QSqlQuery& q, Page page, bool withDelivered)
 {
     Table table;
     table.page = page;
-    const std::vector<Reader> readers = readersOf(page);
-    const int n = int(readers.size());
-    QSqlQuery q = [&] {
-        switch (page) {
-        case Page::Cities:
-            return run(m_db.connection(), citiesSql);
-        case Page::Kinds:
-            return run(m_db.connection(), kindsSql);
-        case Page::Pollutants:
-            return run(m_db.connection(), pollutantsSql);
-        case Page::Concentrations:
-            break;
-        }
-        return run(m_db.connection(),
-                   QStringLiteral("SELECT ") % concentrationColumns % QStringLiteral("WHERE c.obj_id = ?"), {kindId});
-    }();
-    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    TextPool pool;
     const bool sorted = page == Page::Cities || page == Page::Concentrations;
     std::vector<SortKey> keys;
     while (q.next()) {
-        Row row;
-        if (page == Page::Concentrations) {
-            row.kindId = q.value(0).toInt();
-            row.id = q.value(1).toInt();
-        } else {
-            row.id = q.value(0).toInt();
-        }
-        row.cells = cellsOf(q, keyColumns, readers);
-        row.cells << text(q.value(keyColumns + n)) << text(q.value(keyColumns + n + 1));
-        if (!q.value(keyColumns + n + 2).isNull())
-            row.delivered = cellsOf(q, keyColumns + n + 3, readers);
-        // Cities by region and id; a kind's concentrations by group and pollutant.
+        Row row = rowAt(q, page, withDelivered, pool);
+        // Cities by region and id; concentrations by kind, group and pollutant.
         if (page == Page::Cities)
             keys.push_back({row.cells.value(city::region), 0, row.id, 0});
         else if (sorted)
-            keys.push_back({{}, 0, sortNumber(q.value(3)), row.id});
+            keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
         table.rows.push_back(std::move(row));
     }
     if (sorted)
@@ -215,40 +278,25 @@ Table ReferenceStore::load(Page page, int kindId)
     return table;
 }
 
+} // namespace
+
+Table ReferenceStore::load(Page page, int kindId)
+{
+    QSqlQuery q = pageRows(m_db.connection(), page, std::max(kindId, 0), true);
+    return tableOf(q, page, true);
+}
+
 Table ReferenceStore::loadAllConcentrations(bool withDelivered)
 {
-    Table table;
-    table.page = Page::Concentrations;
-    const std::vector<Reader> readers = readersOf(Page::Concentrations);
-    const int n = int(readers.size());
-    QSqlQuery q = run(m_db.connection(),
-                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns)
-                                    : QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, "
-                                                     "c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
-                                                     "c.ref_source, c.ref_note, NULL FROM Concentration c "
-                                                     "LEFT JOIN substance s ON s.subs_id = c.subs_id"));
-    std::vector<SortKey> keys;
-    while (q.next()) {
-        Row row;
-        row.kindId = q.value(0).toInt();
-        row.id = q.value(1).toInt();
-        row.cells = cellsOf(q, 2, readers);
-        row.cells << text(q.value(2 + n)) << text(q.value(3 + n));
-        if (!q.value(4 + n).isNull())
-            row.delivered = cellsOf(q, 5 + n, readers);
-        keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
-        table.rows.push_back(std::move(row));
-    }
-    // By kind, group and pollutant.
-    sortRows(table.rows, keys);
-    return table;
+    QSqlQuery q = pageRows(m_db.connection(), Page::Concentrations, -1, withDelivered);
+    return tableOf(q, Page::Concentrations, withDelivered);
 }
 
 Table ReferenceStore::loadDelivered(Page page, int kindId)
 {
     Table table;
     table.page = page;
-    const std::vector<Reader> readers = readersOf(page);
+    const std::vector<Reader>& readers = readersOf(page);
     QSqlQuery q = [&] {
         switch (page) {
         case Page::Cities:
@@ -262,12 +310,13 @@ Table ReferenceStore::loadDelivered(Page page, int kindId)
         }
         return run(m_db.connection(), deliveredConcentrationsSql, {kindId});
     }();
-    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    const int keyColumns = keyColumnsOf(page);
+    TextPool pool;
     while (q.next()) {
         Row row;
         row.kindId = page == Page::Concentrations ? q.value(0).toInt() : 0;
         row.id = q.value(keyColumns - 1).toInt();
-        row.cells = cellsOf(q, keyColumns, readers);
+        row.cells = cellsOf(q, keyColumns, readers, pool);
         row.delivered = row.cells;
         row.cells << QString() << QString();
         table.rows.push_back(std::move(row));
@@ -500,7 +549,8 @@ QString highest(QStringView column, QStringView table, QStringView delivered)
 
 } // namespace
 
-// Reads, inside the save's transaction, the rows the save changes or removes as they are now.
+// Reads, inside the save's transaction, the rows the save changes or removes as they are now. The
+// rows go by as they are read: only those the save touches are turned into cells and compared.
 void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
 {
     const auto key = [](const Row& r) { return (qint64(r.kindId) << 32) | quint32(r.id); };
@@ -508,62 +558,77 @@ void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
     QHash<int, QString> kindNames;
     for (const KindName& k : kinds())
         kindNames.insert(k.id, k.name);
-    std::map<Page, Table> nowByPage;
     for (const TableDiff& d : diffs) {
         if (d.isEmpty())
             continue;
-        Table now;
-        if (d.page != Page::Concentrations) {
-            now = load(d.page);
-        } else {
-            QSet<int> kinds;
+        // The rows leaving as the save found them, and whether they are still so.
+        QHash<qint64, const Row*> leaving;
+        leaving.reserve(qsizetype(d.changed.size() + d.removed.size()));
+        for (const auto& [old, r] : d.changed)
+            leaving.insert(key(old), &old);
+        for (const Row& r : d.removed)
+            leaving.insert(key(r), &r);
+        QHash<qint64, bool> unchanged;
+        unchanged.reserve(leaving.size());
+        // A row added here that someone else has added meanwhile would be there twice.
+        QHash<qint64, size_t> addedById;
+        QHash<QString, size_t> addedByName;
+        for (size_t i = 0; i < d.added.size(); ++i) {
+            if (d.added[i].id != 0)
+                addedById.insert(key(d.added[i]), i);
+            addedByName.insert(naturalKey(d.page, d.added[i]), i);
+        }
+        std::map<size_t, QString> addedMeanwhile;
+
+        QSet<int> kinds;
+        if (d.page == Page::Concentrations) {
             for (const auto& [old, r] : d.changed)
                 kinds.insert(old.kindId);
             for (const Row& r : d.removed)
                 kinds.insert(r.kindId);
             for (const Row& r : d.added)
                 kinds.insert(r.kindId);
-            if (kinds.size() > 20) {
-                now = loadAllConcentrations(false);
-            } else {
-                now.page = Page::Concentrations;
-                for (int kindId : kinds) {
-                    Table ofKind = load(Page::Concentrations, kindId);
-                    std::move(ofKind.rows.begin(), ofKind.rows.end(), std::back_inserter(now.rows));
+        }
+        std::vector<int> queries;
+        if (d.page != Page::Concentrations || kinds.size() > 20)
+            queries.push_back(-1);
+        else
+            queries.assign(kinds.cbegin(), kinds.cend());
+        TextPool pool(false);
+        for (int kindId : queries) {
+            QSqlQuery q = pageRows(m_db.connection(), d.page, kindId, false);
+            while (q.next()) {
+                const qint64 k = keyAt(q, d.page);
+                if (const auto it = leaving.constFind(k); it != leaving.cend()) {
+                    unchanged.insert(k, rowAt(q, d.page, false, pool).cells == it.value()->cells);
+                    continue;
                 }
+                if (addedById.isEmpty() && addedByName.isEmpty())
+                    continue;
+                if (const auto it = addedById.constFind(k); it != addedById.cend()) {
+                    addedMeanwhile.emplace(it.value(), describe(d.page, d.added[it.value()], kindNames));
+                    continue;
+                }
+                const Row now = rowAt(q, d.page, false, pool);
+                if (const auto it = addedByName.constFind(naturalKey(d.page, now)); it != addedByName.cend())
+                    addedMeanwhile.emplace(it.value(), describe(d.page, now, kindNames));
             }
         }
-        QHash<qint64, const Row*> byId;
-        for (const Row& r : now.rows)
-            byId.insert(key(r), &r);
-        QSet<qint64> leaving;
         const auto compare = [&](const Row& old) {
-            leaving.insert(key(old));
-            const Row* current = byId.value(key(old));
+            const auto it = unchanged.constFind(key(old));
             const QString what = pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, old, kindNames);
-            if (!current)
+            if (it == unchanged.cend())
                 conflicts << what + QStringLiteral(" — удалена другим пользователем");
-            else if (current->cells != old.cells)
+            else if (!it.value())
                 conflicts << what + QStringLiteral(" — изменена другим пользователем");
         };
         for (const auto& [old, r] : d.changed)
             compare(old);
         for (const Row& r : d.removed)
             compare(r);
-        // A row added here that someone else has added meanwhile would be there twice.
-        QHash<QString, const Row*> byName;
-        for (const Row& r : now.rows) {
-            if (!leaving.contains(key(r)))
-                byName.insert(naturalKey(d.page, r), &r);
-        }
-        for (const Row& r : d.added) {
-            if (r.id != 0 && byId.contains(key(r)) && !leaving.contains(key(r)))
-                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, r, kindNames) +
-                                 QStringLiteral(" — добавлена другим пользователем");
-            else if (const Row* other = byName.value(naturalKey(d.page, r)))
-                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, *other, kindNames) +
-                                 QStringLiteral(" — добавлена другим пользователем");
-        }
+        for (const auto& [index, what] : addedMeanwhile)
+            conflicts << pageTitle(d.page) + QStringLiteral(": ") + what +
+                             QStringLiteral(" — добавлена другим пользователем");
     }
     if (!conflicts.isEmpty())
         throw Conflict{conflicts};

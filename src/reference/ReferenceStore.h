@@ -1,12 +1,12 @@
 #pragma once
 
+#include "reference/Progress.h"
 #include "reference/ReferenceCheck.h"
 #include "reference/ReferenceData.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace drenolit {
@@ -14,14 +14,6 @@ class Database;
 }
 
 namespace drenolit::reference {
-
-// Called while a save runs: rows written so far and in all. Returning false cancels the save,
-// which then rolls back and throws Cancelled.
-using Progress = std::function<bool(qsizetype done, qsizetype total)>;
-
-struct Cancelled final
-{
-};
 
 // Rows a save would change or remove that another user changed or removed since they were loaded,
 // or rows it would add that another user has added meanwhile: nothing was written.
