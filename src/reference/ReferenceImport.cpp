@@ -86,10 +86,12 @@ public:
 
     void row(const QStringList& fileRow, int line)
     {
+        // The cells as the file has them first: the key columns are texts, whose canonical form is
+        // the trimmed text that the natural key trims anyway.
         Row row;
         row.cells.reserve(m_cols.size() - m_offset);
         for (qsizetype c = m_offset; c < m_cols.size(); ++c)
-            row.cells << canonical(m_cols.at(c).kind, fileRow.value(m_at.at(c)));
+            row.cells << fileRow.value(m_at.at(c));
         if (m_page == Page::Concentrations) {
             const QString kindName = fileRow.value(m_at.at(0)).trimmed();
             row.kindId = m_kindIds.value(lower(kindName));
@@ -101,7 +103,17 @@ public:
             }
             m_kindsInFile.insert(row.kindId);
         }
-        if (const Row* old = stored(row))
+        // A cell written as the stored one is that cell (stored cells are in canonical form); any
+        // other is put in its canonical form.
+        const Row* old = stored(row);
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            QString& cell = row.cells[c];
+            if (old && c < old->cells.size() && cell == old->cells.at(c))
+                cell = old->cells.at(c);
+            else
+                cell = canonical(m_cols.at(c + m_offset).kind, cell);
+        }
+        if (old)
             share(row, *old);
         m_result.imported.rows.push_back(std::move(row));
         m_context.lineNumbers.push_back(line);

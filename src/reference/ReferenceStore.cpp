@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -87,16 +88,14 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = 
 using Reader = QString (*)(const QVariant&);
 
 // The texts of the cells read, each held once: a big table repeats most of its values (the same
-// concentrations, regions and sources in many rows), and a row of separate copies costs ten times more.
+// concentrations, regions and sources in many rows), and a row of separate copies costs ten times
+// more. A number repeated is written as text once.
 class TextPool final
 {
 public:
-    // A pool that keeps nothing, for rows that are only looked at.
-    explicit TextPool(bool keeps = true) : m_keeps(keeps) {}
-
     QString operator()(QString&& text)
     {
-        if (!m_keeps || text.isEmpty())
+        if (text.isEmpty())
             return std::move(text);
         const auto it = m_texts.constFind(text);
         if (it != m_texts.cend())
@@ -105,17 +104,30 @@ public:
         return std::move(text);
     }
 
+    QString number(double value)
+    {
+        auto it = m_numbers.constFind(std::bit_cast<quint64>(value));
+        if (it == m_numbers.cend())
+            it = m_numbers.insert(std::bit_cast<quint64>(value), numberText(value));
+        return it.value();
+    }
+
 private:
-    bool m_keeps;
     QSet<QString> m_texts;
+    QHash<quint64, QString> m_numbers;
 };
 
 QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers, TextPool& pool)
 {
     QStringList cells;
     cells.reserve(qsizetype(readers.size()) + 2);
-    for (size_t i = 0; i < readers.size(); ++i)
-        cells << pool(readers[i](q.value(first + int(i))));
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const QVariant value = q.value(first + int(i));
+        if (readers[i] == number && !value.isNull())
+            cells << pool.number(value.toDouble());
+        else
+            cells << pool(readers[i](value));
+    }
     return cells;
 }
 
@@ -594,7 +606,7 @@ void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
             queries.push_back(-1);
         else
             queries.assign(kinds.cbegin(), kinds.cend());
-        TextPool pool(false);
+        TextPool pool;
         for (int kindId : queries) {
             QSqlQuery q = pageRows(m_db.connection(), d.page, kindId, false);
             while (q.next()) {
