@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -486,6 +487,64 @@ private:
     QSet<QString> m_caughtUp;
 };
 
+// Rows of one statement sent several at a time, as an EXECUTE BLOCK of copies of it: the engine is
+// called once per block instead of once per row, which halves the writing of a big import.
+class Batch final
+{
+public:
+    // The statement names its values :column, each declared as the Concentration column of that name
+    // and given in the order of `columns`.
+    Batch(Writer& writer, const QStringList& columns, const QString& statement, int rowsPerBlock)
+        : m_writer(writer), m_columns(columns), m_statement(statement), m_rowsPerBlock(std::max(rowsPerBlock, 1))
+    {}
+    Q_DISABLE_COPY_MOVE(Batch)
+
+    void add(const QVariantList& values)
+    {
+        m_pending << values;
+        if (++m_rows == m_rowsPerBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        m_writer.exec(blockOf(m_rows), m_pending);
+        m_pending.clear();
+        m_rows = 0;
+    }
+
+private:
+    const QString& blockOf(int rows)
+    {
+        auto it = m_blocks.find(rows);
+        if (it == m_blocks.end()) {
+            QStringList declared;
+            QString body;
+            static const QRegularExpression name(QStringLiteral(":(\\w+)"));
+            for (int k = 0; k < rows; ++k) {
+                for (const QString& c : m_columns)
+                    declared << QStringLiteral("v%1_%2 TYPE OF COLUMN Concentration.%2 = ?").arg(k).arg(c);
+                body += QString(m_statement).replace(name, QStringLiteral(":v%1_\\1").arg(k)) + QStringLiteral(";\n");
+            }
+            it = m_blocks
+                     .emplace(rows, QStringLiteral("EXECUTE BLOCK (") + declared.join(QStringLiteral(", ")) +
+                                        QStringLiteral(") AS BEGIN\n") + body + QStringLiteral("END"))
+                     .first;
+        }
+        return it->second;
+    }
+
+    Writer& m_writer;
+    QStringList m_columns;
+    QString m_statement;
+    int m_rowsPerBlock;
+    QVariantList m_pending;
+    int m_rows = 0;
+    std::map<int, QString> m_blocks;
+};
+
 const QString insertCity = QStringLiteral(
     "INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt, ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?)");
 const QString updateCity = QStringLiteral(
@@ -509,13 +568,22 @@ const QString insertName = QStringLiteral("INSERT INTO DirWater (code1, name) VA
 const QString deleteName = QStringLiteral(
     "DELETE FROM DirWater WHERE code1 = ? AND NOT EXISTS (SELECT 1 FROM substance WHERE subs_code = DirWater.code1)");
 
+// The values of a concentration row, in the order of concentrationValues().
+const QStringList concentrationColumnNames{
+    QStringLiteral("phonov"),   QStringLiteral("min_conc"),   QStringLiteral("med_conc"),
+    QStringLiteral("max_conc"), QStringLiteral("d_conc"),     QStringLiteral("t_conc"),
+    QStringLiteral("p_conc"),   QStringLiteral("ref_source"), QStringLiteral("ref_note")};
+const QStringList concentrationKey{QStringLiteral("obj_id"), QStringLiteral("subs_id")};
 const QString insertConcentration = QStringLiteral(
     "INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, med_conc, max_conc, d_conc, t_conc, p_conc, "
-    "ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    "ref_source, ref_note) VALUES (:obj_id, :subs_id, :phonov, :min_conc, :med_conc, :max_conc, :d_conc, :t_conc, "
+    ":p_conc, :ref_source, :ref_note)");
 const QString updateConcentration = QStringLiteral(
-    "UPDATE Concentration SET phonov = ?, min_conc = ?, med_conc = ?, max_conc = ?, d_conc = ?, t_conc = ?, "
-    "p_conc = ?, ref_source = ?, ref_note = ? WHERE obj_id = ? AND subs_id = ?");
-const QString deleteConcentration = QStringLiteral("DELETE FROM Concentration WHERE obj_id = ? AND subs_id = ?");
+    "UPDATE Concentration SET phonov = :phonov, min_conc = :min_conc, med_conc = :med_conc, max_conc = :max_conc, "
+    "d_conc = :d_conc, t_conc = :t_conc, p_conc = :p_conc, ref_source = :ref_source, ref_note = :ref_note "
+    "WHERE obj_id = :obj_id AND subs_id = :subs_id");
+const QString deleteConcentration =
+    QStringLiteral("DELETE FROM Concentration WHERE obj_id = :obj_id AND subs_id = :subs_id");
 
 QVariantList cityValues(const Row& r)
 {
@@ -666,6 +734,13 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
         return result;
     };
 
+    // A block's values must stay within the engine's 64 KB message: the texts take their full width.
+    const QList<TextLimit> concentrationLimits = limits(Page::Concentrations);
+    qint64 rowBytes = 128;
+    for (const TextLimit& l : concentrationLimits)
+        rowBytes += qint64(l.units) * (l.bytes ? 1 : 4) + 2;
+    const int rowsPerBlock = int(std::clamp<qint64>(48 * 1024 / rowBytes, 1, 16));
+
     QSqlDatabase db = m_db.connection();
     if (!db.transaction())
         throw Error(Database::errorText(db.lastError()));
@@ -674,10 +749,12 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
         Writer w(db);
         // Concentrations go first, so that kinds and pollutants they referred to may go after them.
         for (const TableDiff* d : ofPage(Page::Concentrations)) {
+            Batch removed(w, concentrationKey, deleteConcentration, rowsPerBlock);
             for (const Row& r : d->removed) {
-                w.exec(deleteConcentration, {r.kindId, r.id});
+                removed.add({r.kindId, r.id});
                 step();
             }
+            removed.flush();
         }
         for (const TableDiff* d : ofPage(Page::Pollutants)) {
             for (const auto& [old, r] : d->changed) {
@@ -738,19 +815,23 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
             while (q.next())
                 ids.insert(text(q.value(0)), q.value(1).toInt());
             for (const TableDiff* d : concentrations) {
+                Batch changed(w, concentrationColumnNames + concentrationKey, updateConcentration, rowsPerBlock);
                 for (const auto& [old, r] : d->changed) {
-                    w.exec(updateConcentration, concentrationValues(r) << r.kindId << r.id);
+                    changed.add(concentrationValues(r) << r.kindId << r.id);
                     step();
                 }
+                changed.flush();
+                Batch added(w, concentrationKey + concentrationColumnNames, insertConcentration, rowsPerBlock);
                 for (const Row& r : d->added) {
                     const QString code = r.cells.value(conc::code);
                     const auto id = ids.constFind(code);
                     if (id == ids.cend())
                         throw Error(
                             QStringLiteral("Вещество с кодом «%1» не найдено в справочнике веществ.").arg(code));
-                    w.exec(insertConcentration, QVariantList{r.kindId, id.value()} << concentrationValues(r));
+                    added.add(QVariantList{r.kindId, id.value()} << concentrationValues(r));
                     step();
                 }
+                added.flush();
             }
         }
         for (const TableDiff* d : ofPage(Page::Kinds)) {
