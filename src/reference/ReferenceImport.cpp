@@ -62,7 +62,11 @@ public:
         m_pollutantIds = store.pollutantIds();
         // The rows the file replaces are read first, so that a file's cell equal to the stored one
         // shares its text instead of holding a copy.
-        m_result.original = page == Page::Concentrations ? store.loadAllConcentrations(false) : store.load(page);
+        m_result.original =
+            page == Page::Concentrations
+                ? store.loadAllConcentrations(
+                      false, [this](qint64, qint64) { return !m_progress || m_progress(ImportStep::Reading, 0, 0); })
+                : store.load(page);
         indexOriginal();
         m_result.imported.page = page;
     }

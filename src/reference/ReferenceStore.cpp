@@ -270,7 +270,16 @@ Row rowAt(const QSqlQuery& q, Page page, bool withDelivered, TextPool& pool)
 }
 
 // Every row of a query of pageRows, in the order the window shows them.
-Table tableOf(QSqlQuery& q, Page page, bool withDelivered)
+// Every this many rows a long read tells that it goes on.
+constexpr int rowsBetweenProgress = 4096;
+
+void stillWanted(const Progress& progress, qint64 rows, qint64 total = 0)
+{
+    if (progress && rows % rowsBetweenProgress == 0 && !progress(0, total))
+        throw Cancelled{};
+}
+
+Table tableOf(QSqlQuery& q, Page page, bool withDelivered, const Progress& progress = {})
 {
     Table table;
     table.page = page;
@@ -285,6 +294,7 @@ Table tableOf(QSqlQuery& q, Page page, bool withDelivered)
         else if (sorted)
             keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
         table.rows.push_back(std::move(row));
+        stillWanted(progress, qint64(table.rows.size()));
     }
     if (sorted)
         sortRows(table.rows, keys);
@@ -299,10 +309,10 @@ Table ReferenceStore::load(Page page, int kindId)
     return tableOf(q, page, true);
 }
 
-Table ReferenceStore::loadAllConcentrations(bool withDelivered)
+Table ReferenceStore::loadAllConcentrations(bool withDelivered, const Progress& progress)
 {
     QSqlQuery q = pageRows(m_db.connection(), Page::Concentrations, -1, withDelivered);
-    return tableOf(q, Page::Concentrations, withDelivered);
+    return tableOf(q, Page::Concentrations, withDelivered, progress);
 }
 
 Table ReferenceStore::loadDelivered(Page page, int kindId)
@@ -631,8 +641,12 @@ QString highest(QStringView column, QStringView table, QStringView delivered)
 
 // Reads, inside the save's transaction, the rows the save changes or removes as they are now. The
 // rows go by as they are read: only those the save touches are turned into cells and compared.
-void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
+void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs, const Progress& progress)
 {
+    qint64 total = 0;
+    for (const TableDiff& d : diffs)
+        total += d.size();
+    qint64 scanned = 0;
     const auto key = [](const Row& r) { return (qint64(r.kindId) << 32) | quint32(r.id); };
     QStringList conflicts;
     QHash<int, QString> kindNames;
@@ -678,6 +692,7 @@ void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
         for (int kindId : queries) {
             QSqlQuery q = pageRows(m_db.connection(), d.page, kindId, false);
             while (q.next()) {
+                stillWanted(progress, ++scanned, total);
                 const qint64 k = keyAt(q, d.page);
                 if (const auto it = leaving.constFind(k); it != leaving.cend()) {
                     unchanged.insert(k, rowAt(q, d.page, false, pool).cells == it.value()->cells);
@@ -745,7 +760,7 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
     if (!db.transaction())
         throw Error(Database::errorText(db.lastError()));
     try {
-        checkUnchanged(diffs);
+        checkUnchanged(diffs, progress);
         Writer w(db);
         // Concentrations go first, so that kinds and pollutants they referred to may go after them.
         for (const TableDiff* d : ofPage(Page::Concentrations)) {
