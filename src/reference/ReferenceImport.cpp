@@ -152,6 +152,8 @@ public:
             if (++done % (progressEvery * 16) == 0)
                 tell(done);
         }
+        // Matched: the index of the stored rows is not needed any more.
+        m_byKey = {};
         if (m_mode == ImportMode::Merge) {
             // Checked as the page will be: the file's rows over the stored ones, which stay.
             QSet<QString> inFile;
