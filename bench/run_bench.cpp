@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace drenolit;
 
@@ -20,10 +21,14 @@ constexpr int pollutants = 100;
 
 struct Prepared final
 {
-    Prepared()
+    // Without the version check the file refuses older programs by (data/upgrades/050), to tell its cost.
+    explicit Prepared(bool versionCheck = true)
     {
         if (!file.isValid() || !test::ManyPollutants::addTo(file, pollutants).isEmpty())
             throw std::runtime_error("database copy");
+        if (!versionCheck && (!file.exec(QStringLiteral("DROP TRIGGER concentration_newer_database")).isEmpty() ||
+                              !file.exec(QStringLiteral("DROP TRIGGER temp_newer_database")).isEmpty()))
+            throw std::runtime_error("version check");
     }
 
     static ConnectionSettings settingsFor(const test::TestDatabase& f)
@@ -56,6 +61,52 @@ void BM_RunOneTransaction(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same run on a file without the check of the program's version: the check's cost is one
+// context look-up and one read of schema_version per row written.
+void BM_RunOneTransactionWithoutVersionCheck(benchmark::State& state)
+{
+    Prepared p(false);
+    bool second = false;
+    for (auto _ : state) {
+        const calc::Computation c = calc::run(p.db, p.input(second), CalcState{}, p.statements.source());
+        benchmark::DoNotOptimize(c.index());
+        second = !second;
+    }
+}
+BENCHMARK(BM_RunOneTransactionWithoutVersionCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The result rows of one calculation written and rolled back (no commit, so no wait for the disk),
+// with and without the version check: what the check costs per row, apart from the disk's noise.
+void BM_ResultRowsWritten(benchmark::State& state)
+{
+    Prepared p(state.range(0) != 0);
+    Statement& key = p.statements.statement(StatementId::KindKey);
+    key.setText(QStringLiteral("onam"), test::ManyPollutants::kindName());
+    key.open();
+    const int kind = key.fieldInteger(QStringLiteral("obj_id"));
+    Statement& rows = p.statements.statement(StatementId::KindPollutants);
+    rows.setInteger(QStringLiteral("oid"), kind);
+    rows.open();
+    std::vector<int> pollutants;
+    for (; !rows.eof(); rows.next())
+        pollutants.push_back(rows.fieldInteger(QStringLiteral("subs_id")));
+    Statement& write = p.statements.statement(StatementId::WriteResults);
+    double mass = 1;
+    for (auto _ : state) {
+        Transaction t(p.db);
+        for (const int sid : pollutants) {
+            for (const char* field : {"nam", "pds", "tcd", "tct", "tcp", "dm", "tm", "pm"})
+                write.setFloat(QString::fromLatin1(field), mass);
+            write.setInteger(QStringLiteral("oid"), kind);
+            write.setInteger(QStringLiteral("sid"), sid);
+            write.execute();
+        }
+        mass += 1;
+    }
+    state.counters["rows"] = static_cast<double>(pollutants.size());
+}
+BENCHMARK(BM_ResultRowsWritten)->ArgName("check")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The write-back as it was: the kind's rows, and per row four updates, each committed on its own.
 void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
