@@ -65,6 +65,9 @@ ROWS = [
     ("output", r"BM_ChartsWindowOpen", "Окно диаграмм", "100 веществ", 1000),
     ("reference", r"BM_OpenWindow", "Окно справочников: открытие", "большая", 1000),
     ("reference", r"BM_Save1000Rows", "Окно справочников: сохранение 1000 строк", "большая", 1000),
+    ("reference-import", r"BM_Import100000Concentrations", "Окно справочников: загрузка CSV", "100 000 строк", 5000),
+    ("reference-import", r"BM_ImportXlsx100000Concentrations", "Окно справочников: загрузка XLSX", "100 000 строк",
+     8000),
     ("batch", r"BM_BatchInProcess/1000", "Пакет 1000 расчетов (в процессе)", "1000 × 17", 10000),
     ("batch", r"BM_BatchExecutable/1000", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
     ("store", r"BM_FourUpdates", "Четыре обновления строки", "поставляемая", 100),
@@ -124,3 +127,9 @@ for when, what, size in [("idle-delivered", "Память после запус�
     key = "VmHWM" if "VmHWM" in what else "VmRSS"
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
+
+# The peak of the process while the reference window imports (the benchmark's own counter).
+for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
+                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
+    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
+    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")

@@ -54,6 +54,7 @@ run run "$bin/drenolit_run_bench"
 run report "$bin/drenolit_report_bench"
 run output "$bin/drenolit_output_bench"
 run reference "$bin/drenolit_reference_bench" --benchmark_filter='BM_OpenWindow|BM_Save1000Rows'
+run reference-import "$bin/drenolit_reference_bench" --benchmark_filter='BM_Import'
 run batch "$bin/drenolit_batch_bench" --benchmark_filter='/1000/|/1000$'
 run scale "$bin/drenolit_scale_bench" --benchmark_filter='BM_XmlExport|BM_MainResults|BM_StartOnCurrentFile'
 run journal "$bin/drenolit_journal_bench" --benchmark_filter='BM_JournalOpen|BM_JournalFilter|BM_RunWithJournalOpen|BM_Run/pollutants:100'
