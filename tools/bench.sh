@@ -53,6 +53,7 @@ DRENOLIT_BENCH_DATABASE="$big" DRENOLIT_BENCH_KIND="$big_kind" DRENOLIT_BENCH_TE
 run run "$bin/drenolit_run_bench"
 run report "$bin/drenolit_report_bench"
 run output "$bin/drenolit_output_bench"
+run summary "$bin/drenolit_summary_bench"
 run reference "$bin/drenolit_reference_bench" --benchmark_filter='BM_OpenWindow|BM_Save1000Rows'
 run reference-import "$bin/drenolit_reference_bench" --benchmark_filter='BM_Import'
 run batch "$bin/drenolit_batch_bench" --benchmark_filter='/1000/|/1000$'

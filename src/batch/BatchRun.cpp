@@ -3,6 +3,7 @@
 #include "batch/CaseInput.h"
 #include "batch/CaseResult.h"
 #include "batch/CsvInput.h"
+#include "batch/GroupSummary.h"
 #include "batch/Interrupt.h"
 #include "batch/Journal.h"
 #include "batch/Outputs.h"
@@ -565,6 +566,20 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     }
     if (!o.xlsx.isEmpty())
         outputs.push_back({native(o.xlsx), nullptr, xlsxOutput(o.xlsx)});
+    std::optional<std::size_t> groupsAt;
+    if (!o.summary.isEmpty()) {
+        groupsAt = outputs.size();
+        if (o.summary.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+            outputs.push_back({native(o.summary), nullptr, std::make_unique<GroupSummary>(o.summary)});
+        } else {
+            auto file = openOutputFile(o.summary, *console.out);
+            const bool bom =
+                o.bom || (o.summary != u"-" && o.summary.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+            auto output = std::make_unique<GroupSummary>(
+                file->device(), o.summary == u"-" ? QStringLiteral("стандартный вывод") : native(o.summary), bom);
+            outputs.push_back({native(o.summary), std::move(file), std::move(output)});
+        }
+    }
 
     Progress progress(err, console.errIsTerminal && !o.quiet);
     bool outputFailed = false;
@@ -652,11 +667,20 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
             << Qt::endl;
         return interrupt::exitCode(signal);
     }
+    bool groupRefused = false;
+    if (groupsAt && outputs[*groupsAt].output) {
+        const auto& groups = static_cast<const GroupSummary&>(*outputs[*groupsAt].output);
+        for (const QString& note : groups.notes())
+            err << note << Qt::endl;
+        for (const QString& refusal : groups.refusals())
+            err << refusal << Qt::endl;
+        groupRefused = !groups.refusals().isEmpty();
+    }
     if (!o.quiet)
         err << QStringLiteral("Рассчитано строк: %1 из %2.").arg(cases - refused).arg(cases) << Qt::endl;
     if (outputFailed)
         return Failed;
-    return refused > 0 ? SomeRefused : AllCalculated;
+    return refused > 0 || groupRefused ? SomeRefused : AllCalculated;
 }
 
 // The lists a script builds its input from, as CSV with the columns' names for a header.
@@ -728,7 +752,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
         {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--list", &Options::list},
-        {u"--jobs", &Options::jobsText},
+        {u"--summary", &Options::summary},   {u"--jobs", &Options::jobsText},
     };
     const std::pair<const char16_t*, bool Options::*> flags[] = {
         {u"--journal", &Options::journal}, {u"--quiet", &Options::quiet},     {u"--help", &Options::help},
@@ -812,8 +836,8 @@ QString helpText()
     return QStringLiteral(
         "Использование:\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-        "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] [--jobs N]\n"
-        "                 ВХОД.csv|ВХОД.json|-\n"
+        "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] [--bom] [--partial]\n"
+        "                 [--jobs N] ВХОД.csv|ВХОД.json|-\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] --list kinds|cities|regions\n"
         "  drenolit-batch --template | --version | --help\n"
         "\n"
@@ -841,6 +865,7 @@ QString helpText()
         "  Quarterly, QYear, quarter  квартальный расчет (0 или 1), год, квартал (1-4)\n"
         "  ruch, Vd, Vt, Vp         ruch=1: объемы стока дождевых, талых и поливомоечных вод, м3,\n"
         "                           берутся как заданы\n"
+        "  group                    группа расчетов для сводки (--summary)\n"
         "Недостающий столбец или пустая ячейка — значение новой формы ввода: концентрации max,\n"
         "учет специфических и фоновых веществ 1, год 2011, площади 1, q 1,2, остальное 0.\n"
         "\n"
@@ -857,6 +882,12 @@ QString helpText()
         "  --bom                    CSV с меткой BOM, чтобы Excel узнал UTF-8 (в файл *.csv она пишется\n"
         "                           всегда, в стандартный вывод — только с --bom)\n"
         "  --xlsx ФАЙЛ              те же строки в книге Excel (больше 1 048 576 строк — на следующих листах)\n"
+        "  --summary ФАЙЛ           сводка по группам (столбец group): по строке на группу и вещество\n"
+        "                           group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V,\n"
+        "                           массы — суммы масс расчетов группы, объемы — суммы объемов;\n"
+        "                           книга Excel, если имя оканчивается на .xlsx. Группа, в которой\n"
+        "                           годовые и квартальные расчеты или кварталы разных лет, не\n"
+        "                           складывается: она называется в стандартном потоке ошибок, код 1\n"
         "  --json ФАЙЛ              массив расчетов с исходными данными, объемами, результатами, status и\n"
         "                           кодом отказа (refusal.code)\n"
         "  --reports ПАПКА          отчет RTF и выгрузка XML каждого расчета, имена — по метке case\n"
