@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
+#include "widgets/Ui.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,8 +21,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace drenolit;
 using namespace drenolit::reference;
@@ -53,14 +54,6 @@ QSqlQuery prepared(QSqlDatabase db, const char* sql)
     if (!q.prepare(QString::fromLatin1(sql)))
         qFatal("%s", qPrintable(Database::errorText(q.lastError())));
     return q;
-}
-
-// The peak resident memory of the process so far, in MB.
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // The big database, made once per run; each benchmark that writes works on its own copy.
@@ -235,83 +228,105 @@ void BM_Save1000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_Save1000Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A CSV of all 100,000 concentrations with every value changed: read, checked, previewed, written.
+// Peak resident memory from now on: the kernel's high-water mark of the process is set back to what
+// it holds now, after the memory freed so far has gone back to the system.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A line of /proc/self/status in MB: VmRSS (now) or VmHWM (peak since resetPeak).
+double statusMegabytes(const QByteArray& name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(name + ':')))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// «Загрузить…» on the concentrations page of the window, a file of all 100,000 concentrations with
+// every value changed: read, checked, previewed and written as the user sees it, the pages read
+// again after. peak_MB is the process's peak during the import, rss_before_MB what it held before.
+void importThroughWindow(benchmark::State& state, const QString& suffix)
+{
+    OpenWindow w;
+    w.window->findChild<QTabWidget*>(QStringLiteral("referenceTabs"))->setCurrentIndex(int(Page::Concentrations));
+    ReferenceStore store(w.database);
+    QHash<int, QString> names;
+    for (const KindName& k : store.kinds())
+        names.insert(k.id, k.name);
+    const QString path = w.dir->filePath(QStringLiteral("Концентрации.") + suffix);
+    ui::Recorder recorder;
+    ui::setRecorder(&recorder);
+    int round = 0;
+    double peak = 0;
+    double before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        {
+            Table table = store.loadAllConcentrations();
+            for (Row& r : table.rows)
+                r.cells[conc::washing] = numberText(1000.0 * round + r.id * 0.5);
+            if (suffix == u"csv") {
+                QFile out(path);
+                if (!out.open(QIODevice::WriteOnly))
+                    qFatal("could not write the file to import");
+                writeCsv(toSheet(table, names), &out);
+            } else {
+                writeXlsx(toSheet(table, names), path, QStringLiteral("Концентрации"));
+            }
+        }
+        recorder = {};
+        recorder.fileNames = {path};
+        recorder.answers = {ui::Answer::Yes};
+        resetPeak();
+        before = std::max(before, statusMegabytes("VmRSS"));
+        state.ResumeTiming();
+        w.window->importFile(ImportMode::Replace);
+        state.PauseTiming();
+        peak = std::max(peak, statusMegabytes("VmHWM"));
+        const bool full =
+            recorder.questions.size() == 1 &&
+            recorder.questions.first().startsWith(QStringLiteral("Будет добавлено строк: 0, изменено: 100000"));
+        if (!recorder.errors.isEmpty() || !full) {
+            qWarning("%s %s", qPrintable(recorder.errors.join(u'\n')), qPrintable(recorder.questions.join(u'\n')));
+            state.SkipWithError("the import was not a full change");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    ui::setRecorder(nullptr);
+    state.counters["peak_MB"] = peak;
+    state.counters["rss_before_MB"] = before;
+}
+
 void BM_Import100000Concentrations(benchmark::State& state)
 {
-    auto dir = BigDatabase::instance().copy();
-    Database database(settingsFor(dir->filePath(QStringLiteral("BASE.FDB"))));
-    ReferenceStore store(database);
-    QHash<int, QString> names;
-    for (const KindName& k : store.kinds())
-        names.insert(k.id, k.name);
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++round;
-        Table table = store.loadAllConcentrations();
-        for (Row& r : table.rows)
-            r.cells[conc::washing] = numberText(1000.0 * round + r.id * 0.5);
-        QByteArray bytes;
-        {
-            QBuffer out(&bytes);
-            out.open(QIODevice::WriteOnly);
-            writeCsv(toSheet(table, names), &out);
-        }
-        state.ResumeTiming();
-        QBuffer in(&bytes);
-        in.open(QIODevice::ReadOnly);
-        const Sheet sheet = readCsv(&in);
-        const PreparedImport prepared = prepareImport(Page::Concentrations, sheet, store);
-        if (!prepared.errors.isEmpty() || prepared.diff.changed.size() != size_t(kinds * pollutants)) {
-            qWarning("%d errors, first: %s; changed %d", int(prepared.errors.size()),
-                     qPrintable(prepared.errors.value(0)), int(prepared.diff.changed.size()));
-            state.SkipWithError("the import was not a full change");
-            break;
-        }
-        benchmark::DoNotOptimize(prepared.preview(names));
-        qsizetype reported = 0;
-        store.save({prepared.diff}, [&reported](qsizetype done, qsizetype) {
-            reported = done;
-            return true;
-        });
-        benchmark::DoNotOptimize(reported);
-    }
-    state.counters["peak_rss_MB"] = peakMegabytes();
+    importThroughWindow(state, QStringLiteral("csv"));
 }
-BENCHMARK(BM_Import100000Concentrations)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Import100000Concentrations)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
-// The same import from an XLSX file: read as it inflates, checked, previewed, written. The peak
-// resident memory of the process is reported; run the benchmark alone to see its own.
 void BM_ImportXlsx100000Concentrations(benchmark::State& state)
 {
-    auto dir = BigDatabase::instance().copy();
-    Database database(settingsFor(dir->filePath(QStringLiteral("BASE.FDB"))));
-    ReferenceStore store(database);
-    QHash<int, QString> names;
-    for (const KindName& k : store.kinds())
-        names.insert(k.id, k.name);
-    const QString path = dir->filePath(QStringLiteral("Концентрации.xlsx"));
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++round;
-        Table table = store.loadAllConcentrations();
-        for (Row& r : table.rows)
-            r.cells[conc::washing] = numberText(1000.0 * round + r.id * 0.5);
-        writeXlsx(toSheet(table, names), path, QStringLiteral("Концентрации"));
-        table = {};
-        state.ResumeTiming();
-        const PreparedImport prepared = prepareImport(Page::Concentrations, readXlsx(path), store);
-        if (!prepared.errors.isEmpty() || prepared.diff.changed.size() != size_t(kinds * pollutants)) {
-            state.SkipWithError("the import was not a full change");
-            break;
-        }
-        benchmark::DoNotOptimize(prepared.preview(names));
-        store.save({prepared.diff});
-    }
-    state.counters["peak_rss_MB"] = peakMegabytes();
+    importThroughWindow(state, QStringLiteral("xlsx"));
 }
-BENCHMARK(BM_ImportXlsx100000Concentrations)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportXlsx100000Concentrations)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Reading a 100,000-row XLSX written by the program.
 void BM_ReadXlsx100000Rows(benchmark::State& state)

@@ -68,6 +68,9 @@ ROWS = [
     ("summary", r"BM_SummaryPdf", "PDF сводки (260 стр.)", "100 расчетов × 100 веществ", 500),
     ("reference", r"BM_OpenWindow", "Окно справочников: открытие", "большая", 1000),
     ("reference", r"BM_Save1000Rows", "Окно справочников: сохранение 1000 строк", "большая", 1000),
+    ("reference-import", r"BM_Import100000Concentrations", "Окно справочников: загрузка CSV", "100 000 строк", 5000),
+    ("reference-import", r"BM_ImportXlsx100000Concentrations", "Окно справочников: загрузка XLSX", "100 000 строк",
+     8000),
     ("batch", r"BM_BatchInProcess/1000", "Пакет 1000 расчетов (в процессе)", "1000 × 17", 10000),
     ("batch", r"BM_BatchExecutable/1000/", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
     ("batch", r"BM_BatchExecutable/1/1/", "Пакет: запуск и завершение drenolit-batch", "1 × 17", None),
@@ -132,6 +135,7 @@ for when, what, size in [("idle-delivered", "Память после запус�
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
 
+<<<<<<< HEAD
 
 # The batch executable: its own CPU time and peak memory (counters of the benchmark), the speed-up of
 # four jobs and the memory of a million cases.
@@ -161,3 +165,10 @@ for name, what, target in [(r"BM_BatchExecutable/1/1/", "1 расчет (зап�
 one, four = median_ms(batch, r"BM_BatchExecutable/10000/1/"), median_ms(batch, r"BM_BatchExecutable/10000/4/")
 if one and four:
     print(f"\nУскорение --jobs 4 против 1 задания: {one / four:.2f}×".replace(".", ","))
+=======
+# The peak of the process while the reference window imports (the benchmark's own counter).
+for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
+                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
+    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
+    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")
+>>>>>>> h-import

@@ -222,6 +222,7 @@ TableDiff diff(const Table& original, const Table& working)
     for (const Row& r : original.rows)
         before.insert(key(r), &r);
     QHash<qint64, bool> kept;
+    kept.reserve(qsizetype(working.rows.size()));
     for (const Row& r : working.rows) {
         const Row* old = r.id != 0 ? before.value(key(r)) : nullptr;
         if (!old) {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 namespace drenolit::reference {
 
@@ -36,8 +37,22 @@ enum class ImportMode
     Merge,   // rows of the file are added or updated, every other row stays as it is
 };
 
+// What an import is busy with while the user waits: reading the file, then checking its rows.
+enum class ImportStep
+{
+    Reading,
+    Checking,
+};
+
+// How far a step is (total 0 when not known); returning false cancels the import with Cancelled.
+using ImportProgress = std::function<bool(ImportStep step, qint64 done, qint64 total)>;
+
 // «Источник» and «Примечание» may be missing from the file: the rows then keep the stored ones.
 PreparedImport prepareImport(Page page, const Sheet& sheet, ReferenceStore& store,
                              ImportMode mode = ImportMode::Replace);
+// The same, read from an XLSX or CSV file as it is checked: the file's rows are never held beside
+// copies of themselves, and cells equal to the stored ones share their text.
+PreparedImport prepareImport(Page page, const QString& path, ReferenceStore& store, ImportMode mode,
+                             const ImportProgress& progress = {});
 
 } // namespace drenolit::reference

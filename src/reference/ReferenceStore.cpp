@@ -4,11 +4,13 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -86,28 +88,67 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = 
 // Reads `count` cells from column `first` with the readers given per page column.
 using Reader = QString (*)(const QVariant&);
 
-QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers)
+// The texts of the cells read, each held once: a big table repeats most of its values (the same
+// concentrations, regions and sources in many rows), and a row of separate copies costs ten times
+// more. A number repeated is written as text once.
+class TextPool final
+{
+public:
+    QString operator()(QString&& text)
+    {
+        if (text.isEmpty())
+            return std::move(text);
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.cend())
+            return *it;
+        m_texts.insert(text);
+        return std::move(text);
+    }
+
+    QString number(double value)
+    {
+        auto it = m_numbers.constFind(std::bit_cast<quint64>(value));
+        if (it == m_numbers.cend())
+            it = m_numbers.insert(std::bit_cast<quint64>(value), numberText(value));
+        return it.value();
+    }
+
+private:
+    QSet<QString> m_texts;
+    QHash<quint64, QString> m_numbers;
+};
+
+QStringList cellsOf(const QSqlQuery& q, int first, const std::vector<Reader>& readers, TextPool& pool)
 {
     QStringList cells;
-    cells.reserve(qsizetype(readers.size()));
-    for (size_t i = 0; i < readers.size(); ++i)
-        cells << readers[i](q.value(first + int(i)));
+    cells.reserve(qsizetype(readers.size()) + 2);
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const QVariant value = q.value(first + int(i));
+        if (readers[i] == number && !value.isNull())
+            cells << pool.number(value.toDouble());
+        else
+            cells << pool(readers[i](value));
+    }
     return cells;
 }
 
-std::vector<Reader> readersOf(Page page)
+const std::vector<Reader>& readersOf(Page page)
 {
+    static const std::vector<Reader> cities{text, text, number, number, number, number};
+    static const std::vector<Reader> kinds{text, text};
+    static const std::vector<Reader> pollutants{text, text, yesNo};
+    static const std::vector<Reader> concentrations{text, integer, number, number, number, number, number, number};
     switch (page) {
     case Page::Cities:
-        return {text, text, number, number, number, number};
+        return cities;
     case Page::Kinds:
-        return {text, text};
+        return kinds;
     case Page::Pollutants:
-        return {text, text, yesNo};
+        return pollutants;
     case Page::Concentrations:
         break;
     }
-    return {text, integer, number, number, number, number, number, number};
+    return concentrations;
 }
 
 QVariant dbNumber(const QString& cell)
@@ -168,87 +209,117 @@ void sortRows(std::vector<Row>& rows, std::vector<SortKey>& keys)
 
 ReferenceStore::ReferenceStore(Database& database) : m_db(database) {}
 
-Table ReferenceStore::load(Page page, int kindId)
+namespace {
+
+const QString concentrationsSql = QStringLiteral("SELECT ") % concentrationColumns;
+// Without the delivered values the rows are read about twice as fast.
+const QString bareConcentrationsSql =
+    QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, c.med_conc, c.max_conc, c.d_conc, "
+                   "c.t_conc, c.p_conc, c.ref_source, c.ref_note, NULL FROM Concentration c "
+                   "LEFT JOIN substance s ON s.subs_id = c.subs_id ");
+
+// The stored rows of a page: of one kind's concentrations, or of every kind's when kindId is negative.
+QSqlQuery pageRows(QSqlDatabase db, Page page, int kindId, bool withDelivered)
+{
+    switch (page) {
+    case Page::Cities:
+        return run(db, citiesSql);
+    case Page::Kinds:
+        return run(db, kindsSql);
+    case Page::Pollutants:
+        return run(db, pollutantsSql);
+    case Page::Concentrations:
+        break;
+    }
+    const QString& sql = withDelivered ? concentrationsSql : bareConcentrationsSql;
+    if (kindId < 0)
+        return run(db, sql);
+    return run(db, sql % QStringLiteral("WHERE c.obj_id = ?"), {kindId});
+}
+
+int keyColumnsOf(Page page)
+{
+    return page == Page::Concentrations ? 2 : 1;
+}
+
+// The key of the row a query of pageRows stands on: (kindId, id).
+qint64 keyAt(const QSqlQuery& q, Page page)
+{
+    return page == Page::Concentrations ? (qint64(q.value(0).toInt()) << 32) | quint32(q.value(1).toInt())
+                                        : qint64(quint32(q.value(0).toInt()));
+}
+
+// The row a query of pageRows stands on; its delivered cells only when asked for.
+Row rowAt(const QSqlQuery& q, Page page, bool withDelivered, TextPool& pool)
+{
+    const std::vector<Reader>& readers = readersOf(page);
+    const int n = int(readers.size());
+    const int keyColumns = keyColumnsOf(page);
+    Row row;
+    if (page == Page::Concentrations) {
+        row.kindId = q.value(0).toInt();
+        row.id = q.value(1).toInt();
+    } else {
+        row.id = q.value(0).toInt();
+    }
+    row.cells = cellsOf(q, keyColumns, readers, pool);
+    row.cells << pool(text(q.value(keyColumns + n))) << pool(text(q.value(keyColumns + n + 1)));
+    if (withDelivered && !q.value(keyColumns + n + 2).isNull())
+        row.delivered = cellsOf(q, keyColumns + n + 3, readers, pool);
+    return row;
+}
+
+// Every row of a query of pageRows, in the order the window shows them.
+// Every this many rows a long read tells that it goes on.
+constexpr int rowsBetweenProgress = 4096;
+
+void stillWanted(const Progress& progress, qint64 rows, qint64 total = 0)
+{
+    if (progress && rows % rowsBetweenProgress == 0 && !progress(0, total))
+        throw Cancelled{};
+}
+
+Table tableOf(QSqlQuery& q, Page page, bool withDelivered, const Progress& progress = {})
 {
     Table table;
     table.page = page;
-    const std::vector<Reader> readers = readersOf(page);
-    const int n = int(readers.size());
-    QSqlQuery q = [&] {
-        switch (page) {
-        case Page::Cities:
-            return run(m_db.connection(), citiesSql);
-        case Page::Kinds:
-            return run(m_db.connection(), kindsSql);
-        case Page::Pollutants:
-            return run(m_db.connection(), pollutantsSql);
-        case Page::Concentrations:
-            break;
-        }
-        return run(m_db.connection(),
-                   QStringLiteral("SELECT ") % concentrationColumns % QStringLiteral("WHERE c.obj_id = ?"), {kindId});
-    }();
-    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    TextPool pool;
     const bool sorted = page == Page::Cities || page == Page::Concentrations;
     std::vector<SortKey> keys;
     while (q.next()) {
-        Row row;
-        if (page == Page::Concentrations) {
-            row.kindId = q.value(0).toInt();
-            row.id = q.value(1).toInt();
-        } else {
-            row.id = q.value(0).toInt();
-        }
-        row.cells = cellsOf(q, keyColumns, readers);
-        row.cells << text(q.value(keyColumns + n)) << text(q.value(keyColumns + n + 1));
-        if (!q.value(keyColumns + n + 2).isNull())
-            row.delivered = cellsOf(q, keyColumns + n + 3, readers);
-        // Cities by region and id; a kind's concentrations by group and pollutant.
+        Row row = rowAt(q, page, withDelivered, pool);
+        // Cities by region and id; concentrations by kind, group and pollutant.
         if (page == Page::Cities)
             keys.push_back({row.cells.value(city::region), 0, row.id, 0});
         else if (sorted)
-            keys.push_back({{}, 0, sortNumber(q.value(3)), row.id});
+            keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
         table.rows.push_back(std::move(row));
+        stillWanted(progress, qint64(table.rows.size()));
     }
     if (sorted)
         sortRows(table.rows, keys);
     return table;
 }
 
-Table ReferenceStore::loadAllConcentrations(bool withDelivered)
+} // namespace
+
+Table ReferenceStore::load(Page page, int kindId)
 {
-    Table table;
-    table.page = Page::Concentrations;
-    const std::vector<Reader> readers = readersOf(Page::Concentrations);
-    const int n = int(readers.size());
-    QSqlQuery q = run(m_db.connection(),
-                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns)
-                                    : QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, "
-                                                     "c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
-                                                     "c.ref_source, c.ref_note, NULL FROM Concentration c "
-                                                     "LEFT JOIN substance s ON s.subs_id = c.subs_id"));
-    std::vector<SortKey> keys;
-    while (q.next()) {
-        Row row;
-        row.kindId = q.value(0).toInt();
-        row.id = q.value(1).toInt();
-        row.cells = cellsOf(q, 2, readers);
-        row.cells << text(q.value(2 + n)) << text(q.value(3 + n));
-        if (!q.value(4 + n).isNull())
-            row.delivered = cellsOf(q, 5 + n, readers);
-        keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
-        table.rows.push_back(std::move(row));
-    }
-    // By kind, group and pollutant.
-    sortRows(table.rows, keys);
-    return table;
+    QSqlQuery q = pageRows(m_db.connection(), page, std::max(kindId, 0), true);
+    return tableOf(q, page, true);
+}
+
+Table ReferenceStore::loadAllConcentrations(bool withDelivered, const Progress& progress)
+{
+    QSqlQuery q = pageRows(m_db.connection(), Page::Concentrations, -1, withDelivered);
+    return tableOf(q, Page::Concentrations, withDelivered, progress);
 }
 
 Table ReferenceStore::loadDelivered(Page page, int kindId)
 {
     Table table;
     table.page = page;
-    const std::vector<Reader> readers = readersOf(page);
+    const std::vector<Reader>& readers = readersOf(page);
     QSqlQuery q = [&] {
         switch (page) {
         case Page::Cities:
@@ -262,12 +333,13 @@ Table ReferenceStore::loadDelivered(Page page, int kindId)
         }
         return run(m_db.connection(), deliveredConcentrationsSql, {kindId});
     }();
-    const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    const int keyColumns = keyColumnsOf(page);
+    TextPool pool;
     while (q.next()) {
         Row row;
         row.kindId = page == Page::Concentrations ? q.value(0).toInt() : 0;
         row.id = q.value(keyColumns - 1).toInt();
-        row.cells = cellsOf(q, keyColumns, readers);
+        row.cells = cellsOf(q, keyColumns, readers, pool);
         row.delivered = row.cells;
         row.cells << QString() << QString();
         table.rows.push_back(std::move(row));
@@ -425,6 +497,64 @@ private:
     QSet<QString> m_caughtUp;
 };
 
+// Rows of one statement sent several at a time, as an EXECUTE BLOCK of copies of it: the engine is
+// called once per block instead of once per row, which halves the writing of a big import.
+class Batch final
+{
+public:
+    // The statement names its values :column, each declared as the Concentration column of that name
+    // and given in the order of `columns`.
+    Batch(Writer& writer, const QStringList& columns, const QString& statement, int rowsPerBlock)
+        : m_writer(writer), m_columns(columns), m_statement(statement), m_rowsPerBlock(std::max(rowsPerBlock, 1))
+    {}
+    Q_DISABLE_COPY_MOVE(Batch)
+
+    void add(const QVariantList& values)
+    {
+        m_pending << values;
+        if (++m_rows == m_rowsPerBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        m_writer.exec(blockOf(m_rows), m_pending);
+        m_pending.clear();
+        m_rows = 0;
+    }
+
+private:
+    const QString& blockOf(int rows)
+    {
+        auto it = m_blocks.find(rows);
+        if (it == m_blocks.end()) {
+            QStringList declared;
+            QString body;
+            static const QRegularExpression name(QStringLiteral(":(\\w+)"));
+            for (int k = 0; k < rows; ++k) {
+                for (const QString& c : m_columns)
+                    declared << QStringLiteral("v%1_%2 TYPE OF COLUMN Concentration.%2 = ?").arg(k).arg(c);
+                body += QString(m_statement).replace(name, QStringLiteral(":v%1_\\1").arg(k)) + QStringLiteral(";\n");
+            }
+            it = m_blocks
+                     .emplace(rows, QStringLiteral("EXECUTE BLOCK (") + declared.join(QStringLiteral(", ")) +
+                                        QStringLiteral(") AS BEGIN\n") + body + QStringLiteral("END"))
+                     .first;
+        }
+        return it->second;
+    }
+
+    Writer& m_writer;
+    QStringList m_columns;
+    QString m_statement;
+    int m_rowsPerBlock;
+    QVariantList m_pending;
+    int m_rows = 0;
+    std::map<int, QString> m_blocks;
+};
+
 const QString insertCity = QStringLiteral(
     "INSERT INTO subjects (ref_id, subj, subj_name, Hd, Ht, Kq, Kt, ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?)");
 const QString updateCity = QStringLiteral(
@@ -448,13 +578,22 @@ const QString insertName = QStringLiteral("INSERT INTO DirWater (code1, name) VA
 const QString deleteName = QStringLiteral(
     "DELETE FROM DirWater WHERE code1 = ? AND NOT EXISTS (SELECT 1 FROM substance WHERE subs_code = DirWater.code1)");
 
+// The values of a concentration row, in the order of concentrationValues().
+const QStringList concentrationColumnNames{
+    QStringLiteral("phonov"),   QStringLiteral("min_conc"),   QStringLiteral("med_conc"),
+    QStringLiteral("max_conc"), QStringLiteral("d_conc"),     QStringLiteral("t_conc"),
+    QStringLiteral("p_conc"),   QStringLiteral("ref_source"), QStringLiteral("ref_note")};
+const QStringList concentrationKey{QStringLiteral("obj_id"), QStringLiteral("subs_id")};
 const QString insertConcentration = QStringLiteral(
     "INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, med_conc, max_conc, d_conc, t_conc, p_conc, "
-    "ref_source, ref_note) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    "ref_source, ref_note) VALUES (:obj_id, :subs_id, :phonov, :min_conc, :med_conc, :max_conc, :d_conc, :t_conc, "
+    ":p_conc, :ref_source, :ref_note)");
 const QString updateConcentration = QStringLiteral(
-    "UPDATE Concentration SET phonov = ?, min_conc = ?, med_conc = ?, max_conc = ?, d_conc = ?, t_conc = ?, "
-    "p_conc = ?, ref_source = ?, ref_note = ? WHERE obj_id = ? AND subs_id = ?");
-const QString deleteConcentration = QStringLiteral("DELETE FROM Concentration WHERE obj_id = ? AND subs_id = ?");
+    "UPDATE Concentration SET phonov = :phonov, min_conc = :min_conc, med_conc = :med_conc, max_conc = :max_conc, "
+    "d_conc = :d_conc, t_conc = :t_conc, p_conc = :p_conc, ref_source = :ref_source, ref_note = :ref_note "
+    "WHERE obj_id = :obj_id AND subs_id = :subs_id");
+const QString deleteConcentration =
+    QStringLiteral("DELETE FROM Concentration WHERE obj_id = :obj_id AND subs_id = :subs_id");
 
 QVariantList cityValues(const Row& r)
 {
@@ -500,70 +639,91 @@ QString highest(QStringView column, QStringView table, QStringView delivered)
 
 } // namespace
 
-// Reads, inside the save's transaction, the rows the save changes or removes as they are now.
-void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs)
+// Reads, inside the save's transaction, the rows the save changes or removes as they are now. The
+// rows go by as they are read: only those the save touches are turned into cells and compared.
+void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs, const Progress& progress)
 {
+    qint64 total = 0;
+    for (const TableDiff& d : diffs)
+        total += d.size();
+    qint64 scanned = 0;
     const auto key = [](const Row& r) { return (qint64(r.kindId) << 32) | quint32(r.id); };
     QStringList conflicts;
     QHash<int, QString> kindNames;
     for (const KindName& k : kinds())
         kindNames.insert(k.id, k.name);
-    std::map<Page, Table> nowByPage;
     for (const TableDiff& d : diffs) {
         if (d.isEmpty())
             continue;
-        Table now;
-        if (d.page != Page::Concentrations) {
-            now = load(d.page);
-        } else {
-            QSet<int> kinds;
+        // The rows leaving as the save found them, and whether they are still so.
+        QHash<qint64, const Row*> leaving;
+        leaving.reserve(qsizetype(d.changed.size() + d.removed.size()));
+        for (const auto& [old, r] : d.changed)
+            leaving.insert(key(old), &old);
+        for (const Row& r : d.removed)
+            leaving.insert(key(r), &r);
+        QHash<qint64, bool> unchanged;
+        unchanged.reserve(leaving.size());
+        // A row added here that someone else has added meanwhile would be there twice.
+        QHash<qint64, size_t> addedById;
+        QHash<QString, size_t> addedByName;
+        for (size_t i = 0; i < d.added.size(); ++i) {
+            if (d.added[i].id != 0)
+                addedById.insert(key(d.added[i]), i);
+            addedByName.insert(naturalKey(d.page, d.added[i]), i);
+        }
+        std::map<size_t, QString> addedMeanwhile;
+
+        QSet<int> kinds;
+        if (d.page == Page::Concentrations) {
             for (const auto& [old, r] : d.changed)
                 kinds.insert(old.kindId);
             for (const Row& r : d.removed)
                 kinds.insert(r.kindId);
             for (const Row& r : d.added)
                 kinds.insert(r.kindId);
-            if (kinds.size() > 20) {
-                now = loadAllConcentrations(false);
-            } else {
-                now.page = Page::Concentrations;
-                for (int kindId : kinds) {
-                    Table ofKind = load(Page::Concentrations, kindId);
-                    std::move(ofKind.rows.begin(), ofKind.rows.end(), std::back_inserter(now.rows));
+        }
+        std::vector<int> queries;
+        if (d.page != Page::Concentrations || kinds.size() > 20)
+            queries.push_back(-1);
+        else
+            queries.assign(kinds.cbegin(), kinds.cend());
+        TextPool pool;
+        for (int kindId : queries) {
+            QSqlQuery q = pageRows(m_db.connection(), d.page, kindId, false);
+            while (q.next()) {
+                stillWanted(progress, ++scanned, total);
+                const qint64 k = keyAt(q, d.page);
+                if (const auto it = leaving.constFind(k); it != leaving.cend()) {
+                    unchanged.insert(k, rowAt(q, d.page, false, pool).cells == it.value()->cells);
+                    continue;
                 }
+                if (addedById.isEmpty() && addedByName.isEmpty())
+                    continue;
+                if (const auto it = addedById.constFind(k); it != addedById.cend()) {
+                    addedMeanwhile.emplace(it.value(), describe(d.page, d.added[it.value()], kindNames));
+                    continue;
+                }
+                const Row now = rowAt(q, d.page, false, pool);
+                if (const auto it = addedByName.constFind(naturalKey(d.page, now)); it != addedByName.cend())
+                    addedMeanwhile.emplace(it.value(), describe(d.page, now, kindNames));
             }
         }
-        QHash<qint64, const Row*> byId;
-        for (const Row& r : now.rows)
-            byId.insert(key(r), &r);
-        QSet<qint64> leaving;
         const auto compare = [&](const Row& old) {
-            leaving.insert(key(old));
-            const Row* current = byId.value(key(old));
+            const auto it = unchanged.constFind(key(old));
             const QString what = pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, old, kindNames);
-            if (!current)
+            if (it == unchanged.cend())
                 conflicts << what + QStringLiteral(" — удалена другим пользователем");
-            else if (current->cells != old.cells)
+            else if (!it.value())
                 conflicts << what + QStringLiteral(" — изменена другим пользователем");
         };
         for (const auto& [old, r] : d.changed)
             compare(old);
         for (const Row& r : d.removed)
             compare(r);
-        // A row added here that someone else has added meanwhile would be there twice.
-        QHash<QString, const Row*> byName;
-        for (const Row& r : now.rows) {
-            if (!leaving.contains(key(r)))
-                byName.insert(naturalKey(d.page, r), &r);
-        }
-        for (const Row& r : d.added) {
-            if (r.id != 0 && byId.contains(key(r)) && !leaving.contains(key(r)))
-                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, r, kindNames) +
-                                 QStringLiteral(" — добавлена другим пользователем");
-            else if (const Row* other = byName.value(naturalKey(d.page, r)))
-                conflicts << pageTitle(d.page) + QStringLiteral(": ") + describe(d.page, *other, kindNames) +
-                                 QStringLiteral(" — добавлена другим пользователем");
-        }
+        for (const auto& [index, what] : addedMeanwhile)
+            conflicts << pageTitle(d.page) + QStringLiteral(": ") + what +
+                             QStringLiteral(" — добавлена другим пользователем");
     }
     if (!conflicts.isEmpty())
         throw Conflict{conflicts};
@@ -589,18 +749,27 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
         return result;
     };
 
+    // A block's values must stay within the engine's 64 KB message: the texts take their full width.
+    const QList<TextLimit> concentrationLimits = limits(Page::Concentrations);
+    qint64 rowBytes = 128;
+    for (const TextLimit& l : concentrationLimits)
+        rowBytes += qint64(l.units) * (l.bytes ? 1 : 4) + 2;
+    const int rowsPerBlock = int(std::clamp<qint64>(48 * 1024 / rowBytes, 1, 16));
+
     QSqlDatabase db = m_db.connection();
     if (!db.transaction())
         throw Error(Database::errorText(db.lastError()));
     try {
-        checkUnchanged(diffs);
+        checkUnchanged(diffs, progress);
         Writer w(db);
         // Concentrations go first, so that kinds and pollutants they referred to may go after them.
         for (const TableDiff* d : ofPage(Page::Concentrations)) {
+            Batch removed(w, concentrationKey, deleteConcentration, rowsPerBlock);
             for (const Row& r : d->removed) {
-                w.exec(deleteConcentration, {r.kindId, r.id});
+                removed.add({r.kindId, r.id});
                 step();
             }
+            removed.flush();
         }
         for (const TableDiff* d : ofPage(Page::Pollutants)) {
             for (const auto& [old, r] : d->changed) {
@@ -661,19 +830,23 @@ void ReferenceStore::save(const std::vector<TableDiff>& diffs, const Progress& p
             while (q.next())
                 ids.insert(text(q.value(0)), q.value(1).toInt());
             for (const TableDiff* d : concentrations) {
+                Batch changed(w, concentrationColumnNames + concentrationKey, updateConcentration, rowsPerBlock);
                 for (const auto& [old, r] : d->changed) {
-                    w.exec(updateConcentration, concentrationValues(r) << r.kindId << r.id);
+                    changed.add(concentrationValues(r) << r.kindId << r.id);
                     step();
                 }
+                changed.flush();
+                Batch added(w, concentrationKey + concentrationColumnNames, insertConcentration, rowsPerBlock);
                 for (const Row& r : d->added) {
                     const QString code = r.cells.value(conc::code);
                     const auto id = ids.constFind(code);
                     if (id == ids.cend())
                         throw Error(
                             QStringLiteral("Вещество с кодом «%1» не найдено в справочнике веществ.").arg(code));
-                    w.exec(insertConcentration, QVariantList{r.kindId, id.value()} << concentrationValues(r));
+                    added.add(QVariantList{r.kindId, id.value()} << concentrationValues(r));
                     step();
                 }
+                added.flush();
             }
         }
         for (const TableDiff* d : ofPage(Page::Kinds)) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "reference/Progress.h"
 #include "reference/ReferenceCheck.h"
 #include "reference/ReferenceData.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace drenolit {
@@ -14,14 +14,6 @@ class Database;
 }
 
 namespace drenolit::reference {
-
-// Called while a save runs: rows written so far and in all. Returning false cancels the save,
-// which then rolls back and throws Cancelled.
-using Progress = std::function<bool(qsizetype done, qsizetype total)>;
-
-struct Cancelled final
-{
-};
 
 // Rows a save would change or remove that another user changed or removed since they were loaded,
 // or rows it would add that another user has added meanwhile: nothing was written.
@@ -46,7 +38,8 @@ public:
     Table load(Page page, int kindId = 0);
     // Concentrations of every kind, for imports and exports of the whole page. Without the
     // delivered values the rows are read about twice as fast; an import does not need them.
-    Table loadAllConcentrations(bool withDelivered = true);
+    // Progress is told the rows read so far (total 0: not known); false cancels with Cancelled.
+    Table loadAllConcentrations(bool withDelivered = true, const Progress& progress = {});
     // The page as delivered: rows of the delivered copy, with no source or note.
     Table loadDelivered(Page page, int kindId = 0);
 
@@ -66,7 +59,7 @@ public:
     void save(const std::vector<TableDiff>& diffs, const Progress& progress = {});
 
 private:
-    void checkUnchanged(const std::vector<TableDiff>& diffs);
+    void checkUnchanged(const std::vector<TableDiff>& diffs, const Progress& progress);
 
     Database& m_db;
     QHash<QString, TextLimit> m_limits; // by TABLE.COLUMN

@@ -43,40 +43,79 @@ void writeCsv(const Sheet& sheet, QIODevice* device)
         writeLine(device, row);
 }
 
+namespace {
+
+// Every this many rows a reader tells how far it is.
+constexpr int progressEvery = 256;
+
+void tell(const SheetReader& reader, qint64 done, qint64 total)
+{
+    if (reader.progress && !reader.progress(done, total))
+        throw Cancelled{};
+}
+
+// The whole table, for callers that want it at once.
+Sheet collected(const std::function<void(const SheetReader&)>& read)
+{
+    Sheet sheet;
+    SheetReader reader;
+    reader.header = [&sheet](QStringList&& header) { sheet.header = std::move(header); };
+    reader.row = [&sheet](QStringList&& row, int line) {
+        sheet.rows.push_back(std::move(row));
+        sheet.lines.push_back(line);
+    };
+    read(reader);
+    return sheet;
+}
+
+} // namespace
+
 Sheet readCsv(QIODevice* device)
 {
-    QByteArray bytes = device->readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        throw Error(QStringLiteral("Файл не в кодировке UTF-8. Сохраните его в Excel как «CSV UTF-8 (разделитель — "
-                                   "точка с запятой)» или выберите файл XLSX."));
+    return collected([device](const SheetReader& reader) { readCsv(device, reader); });
+}
 
-    Sheet sheet;
+void readCsv(QIODevice* device, const SheetReader& reader)
+{
+    QString text;
+    {
+        QByteArray bytes = device->readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            throw Error(QStringLiteral("Файл не в кодировке UTF-8. Сохраните его в Excel как «CSV UTF-8 (разделитель — "
+                                       "точка с запятой)» или выберите файл XLSX."));
+    }
+
+    bool haveHeader = false;
+    qint64 records = 0;
     QStringList fields;
     QString field;
     bool inQuotes = false;
     bool fieldStarted = false;
     int line = 1;
     int recordLine = 1;
-    const auto endRecord = [&] {
+    const auto endRecord = [&](qsizetype at) {
         // The apostrophe the export put before a text that would start a formula is no part of it.
         fields << csv::withoutSafePrefix(field);
         field.clear();
         fieldStarted = false;
         const bool blank = fields.size() == 1 && fields.first().isEmpty();
         if (!blank) {
-            if (sheet.header.isEmpty() && sheet.rows.empty()) {
-                sheet.header = fields;
+            if (!haveHeader) {
+                haveHeader = true;
+                reader.header(std::move(fields));
             } else {
-                sheet.rows.push_back(fields);
-                sheet.lines.push_back(recordLine);
+                reader.row(std::move(fields), recordLine);
+                if (++records % progressEvery == 0)
+                    tell(reader, at, text.size());
             }
         }
         fields.clear();
     };
+    tell(reader, 0, text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (inQuotes) {
@@ -104,7 +143,7 @@ Sheet readCsv(QIODevice* device)
         } else if (ch == u'\r') {
             continue;
         } else if (ch == u'\n') {
-            endRecord();
+            endRecord(i);
             ++line;
             recordLine = line;
         } else {
@@ -112,12 +151,12 @@ Sheet readCsv(QIODevice* device)
         }
     }
     if (!field.isEmpty() || !fields.isEmpty() || fieldStarted)
-        endRecord();
+        endRecord(text.size());
     if (inQuotes)
         throw Error(QStringLiteral("Строка %1: кавычка не закрыта до конца файла.").arg(recordLine));
-    if (sheet.header.isEmpty())
+    if (!haveHeader)
         throw Error(QStringLiteral("Файл пуст: нет строки заголовков."));
-    return sheet;
+    tell(reader, text.size(), text.size());
 }
 
 void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName)
@@ -215,6 +254,9 @@ public:
     }
 
     const std::optional<Error>& failure() const { return m_failure; }
+    // Bytes of the open part inflated so far, and the size the archive declares for it.
+    qint64 partRead() const { return m_read; }
+    qint64 partSize() const { return m_declared; }
 
     void close() { unzCloseCurrentFile(m_zip); }
 
@@ -398,13 +440,20 @@ QString dateText(double serial)
 
 Sheet readXlsx(const QString& path)
 {
+    return collected([&path](const SheetReader& reader) { readXlsx(path, reader); });
+}
+
+void readXlsx(const QString& path, const SheetReader& reader)
+{
     Archive archive(path);
     const QStringList strings = sharedStrings(archive.part(QStringLiteral("xl/sharedStrings.xml"), false));
     const QSet<int> dates = dateStyles(archive.part(QStringLiteral("xl/styles.xml"), false));
     PartDevice part(archive, firstSheetPart(archive));
     QXmlStreamReader r(&part);
+    tell(reader, 0, archive.partSize());
 
-    Sheet sheet;
+    qsizetype headerSize = 0;
+    qint64 records = 0;
     QStringList row;
     int rowNumber = 0;
     bool haveHeader = false;
@@ -447,7 +496,7 @@ Sheet readXlsx(const QString& path)
                     value = date && *number >= 1 && *number < 2958466 ? dateText(*number) : numberText(*number);
             }
             // Below the header only its columns count: a cell far to the right takes no memory.
-            if (haveHeader && column >= sheet.header.size())
+            if (haveHeader && column >= headerSize)
                 continue;
             value = csv::withoutSafePrefix(value);
             while (row.size() < column)
@@ -462,12 +511,15 @@ Sheet readXlsx(const QString& path)
             if (blank)
                 continue;
             if (!haveHeader) {
-                sheet.header = row;
+                headerSize = row.size();
                 haveHeader = true;
+                reader.header(std::move(row));
             } else {
-                sheet.rows.push_back(row);
-                sheet.lines.push_back(rowNumber);
+                reader.row(std::move(row), rowNumber);
+                if (++records % progressEvery == 0)
+                    tell(reader, archive.partRead(), archive.partSize());
             }
+            row = {};
         }
     }
     if (archive.failure())
@@ -477,13 +529,18 @@ Sheet readXlsx(const QString& path)
             QStringLiteral("Лист книги «%1» поврежден: %2").arg(QDir::toNativeSeparators(path), r.errorString()));
     if (!haveHeader)
         throw Error(QStringLiteral("Лист книги пуст: нет строки заголовков."));
-    return sheet;
+    tell(reader, archive.partSize(), archive.partSize());
 }
 
 Sheet readSheet(const QString& path)
 {
+    return collected([&path](const SheetReader& reader) { readSheet(path, reader); });
+}
+
+void readSheet(const QString& path, const SheetReader& reader)
+{
     if (QFileInfo(path).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0)
-        return readXlsx(path);
+        return readXlsx(path, reader);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
@@ -494,7 +551,7 @@ Sheet readSheet(const QString& path)
                                    "около 10 МБ.")
                         .arg(QDir::toNativeSeparators(path))
                         .arg(maxPartBytes / (1024 * 1024)));
-    return readCsv(&file);
+    readCsv(&file, reader);
 }
 
 } // namespace drenolit::reference

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "reference/Progress.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -21,15 +24,28 @@ struct Sheet final
     QList<bool> numeric;
 };
 
+// A table handed on as it is read, so that a big file is never held twice: the header first, then
+// every row with its line. Progress tells how much of the file is read; a false answer stops the
+// reading with Cancelled.
+struct SheetReader final
+{
+    std::function<void(QStringList&& header)> header;
+    std::function<void(QStringList&& row, int line)> row;
+    Progress progress;
+};
+
 void writeCsv(const Sheet& sheet, QIODevice* device);
 // Reads UTF-8 (with or without BOM). Throws drenolit::Error when the file is not a table.
 Sheet readCsv(QIODevice* device);
+void readCsv(QIODevice* device, const SheetReader& reader);
 
 // XLSX files: the first worksheet. Both throw drenolit::Error with a Russian message.
 void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName);
 Sheet readXlsx(const QString& path);
+void readXlsx(const QString& path, const SheetReader& reader);
 
 // Reads either format, by the file's extension (.xlsx, anything else is CSV).
 Sheet readSheet(const QString& path);
+void readSheet(const QString& path, const SheetReader& reader);
 
 } // namespace drenolit::reference

@@ -53,6 +53,40 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
     return b;
 }
 
+// The progress of an import, with «Отмена»: shown once the work has taken a moment.
+class ImportProgressDialog final
+{
+public:
+    explicit ImportProgressDialog(QWidget* parent)
+        : m_dialog(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 0, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("importProgress"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(300);
+        // One dialog goes through the steps of the work: reaching the end of one does not close it.
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+    }
+    Q_DISABLE_COPY_MOVE(ImportProgressDialog)
+
+    // Shows how far the step is (total 0: not known); false once the user has cancelled.
+    bool show(const QString& step, qint64 done, qint64 total)
+    {
+        constexpr int steps = 1000;
+        if (m_dialog.labelText() != step) {
+            m_dialog.setLabelText(step);
+            m_dialog.setValue(0);
+        }
+        m_dialog.setMaximum(total > 0 ? steps : 0);
+        m_dialog.setValue(total > 0 ? int(std::clamp<qint64>(done * steps / total, 0, steps)) : 0);
+        QApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
 } // namespace
 
 ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(parent, Qt::Window), m_store(database)
@@ -693,15 +727,20 @@ void ReferenceWindow::importFile(ImportMode mode)
     const QString path = ui::openFileName(this, QStringLiteral("Загрузить справочник"), fileFilter);
     if (path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     PreparedImport prepared;
     try {
-        prepared = prepareImport(page, readSheet(path), m_store, mode);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+        // A file of a hundred thousand rows takes seconds to read and check: the user sees how far it
+        // is and may stop it; nothing is written before the question below.
+        ImportProgressDialog progress(this);
+        prepared = prepareImport(page, path, m_store, mode, [&progress](ImportStep step, qint64 done, qint64 total) {
+            return progress.show(step == ImportStep::Reading ? QStringLiteral("Чтение файла…")
+                                                             : QStringLiteral("Проверка данных…"),
+                                 done, total);
+        });
+    } catch (const Cancelled&) {
+        ui::showMessage(QStringLiteral("Загрузка отменена: справочник не изменен."), this);
+        return;
     }
-    QApplication::restoreOverrideCursor();
 
     if (!prepared.errors.isEmpty()) {
         constexpr int shown = 30;
@@ -733,27 +772,21 @@ void ReferenceWindow::importFile(ImportMode mode)
         ui::Answer::Yes)
         return;
 
-    QProgressDialog progress(QStringLiteral("Запись справочника…"), QStringLiteral("Отмена"), 0,
-                             int(prepared.diff.size()), this);
-    progress.setObjectName(QStringLiteral("importProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    const std::vector<TableDiff> diffs{std::move(prepared.diff)};
+    // The changed rows are in the diff: the rest of both tables is not needed to write them.
+    prepared = {};
     try {
-        m_store.save({prepared.diff}, [&progress](qsizetype done, qsizetype) {
-            progress.setValue(int(done));
-            QApplication::processEvents();
-            return !progress.wasCanceled();
+        ImportProgressDialog progress(this);
+        m_store.save(diffs, [&progress](qint64 done, qint64 total) {
+            return progress.show(QStringLiteral("Запись справочника…"), done, total);
         });
     } catch (const Cancelled&) {
-        progress.reset();
         ui::showMessage(QStringLiteral("Загрузка отменена: справочник не изменен."), this);
         return;
     } catch (const Conflict& conflict) {
-        progress.reset();
         showConflict(conflict);
         return;
     }
-    progress.reset();
     reload();
     Q_EMIT saved();
 }

@@ -7,6 +7,7 @@
 #include "calc/Calculation.h"
 #include "journal/Capture.h"
 #include "journal/Snapshot.h"
+#include "reference/ReferenceStore.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/CalculationExample.h"
@@ -307,4 +308,15 @@ TEST(ServerTest, ADeskUserCalculatesAndAnOlderProgramIsRefused)
     Statement record(db, StatementId::LoadRecord);
     record.open();
     EXPECT_EQ(record.fieldText(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
+
+    // The desk edits reference data too: concentration rows go to the engine several to a block.
+    reference::ReferenceStore store(db);
+    const reference::Table before = store.load(reference::Page::Concentrations, 1);
+    ASSERT_FALSE(before.rows.empty());
+    reference::Table after = before;
+    for (reference::Row& r : after.rows)
+        r.cells[reference::conc::washing] = QStringLiteral("0,25");
+    EXPECT_NO_THROW(store.save({reference::diff(before, after)}));
+    for (const reference::Row& r : store.load(reference::Page::Concentrations, 1).rows)
+        EXPECT_EQ(r.cells.value(reference::conc::washing), QStringLiteral("0,25"));
 }

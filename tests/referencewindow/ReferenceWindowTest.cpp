@@ -208,6 +208,8 @@ private Q_SLOTS:
     void mergeImportKeepsTheRowsNotInTheFile();
     void spreadsheetFilesAsUsersHaveThem();
     void ctrlZTakesBackAndCtrlVPastesABlock();
+    void importCanBeCancelledAtEveryStep_data();
+    void importCanBeCancelledAtEveryStep();
 };
 
 void ReferenceWindowTest::opensWithFourPagesInOrder()
@@ -1261,6 +1263,118 @@ void ReferenceWindowTest::ctrlZTakesBackAndCtrlVPastesABlock()
     click(w.button("saveButton"));
     QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
     QCOMPARE(w.value(QStringLiteral("select Ht from subjects where subj_name = '%1'").arg(below)).toDouble(), 191.0);
+}
+
+void ReferenceWindowTest::importCanBeCancelledAtEveryStep_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("cancelAt"); // the step shown when «Отмена» is pressed; empty: never
+    for (const char* suffix : {"csv", "xlsx"}) {
+        for (const char* step : {"Чтение файла…", "Проверка данных…", "Запись справочника…", ""}) {
+            QTest::addRow("%s, %s", suffix, *step ? step : "to the end")
+                << QString::fromLatin1(suffix) << QString::fromUtf8(step);
+        }
+    }
+}
+
+// A file of 2,000 new cities beside the stored ones, as the page's own export gives them and, for
+// XLSX, as a spreadsheet program saves them: «Отмена» halfway through reading, checking or writing
+// leaves every stored row as it was; an import left to run holds every row of the file.
+void ReferenceWindowTest::importCanBeCancelledAtEveryStep()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, cancelAt);
+    OpenWindow w;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("cities.csv"));
+    m_recorder.fileNames = {csv};
+    click(w.window().findChild<QPushButton*>(QStringLiteral("exportButton")));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::Append));
+    constexpr int added = 2000;
+    double addedHd = 0;
+    double addedHt = 0;
+    for (int i = 0; i < added; ++i) {
+        const double ht = 150.5 + i % 50;
+        addedHd += 300 + i % 200;
+        addedHt += ht;
+        file.write(QStringLiteral("Регион %1;Город %2;%3;%4;0,71;0,56;Росгидромет;\r\n")
+                       .arg(i / 20)
+                       .arg(i)
+                       .arg(300 + i % 200)
+                       .arg(QString::number(ht).replace(u'.', u','))
+                       .toUtf8());
+    }
+    file.close();
+    QString path = csv;
+    if (suffix == u"xlsx") {
+        path = dir.filePath(QStringLiteral("cities.xlsx"));
+        QProcess py;
+        py.start(python(), {QStringLiteral("-c"),
+                            QStringLiteral("import csv, sys, openpyxl\n"
+                                           "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                           "def cell(t):\n"
+                                           "    try: return float(t.replace(',', '.'))\n"
+                                           "    except ValueError: return t or None\n"
+                                           "rows = csv.reader(open(sys.argv[1], encoding='utf-8-sig'), delimiter=';')\n"
+                                           "for i, row in enumerate(rows): ws.append(row if i == 0 else "
+                                           "[cell(t) for t in row])\n"
+                                           "wb.save(sys.argv[2])\n"),
+                            csv, path});
+        QVERIFY(py.waitForFinished(60000));
+        QCOMPARE(py.exitCode(), 0);
+    }
+    const QString stored = QStringLiteral("select count(*) || '/' || sum(Hd) || '/' || sum(Ht) || '/' || "
+                                          "list(subj_name, ',') from subjects");
+    const QString before = w.value(stored).toString();
+
+    // «Отмена» pressed once the step has got under way, as a user presses it when the bar moves.
+    int shownWhenCancelled = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, &w.window(), [&] {
+        auto* progress = w.window().findChild<QProgressDialog*>(QStringLiteral("importProgress"));
+        if (!progress || progress->labelText() != cancelAt || progress->value() <= 0 ||
+            progress->value() >= progress->maximum())
+            return;
+        shownWhenCancelled = progress->value() * 100 / progress->maximum();
+        progress->cancel();
+        watch.stop();
+    });
+    if (!cancelAt.isEmpty())
+        watch.start();
+    m_recorder.fileNames = {path};
+    m_recorder.answers = {ui::Answer::Yes};
+    click(w.button("importButton"));
+    watch.stop();
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QVERIFY(!w.window().hasUnsavedEdits());
+
+    if (!cancelAt.isEmpty()) {
+        QVERIFY2(shownWhenCancelled > 0 && shownWhenCancelled < 100, qPrintable(cancelAt));
+        QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Загрузка отменена: справочник не изменен.")});
+        // The preview is asked only after reading and checking are done.
+        QCOMPARE(m_recorder.questions.size(), cancelAt == QStringLiteral("Запись справочника…") ? 1 : 0);
+        QCOMPARE(w.value(stored).toString(), before);
+        QCOMPARE(w.view("citiesView")->model()->rowCount(), 34);
+        return;
+    }
+    QCOMPARE(m_recorder.questions.size(), 1);
+    QVERIFY2(m_recorder.questions.first().startsWith(
+                 QStringLiteral("Будет добавлено строк: %1, изменено: 0, удалено: 0.").arg(added)),
+             qPrintable(m_recorder.questions.first()));
+    QCOMPARE(w.value(QStringLiteral("select count(*) from subjects")).toInt(), 34 + added);
+    const QString ofFile = QStringLiteral(" from subjects where subj_name starting with 'Город '");
+    QCOMPARE(w.value(QStringLiteral("select count(distinct subj) || '/' || count(*)") + ofFile).toString(),
+             QStringLiteral("%1/%2").arg(added / 20).arg(added));
+    QCOMPARE(w.value(QStringLiteral("select sum(Hd)") + ofFile).toDouble(), addedHd);
+    QCOMPARE(w.value(QStringLiteral("select sum(Ht)") + ofFile).toDouble(), addedHt);
+    QCOMPARE(w.value(QStringLiteral("select count(*)") + ofFile +
+                     QStringLiteral(" and Kq = 0.71 and Kt = 0.56 and "
+                                    "ref_source = 'Росгидромет'"))
+                 .toInt(),
+             added);
+    QCOMPARE(w.view("citiesView")->model()->rowCount(), 34 + added);
 }
 
 QTEST_MAIN(ReferenceWindowTest)
