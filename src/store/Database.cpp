@@ -489,7 +489,9 @@ QSqlDatabase Database::connection()
     const auto open = [this, &db] {
         if (!openWithHook(db)) {
             const QString detail = errorText(db.lastError());
-            if (connectionLost(detail))
+            // A server that is stopping still takes the connection and then refuses the login.
+            const bool reconnecting = m_opened && schema::localFile(m_settings.database).isEmpty();
+            if (reconnecting || connectionLost(detail))
                 throw Error(lostText(m_settings.database, detail), Error::Cause::ConnectionLost);
             throw Error(openFailureText(m_settings, detail));
         }
@@ -520,6 +522,7 @@ QSqlDatabase Database::connection()
                            : 0;
     }
     endOrphan(db);
+    m_opened = true;
     return db;
 }
 

@@ -77,6 +77,7 @@ private:
     quint64 m_lostSeen = 0;
     qint64 m_attachment = 0; // the engine's number of this connection
     qint64 m_orphan = 0;     // a connection given up with its transaction still open
+    bool m_opened = false;   // a connection was open once: failing to open again is a lost one
 };
 
 // Gives up a statement that waits longer than Database::lockTimeout() for rows another
