@@ -135,7 +135,11 @@ for when, what, size in [("idle-delivered", "Память после запус�
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
 
-<<<<<<< HEAD
+# The peak of the process while the reference window imports (the benchmark's own counter).
+for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
+                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
+    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
+    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")
 
 # The batch executable: its own CPU time and peak memory (counters of the benchmark), the speed-up of
 # four jobs and the memory of a million cases.
@@ -165,10 +169,3 @@ for name, what, target in [(r"BM_BatchExecutable/1/1/", "1 расчет (зап�
 one, four = median_ms(batch, r"BM_BatchExecutable/10000/1/"), median_ms(batch, r"BM_BatchExecutable/10000/4/")
 if one and four:
     print(f"\nУскорение --jobs 4 против 1 задания: {one / four:.2f}×".replace(".", ","))
-=======
-# The peak of the process while the reference window imports (the benchmark's own counter).
-for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
-                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
-    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
-    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")
->>>>>>> h-import
