@@ -10,6 +10,7 @@
 #include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
 
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace drenolit;
@@ -44,16 +45,63 @@ struct Prepared final
     calc::CalculationStatements statements{db};
 };
 
+// The pages this connection has written: with forced writes each is a synchronous write. Reading
+// the counter costs a commit of its own, measured once and taken off.
+class PageWrites final
+{
+public:
+    explicit PageWrites(Database& db) : m_db(db)
+    {
+        const qint64 a = read();
+        m_overhead = read() - a;
+    }
+
+    qint64 read()
+    {
+        QSqlQuery q(m_db.connection());
+        if (!q.exec(
+                QStringLiteral("SELECT io.MON$PAGE_WRITES FROM MON$ATTACHMENTS a JOIN MON$IO_STATS io "
+                               "ON io.MON$STAT_ID = a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION")) ||
+            !q.next())
+            throw std::runtime_error("MON$IO_STATS");
+        return q.value(0).toLongLong();
+    }
+
+    // Page writes since the last call, less the counter's own.
+    qint64 since()
+    {
+        const qint64 now = read();
+        const qint64 n = now - m_last - m_overhead;
+        m_last = read();
+        return n;
+    }
+
+private:
+    Database& m_db;
+    qint64 m_overhead = 0;
+    qint64 m_last = 0;
+};
+
 // Alternating two calculations, so that every run really changes every row.
 void BM_RunOneTransaction(benchmark::State& state)
 {
     Prepared p;
+    PageWrites writes(p.db);
     bool second = false;
+    qint64 first = -1;
+    qint64 later = 0;
+    writes.since();
     for (auto _ : state) {
         const calc::Computation c = calc::run(p.db, p.input(second), CalcState{}, p.statements.source());
         benchmark::DoNotOptimize(c.index());
+        state.PauseTiming();
+        (first < 0 ? first : later) += writes.since();
+        state.ResumeTiming();
         second = !second;
     }
+    state.counters["writes_first"] = static_cast<double>(first);
+    if (state.iterations() > 1)
+        state.counters["writes_later"] = static_cast<double>(later) / static_cast<double>(state.iterations() - 1);
 }
 BENCHMARK(BM_RunOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -94,7 +142,10 @@ void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
 void BM_RunEveryStatementCommitted(benchmark::State& state)
 {
     Prepared p;
+    PageWrites writes(p.db);
     bool second = false;
+    qint64 total = 0;
+    writes.since();
     for (auto _ : state) {
         const calc::CalculationInput in = p.input(second);
         const calc::Computation c = calc::compute(in, CalcState{}, p.statements.source());
@@ -103,8 +154,12 @@ void BM_RunEveryStatementCommitted(benchmark::State& state)
         calc::saveCalculationRecord(p.statements.statement(StatementId::KindKey),
                                     p.statements.statement(StatementId::SaveRecord), in, outcome.state,
                                     outcome.volumes);
+        state.PauseTiming();
+        total += writes.since();
+        state.ResumeTiming();
         second = !second;
     }
+    state.counters["writes"] = static_cast<double>(total) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RunEveryStatementCommitted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
