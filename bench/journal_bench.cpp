@@ -14,12 +14,16 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace drenolit;
 
@@ -59,38 +63,54 @@ void exec(QSqlDatabase& db, const QString& sql)
 }
 
 // A database copy with `count` journal entries: one kept as a calculation keeps it, the others
-// copied from it on the engine's side, over four years of quarters, with labels.
+// copied from it on the engine's side, over four years of quarters, with the labels of forty
+// sites. With `rows` the copies get the original's values and results rows too (the window's list
+// reads none of them; 100,000 entries are filled without them to keep the set-up short).
 struct Filled final
 {
-    explicit Filled(int count) : db(settingsFor(file))
+    Filled(int count, bool rows) : db(settingsFor(file))
     {
         QSqlDatabase c = db.connection();
         journal::Snapshot s = deliveredSnapshot(db);
         journal::captureRows(db, s, false, false);
         journal::write(c, s);
+        const QString copyRows =
+            rows ? QStringLiteral("INSERT INTO journal_value SELECT :n, section, body FROM journal_value "
+                                  "WHERE entry_id = %1; "
+                                  "INSERT INTO journal_result SELECT :n, pos, subs_code, name, min_conc, max_conc, "
+                                  "med_conc, massa, d_massa, t_massa, p_massa, d_conc, t_conc, p_conc, temp_conc_d, "
+                                  "temp_conc_t, temp_conc_p, PDS, phonov FROM journal_result WHERE entry_id = %1; ")
+                       .arg(s.id)
+                 : QString();
         exec(c, QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE n INTEGER; BEGIN WHILE (i < %1) DO BEGIN "
                     "n = NEXT VALUE FOR journal_seq; "
                     "INSERT INTO journal (id, created, os_user, db_user, program_version, label, territory_type, "
                     "obj_name, computed_kind, place, quarterly, qyear, quarter, period, ruch, title, territory_line, "
-                    "vd, vt, vp, v, pollutants) SELECT :n, DATEADD(-:i MINUTE TO created), os_user, db_user, "
-                    "program_version, 'Площадка ' || :i, territory_type, obj_name, computed_kind, place, 1, "
-                    "2020 + MOD(:i, 4), 1 + MOD(:i / 4, 4), (1 + MOD(:i / 4, 4)) || ' кв. ' || (2020 + MOD(:i, 4)) "
-                    "|| ' г.', ruch, title, territory_line, vd, vt, vp, v, pollutants "
-                    "FROM journal WHERE id = %2; "
-                    "INSERT INTO journal_value SELECT :n, section, body FROM journal_value "
-                    "WHERE entry_id = %2; "
-                    "INSERT INTO journal_result SELECT :n, pos, subs_code, name, min_conc, max_conc, med_conc, "
-                    "massa, d_massa, t_massa, p_massa, d_conc, t_conc, p_conc, temp_conc_d, temp_conc_t, "
-                    "temp_conc_p, PDS, phonov FROM journal_result WHERE entry_id = %2; "
-                    "i = i + 1; END END")
+                    "vd, vt, vp, v, pollutants, search_text, final_mark) SELECT :n, DATEADD(-:i MINUTE TO created), "
+                    "os_user, db_user, program_version, 'Площадка ' || MOD(:i, 40), territory_type, obj_name, "
+                    "computed_kind, place, 1, 2020 + MOD(:i, 4), 1 + MOD(:i / 4, 4), (1 + MOD(:i / 4, 4)) || ' кв. ' "
+                    "|| (2020 + MOD(:i, 4)) || ' г.', ruch, title, territory_line, vd, vt, vp, v, pollutants, "
+                    "'площадка ' || MOD(:i, 40) || ASCII_CHAR(10) || search_text, 0 FROM journal WHERE id = %2; "
+                    "%3i = i + 1; END END")
                     .arg(count)
-                    .arg(s.id));
+                    .arg(s.id)
+                    .arg(copyRows));
     }
 
     test::TestDatabase file;
     Database db;
 };
+
+// Resident memory of the process, MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // The whole calculation run of a kind with state.range(0) pollutants, without (range(1) == 0) and
 // with the journal entry written in its transaction, alternating two inputs so that every run
@@ -125,10 +145,25 @@ BENCHMARK(BM_Run)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The filled copies, made once and dropped before the application ends: their connections may
+// not outlive it.
+std::map<std::pair<int, bool>, std::unique_ptr<Filled>>& fills()
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<Filled>> filled;
+    return filled;
+}
+
+Filled& filledWith(int entries, bool rows = false)
+{
+    auto& f = fills()[{entries, rows}];
+    if (!f)
+        f = std::make_unique<Filled>(entries, rows);
+    return *f;
+}
+
 Filled& tenThousand()
 {
-    static Filled filled(10000);
-    return filled;
+    return filledWith(10000, true);
 }
 
 // What keeping one calculation adds to it inside the calculation's transaction: reading its
@@ -174,40 +209,93 @@ void BM_JournalList10000(benchmark::State& state)
 }
 BENCHMARK(BM_JournalList10000)->Unit(benchmark::kMillisecond);
 
-// The window made and shown: the list read, the periods collected, the rows sorted.
-void BM_JournalOpen10000(benchmark::State& state)
+// The window made and shown with state.range(0) entries: the first page read in the engine's
+// order. The counter is what the open window adds to the process's resident memory.
+void BM_JournalOpen(benchmark::State& state)
 {
-    Database& db = tenThousand().db;
+    Database& db = filledWith(static_cast<int>(state.range(0))).db;
+    double added = 0;
     for (auto _ : state) {
+        const double before = residentMegabytes();
         auto w = std::make_unique<JournalWindow>(db, LoadInputs{}, nullptr);
         w->show();
         benchmark::DoNotOptimize(w->view()->model()->rowCount());
+        added = std::max(added, residentMegabytes() - before);
     }
+    state.counters["window_MB"] = added;
 }
-BENCHMARK(BM_JournalOpen10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalOpen)->ArgName("entries")->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A text typed into the filter, and cleared again.
-void BM_JournalFilter10000(benchmark::State& state)
+// One keystroke in the filter and the list shown again; with 100,000 entries, for a text the
+// fortieth part of them holds, one every entry holds (a pollutant), and one no entry holds, which
+// the engine can only answer by reading every entry.
+void BM_JournalFilter(benchmark::State& state)
 {
-    JournalWindow w(tenThousand().db, LoadInputs{}, nullptr);
+    static const QString texts[] = {QStringLiteral("площадка 12"), QStringLiteral("нефтепродукты"),
+                                    QStringLiteral("нет такого")};
+    JournalWindow w(filledWith(static_cast<int>(state.range(0))).db, LoadInputs{}, nullptr);
     w.show();
     auto* text = w.findChild<QLineEdit*>(QStringLiteral("journalFilter"));
+    const QString& typed = texts[state.range(1)];
     for (auto _ : state) {
-        text->setText(QStringLiteral("площадка 12"));
+        text->setText(typed);
         benchmark::DoNotOptimize(w.view()->model()->rowCount());
+        state.PauseTiming();
         text->clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(typed.toStdString());
+}
+BENCHMARK(BM_JournalFilter)
+    ->ArgNames({"entries", "text"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond);
+
+// «OK» with 100 pollutants at 10,000 entries, the journal window closed (0) and open (1): the open
+// window adds the new entry as the program does after a calculation.
+void BM_RunWithJournalOpen(benchmark::State& state)
+{
+    Filled& filled = tenThousand();
+    Database& db = filled.db;
+    static const bool added = test::ManyPollutants::addTo(filled.file, 100).isEmpty();
+    if (!added) {
+        state.SkipWithError("database copy");
+        return;
+    }
+    calc::CalculationStatements statements(db);
+    std::unique_ptr<JournalWindow> w;
+    if (state.range(0) != 0) {
+        w = std::make_unique<JournalWindow>(db, LoadInputs{}, nullptr);
+        w->show();
+    }
+    bool second = false;
+    for (auto _ : state) {
+        const calc::CalculationInput input =
+            test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(), second);
+        const calc::Computation c =
+            calc::run(db, input, CalcState{}, statements.source(), calc::RunMode::Write, journal::keeper(db, input));
+        if (w)
+            w->calculationAdded();
+        benchmark::DoNotOptimize(c.index());
+        second = !second;
     }
 }
-BENCHMARK(BM_JournalFilter10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWithJournalOpen)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' places go to a folder of the run's own, not to the user's settings.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fills().clear();
     return 0;
 }

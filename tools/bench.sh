@@ -55,7 +55,7 @@ run output "$bin/drenolit_output_bench"
 run reference "$bin/drenolit_reference_bench" --benchmark_filter='BM_OpenWindow|BM_Save1000Rows'
 run batch "$bin/drenolit_batch_bench" --benchmark_filter='/1000/|/1000$'
 run scale "$bin/drenolit_scale_bench" --benchmark_filter='BM_XmlExport|BM_MainResults|BM_StartOnCurrentFile'
-run journal "$bin/drenolit_journal_bench" --benchmark_filter='BM_JournalOpen10000|BM_JournalFilter10000|BM_Run/pollutants:100'
+run journal "$bin/drenolit_journal_bench" --benchmark_filter='BM_JournalOpen|BM_JournalFilter|BM_RunWithJournalOpen|BM_Run/pollutants:100'
 run store "$bin/drenolit_store_bench"
 run number "$bin/drenolit_bench" --benchmark_min_time=0.2
 

@@ -18,6 +18,8 @@ packages=(
     # the checking build (ASan, UBSan, libFuzzer) and the programs that read the outputs in tests
     clang clang-format libclang-rt-dev libxml2-dev
     libreoffice-writer-nogui
+    # the Debian package (tools/package.sh) and its checks
+    dpkg-dev lintian desktop-file-utils appstream mmdebstrap
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest; then builds the checking
+# Installs what is missing, builds, and runs every test through ctest and the Debian package's
+# test (tools/test-package.sh); then builds the checking
 # build (build-asan/: AddressSanitizer, UndefinedBehaviorSanitizer, assertions on, the fuzz
 # targets) and runs every test and a bounded fuzzing run there too.
 # DRENOLIT_CHECKING_BUILD=0 skips the checking build.
@@ -14,6 +15,8 @@ checking="${DRENOLIT_CHECKING_BUILD_DIR:-$root/build-asan}"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 # Passing tests print nothing: the server test's line says whether it ran against a Firebird server.
 grep -h "^Сервер Firebird" "$build/Testing/Temporary/LastTest.log" || true
+# The Debian package as users get it: built, checked by lintian, unpacked and run with a fresh HOME.
+"$root/tools/test-package.sh"
 
 if [ "${DRENOLIT_CHECKING_BUILD:-1}" = 0 ]; then
     exit 0

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "store/Version.h"
 #include "widgets/Ui.h"
 
 #include <QEvent>
@@ -72,7 +73,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("drenolit"));
     // No display name: Qt would append it to every caption (" — Дренолит") and show it in place of
     // an empty one. The title is given where it is meant, as the caption of message boxes.
-    setApplicationVersion(QStringLiteral("1.0.0"));
+    setApplicationVersion(versionText());
+    // The menu entry's name, which the desktop shows with the program's windows.
+    setDesktopFileName(QStringLiteral("drenolit"));
     installEventFilter(new CaptionKeeper(this));
 }
 

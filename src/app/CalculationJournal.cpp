@@ -15,11 +15,12 @@ JournalWindow* openCalculationJournal(TForm1& main, TForm2& input)
         input.loadValues(journal::inputFrom(inputs));
         input.open();
     });
-    // A calculation made while the journal is open shows up in it at once.
+    // A calculation made while the journal is open shows up in it at once: only the new entry is
+    // read, so that «OK» costs the same with the journal open.
     if (!wasOpen)
         QObject::connect(&input, &TForm2::calculationShown, window, ui::guarded([window] {
             if (window->isVisible())
-                window->refresh();
+                window->calculationAdded();
         }));
     return window;
 }

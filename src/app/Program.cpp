@@ -7,8 +7,10 @@
 #include "app/TForm7.h"
 #include "input/TForm2.h"
 #include "store/ConnectionSettings.h"
+#include "store/Installation.h"
 #include "widgets/TForm8.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace drenolit {
@@ -26,7 +28,9 @@ Program::Program(StartupOptions options) : m_form1(std::make_unique<TForm1>(std:
     m_form7 = std::make_unique<TForm7>(main);
     m_form8 = std::make_unique<TForm8>(main);
     m_form10 = std::make_unique<TForm10>(main);
-    m_form14 = std::make_unique<TForm14>(main, QUrl(AppSettings::load().supportSite));
+    // An installed program works in the user's folder (main.cpp went there): the box names it.
+    const QString dataFolder = installation::sharedFolder().isEmpty() ? QString() : QDir::currentPath();
+    m_form14 = std::make_unique<TForm14>(main, QUrl(AppSettings::load().supportSite), dataFolder);
     m_form17 = std::make_unique<TForm17>(main);
     m_form2->setMessageBox(m_form8.get());
     main->setWindows({m_form2.get(), m_form7.get(), m_form14.get(), m_form17.get(), m_form10.get()});

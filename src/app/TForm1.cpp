@@ -16,6 +16,7 @@
 #include "referencewindow/ReferenceWindow.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/Installation.h"
 #include "store/Statement.h"
 #include "widgets/Handler.h"
 #include "widgets/ResultsGrid.h"
@@ -428,7 +429,7 @@ void TForm1::sSpeedButton12Click()
 
 void TForm1::N1Click()
 {
-    if (!ui::openPath(QDir::current().filePath(QStringLiteral("Методические указания по расчету.pdf"))))
+    if (!ui::openPath(installation::methodologyPath()))
         ui::showMessage(QStringLiteral("Невозможно открыть файл"));
 }
 

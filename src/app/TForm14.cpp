@@ -1,11 +1,13 @@
 #include "app/TForm14.h"
 
+#include "store/Version.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/Style.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,9 +30,18 @@ QString linkText(const QUrl& site)
     return text;
 }
 
+// A folder under the home folder as "~/.local/share/drenolit", short enough for the box.
+QString folderText(const QString& folder)
+{
+    const QString home = QDir::homePath();
+    if (folder.startsWith(home + u'/'))
+        return u'~' + folder.mid(home.size());
+    return QDir::toNativeSeparators(folder);
+}
+
 } // namespace
 
-TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
+TForm14::TForm14(QWidget* mainWindow, QUrl supportSite, const QString& dataFolder)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       m_supportSite(supportSite.isEmpty() || !supportSite.scheme().isEmpty()
                         ? std::move(supportSite)
@@ -84,10 +95,18 @@ TForm14::TForm14(QWidget* mainWindow, QUrl supportSite)
     column->addWidget(label(u"sLabel2", QStringLiteral("Расчет неорганизованного сброса загрязняющих веществ ")));
     column->addWidget(label(u"sLabel3", QStringLiteral("в водные объекты")));
     column->addSpacing(12);
-    column->addWidget(label(u"sLabel4", QStringLiteral("Версия 1.0.0")));
+    column->addWidget(label(u"sLabel4", QStringLiteral("Версия ") + versionText()));
     column->addWidget(label(u"sLabel5", QStringLiteral("Версия базы данных 1.0.0")));
     column->addSpacing(12);
     column->addLayout(siteLine);
+    if (!dataFolder.isEmpty()) {
+        column->addSpacing(12);
+        QLabel* folder = label(u"dataFolderLabel", QStringLiteral("Данные и отчеты: ") + folderText(dataFolder));
+        folder->setWordWrap(true);
+        folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        folder->setToolTip(QDir::toNativeSeparators(dataFolder));
+        column->addWidget(folder);
+    }
     column->addStretch();
 
     const QRect client = contentsRect();

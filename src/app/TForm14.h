@@ -8,13 +8,14 @@ class QSvgRenderer;
 
 namespace drenolit {
 
-// About box: module name, purpose, versions and the support-site link.
+// About box: module name, purpose, versions and the support-site link; for an installed program
+// also the user's folder that holds the database, the settings and the reports.
 class TForm14 final : public QDialog
 {
     Q_OBJECT
 
 public:
-    TForm14(QWidget* mainWindow, QUrl supportSite);
+    TForm14(QWidget* mainWindow, QUrl supportSite, const QString& dataFolder = {});
     Q_DISABLE_COPY_MOVE(TForm14)
 
     void showDialog();

@@ -1,5 +1,6 @@
 #include "app/TForm16.h"
 
+#include "store/Version.h"
 #include "widgets/Handler.h"
 #include "widgets/Style.h"
 
@@ -33,7 +34,7 @@ TForm16::TForm16(QWidget* mainWindow, std::chrono::milliseconds interval)
     name->adjustSize();
     name->move(112, 70);
 
-    auto* version = new QLabel(QStringLiteral("Версия 1.0.0"), this);
+    auto* version = new QLabel(QStringLiteral("Версия ") + versionText(), this);
     version->setObjectName(QStringLiteral("sLabel2"));
     version->adjustSize();
     version->move(clientWidth - version->width() - 10, 8);

@@ -2,12 +2,46 @@
 #include "app/Program.h"
 #include "app/TerminationSignals.h"
 #include "store/Database.h"
+#include "store/Error.h"
+#include "store/Installation.h"
+#include "store/Version.h"
 #include "widgets/Style.h"
 
+#include <QDir>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// --version and --help answer on standard output before any window, so they work without a display.
+bool answered(int argc, char* argv[], int& code)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("drenolit %s\n", drenolit::versionText().toUtf8().constData());
+            code = 0;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("Использование: drenolit [--version] [--help]\n"
+                       "Дренолит: расчет неорганизованного сброса загрязняющих веществ в водные объекты\n"
+                       "с поверхностным стоком. Подробно: man drenolit.\n",
+                       stdout);
+            code = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (int code = 0; answered(argc, argv, code))
+        return code;
+
     drenolit::Application app(argc, argv);
     drenolit::style::apply(app);
 
@@ -16,6 +50,10 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<drenolit::Program> program;
     try {
+        // An installed program works in the user's own folder; from the build tree, where it is started.
+        if (const QString folder = drenolit::installation::preparedUserFolder();
+            !folder.isEmpty() && !QDir::setCurrent(folder))
+            throw drenolit::Error(QStringLiteral("Не удалось перейти в папку данных «%1».").arg(folder));
         program = std::make_unique<drenolit::Program>();
     } catch (...) {
         // An error out of window creation is shown, and the program ends.

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <unistd.h>
 #endif
+#include "store/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,7 +54,8 @@ bool onServer(const QString& database)
 }
 
 // The settings file of the working folder, as the program reads it; failing that, the one beside
-// the database file given on the command line.
+// the database file given on the command line; with neither, an installed program's user folder,
+// where the program itself works.
 ConnectionSettings connectionSettings(const Options& o)
 {
     QString ini = ConnectionSettings::defaultFileName();
@@ -62,9 +64,17 @@ ConnectionSettings connectionSettings(const Options& o)
         if (QFileInfo::exists(beside))
             ini = beside;
     }
+    QString userFolder;
+    if (!QFileInfo::exists(ini) && o.database.isEmpty()) {
+        userFolder = installation::preparedUserFolder();
+        if (!userFolder.isEmpty())
+            ini = QDir(userFolder).filePath(ConnectionSettings::defaultFileName());
+    }
     ConnectionSettings settings = ConnectionSettings::load(ini);
     if (!o.database.isEmpty())
         settings.database = o.database;
+    else if (!userFolder.isEmpty() && !onServer(settings.database))
+        settings.database = QDir(userFolder).absoluteFilePath(settings.database);
     return settings;
 }
 
@@ -617,7 +627,9 @@ QString helpText()
         "\n"
         "Параметры:\n"
         "  --database ФАЙЛ|сервер:путь  база данных (по умолчанию — из drenolit.ini текущей папки,\n"
-        "                           иначе BASE.FDB); по умолчанию база только читается\n"
+        "                           иначе у установленной программы — база пользователя в\n"
+        "                           ~/.local/share/drenolit, иначе BASE.FDB текущей папки);\n"
+        "                           по умолчанию база только читается\n"
         "  --csv ФАЙЛ               результаты в CSV (по умолчанию и для «-» — в стандартный вывод):\n"
         "                           "
         "case;code;name;massa;PDS;d_massa;t_massa;p_massa;d_conc;t_conc;p_conc;Vd;Vt;Vp;V;status\n"
@@ -646,11 +658,6 @@ QString helpText()
         "2 — ошибка в параметрах, входной файл не найден, не читается или не подходит, база данных\n"
         "не открывается или соединение с ней потеряно, файл результатов не записан;\n"
         "130, 143, 129 — расчет прерван сигналом SIGINT, SIGTERM, SIGHUP.\n");
-}
-
-QString versionText()
-{
-    return QStringLiteral("drenolit-batch " DRENOLIT_VERSION "\n");
 }
 
 JournalSource programJournal()

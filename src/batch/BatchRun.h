@@ -48,8 +48,6 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments);
 
 // The text of --help.
 QString helpText();
-// The text of --version.
-QString versionText();
 
 // Where a run reads and writes besides its files.
 struct Console final

@@ -1,6 +1,7 @@
 // drenolit-batch: the calculation of the input form for every line of a CSV file, without windows.
 
 #include "batch/BatchRun.h"
+#include "store/Version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,12 +36,12 @@ int main(int argc, char* argv[])
         return drenolit::batch::Failed;
     }
     const auto& options = std::get<drenolit::batch::Options>(parsed);
-    if (options.help) {
-        QTextStream(&out) << drenolit::batch::helpText() << Qt::flush;
+    if (options.version) {
+        QTextStream(&out) << "drenolit-batch " << drenolit::versionText() << Qt::endl;
         return drenolit::batch::AllCalculated;
     }
-    if (options.version) {
-        QTextStream(&out) << drenolit::batch::versionText() << Qt::flush;
+    if (options.help) {
+        QTextStream(&out) << drenolit::batch::helpText() << Qt::flush;
         return drenolit::batch::AllCalculated;
     }
     const drenolit::batch::Console console{&in, &out, &err, isatty(fileno(stderr)) != 0};

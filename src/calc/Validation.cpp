@@ -141,6 +141,12 @@ std::optional<ValidationFailure> validate(const CalculationInput& input, CalcSta
     // Without a quarter the quarterly factor would divide by a zero day count.
     if (!failure && input.quarterly && !isQuarter(input.quarter))
         failure = ValidationFailure{QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
+    // Without a kind nothing is computed, and the empty results would replace the calculation shown.
+    if (!failure && input.enterpriseKind.isEmpty())
+        failure = ValidationFailure{QStringLiteral("Не выбран тип предприятия"),
+                                    QStringLiteral("Выберите тип предприятия в списке «Тип предприятия»."),
+                                    {},
+                                    false};
     if (!failure)
         captureSharedValues(input, state);
     return failure;

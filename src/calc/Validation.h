@@ -28,7 +28,8 @@ struct ValidationFailure final
 // the state and returns nullopt; on failure returns what to show and leaves the state alone.
 // Besides missing values it refuses, with the field highlighted, numbers below zero or not
 // finite, a total area of zero, a share returned above 100 %, and a quarterly calculation
-// without a quarter. A text that is not a number throws drenolit::Error.
+// without a quarter, and a calculation without a kind of enterprise. A text that is not a number throws
+// drenolit::Error.
 std::optional<ValidationFailure> validate(const CalculationInput& input, CalcState& state);
 
 // After the volumes: a volume that came out infinite refuses the run, highlighting the edits

@@ -29,6 +29,7 @@ struct ChartData final
     double rainVolume = 0;             // m3
     double meltVolume = 0;
     double washingVolume = 0;
+    QString subject; // the enterprise and the period, under each chart's title; may be empty
 };
 
 // The chart values of the results rows and of the volume boxes' texts (rain, melt, washing,

@@ -68,12 +68,20 @@ QAbstractAxis* massAxis(const ChartData& data, bool logarithmic)
     return axis;
 }
 
+// A chart's title with the enterprise and the period on a line of its own.
+QString titled(const QString& title, const ChartData& data)
+{
+    if (data.subject.isEmpty())
+        return title;
+    return title + QStringLiteral("<br>") + data.subject.toHtmlEscaped();
+}
+
 } // namespace
 
 QChart* massChart(const ChartData& data, bool logarithmic)
 {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Массы загрязняющих веществ по видам стока"));
+    chart->setTitle(titled(QStringLiteral("Массы загрязняющих веществ по видам стока"), data));
     chart->setAnimationOptions(QChart::NoAnimation);
 
     auto* rain = new QBarSet(QStringLiteral("Дождевой сток"));
@@ -147,7 +155,7 @@ void setLogarithmic(QChart* chart, const ChartData& data, bool logarithmic)
 QChart* volumeChart(const ChartData& data)
 {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Объем стока, м3"));
+    chart->setTitle(titled(QStringLiteral("Объем стока, м3"), data));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* pie = new QPieSeries;
     const double total = data.rainVolume + data.meltVolume + data.washingVolume;

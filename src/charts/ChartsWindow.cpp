@@ -5,6 +5,7 @@
 #include "store/Error.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -40,15 +41,16 @@ QChartView* chartView(QChart* chart, const QString& name, QWidget* parent)
 ChartsWindow::ChartsWindow(ChartData data, QWidget* parent) : QWidget(parent, Qt::Window), m_data(std::move(data))
 {
     setObjectName(QStringLiteral("ChartsWindow"));
-    setWindowTitle(QStringLiteral("Диаграммы"));
+    setWindowTitle(m_data.subject.isEmpty() ? QStringLiteral("Диаграммы")
+                                            : QStringLiteral("Диаграммы — ") + m_data.subject);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(960, 720);
 
-    m_log = new QCheckBox(QStringLiteral("Логарифмическая шкала"), this);
+    m_log = new QCheckBox(QStringLiteral("&Логарифмическая шкала"), this);
     m_log->setObjectName(QStringLiteral("logScale"));
-    auto* png = new QPushButton(QStringLiteral("Сохранить PNG..."), this);
+    auto* png = new QPushButton(QStringLiteral("Сохранить &PNG..."), this);
     png->setObjectName(QStringLiteral("savePng"));
-    auto* svg = new QPushButton(QStringLiteral("Сохранить SVG..."), this);
+    auto* svg = new QPushButton(QStringLiteral("Сохранить &SVG..."), this);
     svg->setObjectName(QStringLiteral("saveSvg"));
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_log);
@@ -79,6 +81,7 @@ ChartsWindow::ChartsWindow(ChartData data, QWidget* parent) : QWidget(parent, Qt
             ui::guarded([this] { askAndSave(QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral(".png")); }));
     connect(svg, &QPushButton::clicked, this,
             ui::guarded([this] { askAndSave(QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral(".svg")); }));
+    behaveAsDesktopWindow(this, objectName());
 }
 
 QChart* ChartsWindow::massChart() const

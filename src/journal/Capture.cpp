@@ -6,14 +6,11 @@
 #include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "store/Version.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <algorithm>
-
-#ifndef DRENOLIT_VERSION
-#define DRENOLIT_VERSION ""
-#endif
 
 namespace drenolit::journal {
 
@@ -97,10 +94,8 @@ void stamp(Snapshot& s)
 {
     s.when = QDateTime::currentDateTime();
     s.when.setTime(QTime(s.when.time().hour(), s.when.time().minute(), s.when.time().second()));
-    s.osUser = qEnvironmentVariable("USER");
-    if (s.osUser.isEmpty())
-        s.osUser = qEnvironmentVariable("USERNAME");
-    s.programVersion = QStringLiteral(DRENOLIT_VERSION);
+    s.osUser = systemUser();
+    s.programVersion = versionText();
 }
 
 void captureRows(Database& db, Snapshot& s, bool background, bool specific)

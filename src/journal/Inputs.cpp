@@ -43,13 +43,13 @@ const QList<Field>& fields()
         {u"Np", u"Число моек в год", &calc::CalculationInput::Np},
         {u"region", u"Субъект РФ", &calc::CalculationInput::region},
         {u"city", u"Город", &calc::CalculationInput::city},
-        {u"q20", u"q20", &calc::CalculationInput::q20},
-        {u"zone", u"Зона", &calc::CalculationInput::zone},
-        {u"Kq", u"Kq", &calc::CalculationInput::Kq},
-        {u"Kt", u"Kt", &calc::CalculationInput::Kt},
+        {u"q20", u"Интенсивность дождя q20, л/с на 1 га", &calc::CalculationInput::q20},
+        {u"zone", u"Зона по условиям весеннего стока", &calc::CalculationInput::zone},
+        {u"Kq", u"Коэффициент Kq", &calc::CalculationInput::Kq},
+        {u"Kt", u"Коэффициент Kt", &calc::CalculationInput::Kt},
         {u"Hd", u"Слой осадков за теплый период, мм", &calc::CalculationInput::Hd},
         {u"Ht", u"Слой осадков за холодный период, мм", &calc::CalculationInput::Ht},
-        {u"autoFill", u"Автозаполение", nullptr, &calc::CalculationInput::autoFill},
+        {u"autoFill", u"Автозаполнение климатических коэффициентов", nullptr, &calc::CalculationInput::autoFill},
     };
     return f;
 }
@@ -74,6 +74,24 @@ QString caption(const QString& key)
             return f.caption;
     }
     return key;
+}
+
+QString coefficientCaption(const QString& key)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("Kq"), QStringLiteral("Коэффициент Kq в расчете")},
+        {QStringLiteral("Kt"), QStringLiteral("Коэффициент Kt в расчете")},
+        {QStringLiteral("Hd"), QStringLiteral("Слой осадков за теплый период в расчете, мм")},
+        {QStringLiteral("Ht"), QStringLiteral("Слой осадков за холодный период в расчете, мм")},
+        {QStringLiteral("q20"), QStringLiteral("Интенсивность дождя q20 в расчете, л/с на 1 га")},
+        {QStringLiteral("Pin"), QStringLiteral("Доля водонепроницаемых покрытий, %")},
+        {QStringLiteral("Kin"), QStringLiteral("Коэффициент стока по доле водонепроницаемых покрытий")},
+        {QStringLiteral("Vd"), QStringLiteral("Объем дождевого стока в расчете, м3")},
+        {QStringLiteral("Vt"), QStringLiteral("Объем талого стока в расчете, м3")},
+        {QStringLiteral("Vp"), QStringLiteral("Объем поливомоечного стока в расчете, м3")},
+        {QStringLiteral("V"), QStringLiteral("Общий объем стока в расчете, м3")},
+    };
+    return captions.value(key, key);
 }
 
 QString flagText(bool on)

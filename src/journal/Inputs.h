@@ -21,6 +21,9 @@ const QList<InputField>& inputFields();
 // The caption of an input, a coefficient or a volume by its key; the key itself when unknown.
 QString caption(const QString& key);
 
+// The caption of a coefficient the calculation used (journal::coefficients), by its key.
+QString coefficientCaption(const QString& key);
+
 // How a check box or radio button is kept.
 QString flagText(bool on);
 bool flagOn(const QString& text);

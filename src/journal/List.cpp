@@ -27,10 +27,15 @@ QString csvLine(const QStringList& cells)
 
 const QStringList& columnTitles()
 {
-    static const QStringList titles{QStringLiteral("Дата и время"),      QStringLiteral("Метка"),
-                                    QStringLiteral("Тип территории"),    QStringLiteral("Тип предприятия"),
-                                    QStringLiteral("Субъект РФ, город"), QStringLiteral("Период"),
-                                    QStringLiteral("Общий объем, м3"),   QStringLiteral("Веществ")};
+    static const QStringList titles{QStringLiteral("Дата и время"),
+                                    QStringLiteral("Метка"),
+                                    QStringLiteral("Тип территории"),
+                                    QStringLiteral("Тип предприятия"),
+                                    QStringLiteral("Субъект РФ, город"),
+                                    QStringLiteral("Период"),
+                                    QStringLiteral("Общий объем, м3"),
+                                    QStringLiteral("Веществ"),
+                                    QStringLiteral("Статус")};
     return titles;
 }
 
@@ -53,26 +58,10 @@ QString cellText(const Summary& s, Column column)
         return s.totalVolume;
     case Column::Pollutants:
         return QString::number(s.pollutants);
+    case Column::Final:
+        return s.finalMark ? QStringLiteral("окончательный") : QString();
     }
     return {};
-}
-
-QVariant sortValue(const Summary& s, Column column)
-{
-    switch (column) {
-    case Column::When:
-        // Entries of one second keep the order they were made in.
-        return static_cast<qlonglong>(s.id);
-    case Column::TotalVolume: {
-        bool ok = false;
-        const double v = QString(s.totalVolume).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
-        return ok ? v : -1.0;
-    }
-    case Column::Pollutants:
-        return s.pollutants;
-    default:
-        return cellText(s, column);
-    }
 }
 
 QByteArray listCsv(const QList<Summary>& entries)

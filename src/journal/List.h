@@ -18,16 +18,15 @@ enum class Column
     Place,
     Period,
     TotalVolume,
-    Pollutants
+    Pollutants,
+    Final
 };
-constexpr int columnCount = 8;
+constexpr int columnCount = 9;
 
 const QStringList& columnTitles();
 
 // A cell as shown and exported.
 QString cellText(const Summary& summary, Column column);
-// A cell as it sorts: dates as dates, numbers as numbers, texts as texts.
-QVariant sortValue(const Summary& summary, Column column);
 
 // The list as a spreadsheet reads it: UTF-8 with a byte-order mark, ';' between cells, CRLF
 // after each line, a cell quoted when it holds ';', '"' or a line break.

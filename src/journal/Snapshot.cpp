@@ -1,5 +1,7 @@
 #include "journal/Snapshot.h"
 
+#include "journal/Page.h"
+#include "journal/Sql.h"
 #include "reports/RowSource.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -8,6 +10,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace drenolit::journal {
 
@@ -15,36 +20,16 @@ using reports::resultFields;
 
 namespace {
 
+using sql::failure;
+using sql::prepared;
+using sql::run;
+
 enum Section
 {
     Inputs = 1,
     Coefficients = 2,
     Record = 3
 };
-
-// A conflict with another desk is told as the program tells it everywhere, and marked so that a
-// calculation's write runs again.
-Error failure(const QSqlError& error)
-{
-    if (Database::isConflict(error))
-        return Database::engineError(error);
-    return Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(error));
-}
-
-QSqlQuery prepared(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw failure(q.lastError());
-    return q;
-}
-
-void run(QSqlQuery& q)
-{
-    if (!q.exec())
-        throw failure(q.lastError());
-}
 
 // A text as a parameter: an empty text is kept as an empty text, never as NULL.
 QVariant textValue(const QString& text)
@@ -120,22 +105,15 @@ void writeValues(QSqlQuery& q, int id, Section section, const QList<NamedValue>&
     run(q);
 }
 
-// "2026-12-17 01:22:21.0000" as "17.12.2026 01:22:21", without a date object per row.
-QString whenText(const QString& stored)
-{
-    if (stored.size() < 19)
-        return stored;
-    return stored.mid(8, 2) + QChar(u'.') + stored.mid(5, 2) + QChar(u'.') + stored.left(4) + QChar(u' ') +
-           stored.mid(11, 8);
-}
-
 } // namespace
 
 QString periodText(bool quarterly, const QString& quarter, const QString& year)
 {
-    // An annual calculation is not tied to the year in the form: its results name none.
-    if (!quarterly)
-        return QStringLiteral("год");
+    if (!quarterly) {
+        const bool fourDigits =
+            year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return fourDigits ? year + QStringLiteral(" г.") : QStringLiteral("год");
+    }
     return QString(quarter + QStringLiteral(" кв. ") + year + QStringLiteral(" г.")).trimmed();
 }
 
@@ -150,19 +128,22 @@ QString placeText(bool manualVolumes, const QString& region, const QString& city
 
 void write(QSqlDatabase& db, Snapshot& s)
 {
-    QSqlQuery next = prepared(db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq, CURRENT_USER FROM RDB$DATABASE"));
+    QSqlQuery next = prepared(
+        db, QStringLiteral("SELECT NEXT VALUE FOR journal_seq, CURRENT_USER, CURRENT_TIMESTAMP(0) FROM RDB$DATABASE"));
     run(next);
     if (!next.next())
         throw Error(QStringLiteral("Журнал расчетов: не удалось получить номер записи"));
     const int id = next.value(0).toInt();
     const QString dbUser = next.value(1).toString().trimmed();
+    s.when = next.value(2).toDateTime();
+    s.dbUser = dbUser;
 
     QSqlQuery header = prepared(
         db, QStringLiteral(
                 "INSERT INTO journal (id, created, os_user, db_user, program_version, label, territory_type, "
                 "obj_name, computed_kind, place, quarterly, qyear, quarter, period, ruch, title, territory_line, "
-                "vd, vt, vp, v, pollutants) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?)"));
+                "vd, vt, vp, v, pollutants, search_text, final_mark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"));
     const QVariantList values{id,
                               s.when,
                               textValue(s.osUser),
@@ -184,7 +165,8 @@ void write(QSqlDatabase& db, Snapshot& s)
                               textValue(s.volumes[1]),
                               textValue(s.volumes[2]),
                               textValue(s.volumes[3]),
-                              static_cast<int>(s.results.size())};
+                              static_cast<int>(s.results.size()),
+                              searchText(s)};
     for (int i = 0; i < values.size(); ++i)
         header.bindValue(i, values[i]);
     run(header);
@@ -210,7 +192,6 @@ void write(QSqlDatabase& db, Snapshot& s)
         run(result);
     }
 
-    s.dbUser = dbUser;
     s.id = id;
 }
 
@@ -219,7 +200,7 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
     QSqlQuery header = prepared(
         db, QStringLiteral("SELECT created, os_user, db_user, program_version, label, territory_type, obj_name, "
                            "computed_kind, place, quarterly, qyear, quarter, ruch, title, territory_line, vd, vt, vp, "
-                           "v FROM journal WHERE id = ?"));
+                           "v, final_mark FROM journal WHERE id = ?"));
     header.bindValue(0, id);
     run(header);
     if (!header.next())
@@ -245,6 +226,7 @@ std::optional<Snapshot> read(QSqlDatabase& db, int id)
     s.territoryLine = text(14);
     for (int i = 0; i < 4; ++i)
         s.volumes[static_cast<std::size_t>(i)] = text(15 + i);
+    s.finalMark = header.value(19).toInt() == 1;
 
     QSqlQuery sections = prepared(db, QStringLiteral("SELECT section, body FROM journal_value WHERE entry_id = ?"));
     sections.bindValue(0, id);
@@ -292,50 +274,77 @@ std::optional<Snapshot> newest(QSqlDatabase& db)
 
 QList<Summary> list(QSqlDatabase& db)
 {
-    // Unsorted: the engine would sort whole rows at their declared widths; ids sort here.
-    QSqlQuery q = prepared(db, QStringLiteral("SELECT id, CAST(created AS VARCHAR(24)), label, territory_type, "
-                                              "obj_name, place, period, v, pollutants FROM journal"));
+    return page(db, ListQuery{}, 0, std::numeric_limits<int>::max());
+}
+
+namespace {
+
+// The entry as the log names it, read with a lock so that no other desk changes it meanwhile.
+struct Locked final
+{
+    QDateTime when;
+    QString text;
+    QString label;
+    bool finalMark = false;
+};
+
+std::optional<Locked> lockEntry(QSqlDatabase& db, int id)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT created, obj_name, place, period, label, final_mark FROM journal "
+                                              "WHERE id = ? WITH LOCK"));
+    q.bindValue(0, id);
     run(q);
-    QList<Summary> out;
-    while (q.next()) {
-        Summary s;
-        s.id = q.value(0).toInt();
-        s.when = whenText(q.value(1).toString());
-        s.label = q.value(2).toString();
-        s.territoryType = q.value(3).toString();
-        s.kind = q.value(4).toString();
-        s.place = q.value(5).toString();
-        s.period = q.value(6).toString();
-        s.totalVolume = q.value(7).toString();
-        s.pollutants = q.value(8).toInt();
-        out << s;
+    if (!q.next())
+        return std::nullopt;
+    Locked e;
+    e.when = q.value(0).toDateTime();
+    QStringList parts;
+    for (int i = 1; i <= 3; ++i) {
+        if (!q.value(i).toString().isEmpty())
+            parts << q.value(i).toString();
     }
-    std::sort(out.begin(), out.end(), [](const Summary& a, const Summary& b) { return a.id > b.id; });
-    return out;
+    e.text = parts.join(QStringLiteral(", "));
+    e.label = q.value(4).toString();
+    e.finalMark = q.value(5).toInt() == 1;
+    return e;
 }
 
-void setLabel(QSqlDatabase& db, int id, const QString& label)
+void log(QSqlDatabase& db, const QString& action, int id, const Locked& entry, const QString& oldValue,
+         const QString& newValue)
 {
-    if (label.size() > maxLabelLength)
-        throw Error(QStringLiteral("Метка длиннее %1 знаков: сократите ее.").arg(maxLabelLength));
-    QSqlQuery q = prepared(db, QStringLiteral("UPDATE journal SET label = ? WHERE id = ?"));
-    q.bindValue(0, label.trimmed().isEmpty() ? QVariant() : QVariant(label.trimmed()));
-    q.bindValue(1, id);
+    QSqlQuery q = prepared(
+        db, QStringLiteral("INSERT INTO journal_log (id, happened, os_user, db_user, action, entry_id, entry_when, "
+                           "entry_text, old_value, new_value) VALUES (NEXT VALUE FOR journal_log_seq, "
+                           "CURRENT_TIMESTAMP(0), ?, CURRENT_USER, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList values{systemUser(),
+                              action,
+                              id,
+                              entry.when,
+                              entry.text,
+                              oldValue.isEmpty() ? QVariant() : QVariant(oldValue),
+                              newValue.isEmpty() ? QVariant() : QVariant(newValue)};
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
     run(q);
 }
 
-void remove(QSqlDatabase& db, const QList<int>& ids)
+QString entryName(const Locked& e)
 {
-    if (ids.isEmpty())
-        return;
+    return QStringLiteral("«%1» от %2").arg(e.text, e.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+}
+
+Error gone()
+{
+    return Error(QStringLiteral("Расчет удален из журнала (возможно, на другом рабочем месте). Обновите список."));
+}
+
+// Runs `change` in a transaction of its own: all of it or nothing.
+template <typename Change> void inTransaction(QSqlDatabase& db, Change change)
+{
     if (!db.transaction())
         throw failure(db.lastError());
     try {
-        QSqlQuery q = prepared(db, QStringLiteral("DELETE FROM journal WHERE id = ?"));
-        for (int id : ids) {
-            q.bindValue(0, id);
-            run(q);
-        }
+        change();
     } catch (...) {
         db.rollback();
         throw;
@@ -345,6 +354,107 @@ void remove(QSqlDatabase& db, const QList<int>& ids)
         db.rollback();
         throw error;
     }
+}
+
+} // namespace
+
+void setLabel(QSqlDatabase& db, int id, const QString& label)
+{
+    if (label.size() > maxLabelLength)
+        throw Error(QStringLiteral("Метка длиннее %1 знаков: сократите ее.").arg(maxLabelLength));
+    const QString trimmed = label.trimmed();
+    inTransaction(db, [&] {
+        const std::optional<Locked> e = lockEntry(db, id);
+        if (!e)
+            throw gone();
+        if (e->finalMark)
+            throw Error(QStringLiteral("Расчет %1 отмечен как окончательный: метку можно изменить, только сняв "
+                                       "отметку «Окончательный».")
+                            .arg(entryName(*e)));
+        if (e->label == trimmed)
+            return;
+        std::optional<Snapshot> s = read(db, id);
+        s->label = trimmed;
+        QSqlQuery q = prepared(db, QStringLiteral("UPDATE journal SET label = ?, search_text = ? WHERE id = ?"));
+        q.bindValue(0, trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
+        q.bindValue(1, searchText(*s));
+        q.bindValue(2, id);
+        run(q);
+        log(db, QStringLiteral("метка"), id, *e, e->label, trimmed);
+    });
+}
+
+void remove(QSqlDatabase& db, const QList<int>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    inTransaction(db, [&] {
+        QSqlQuery q = prepared(db, QStringLiteral("DELETE FROM journal WHERE id = ?"));
+        for (int id : ids) {
+            const std::optional<Locked> e = lockEntry(db, id);
+            if (!e)
+                throw gone();
+            if (e->finalMark)
+                throw Error(QStringLiteral("Расчет %1 отмечен как окончательный: удалить его можно, только сняв "
+                                           "отметку «Окончательный». Ничего не удалено.")
+                                .arg(entryName(*e)));
+            q.bindValue(0, id);
+            run(q);
+            log(db, QStringLiteral("удален"), id, *e, e->label, QString());
+        }
+    });
+}
+
+void setFinal(QSqlDatabase& db, int id, bool finalMark)
+{
+    inTransaction(db, [&] {
+        const std::optional<Locked> e = lockEntry(db, id);
+        if (!e)
+            throw gone();
+        if (e->finalMark == finalMark)
+            return;
+        QSqlQuery q = prepared(db, QStringLiteral("UPDATE journal SET final_mark = ? WHERE id = ?"));
+        q.bindValue(0, finalMark ? 1 : 0);
+        q.bindValue(1, id);
+        run(q);
+        log(db, finalMark ? QStringLiteral("отмечен окончательным") : QStringLiteral("отметка снята"), id, *e,
+            QString(), QString());
+    });
+}
+
+QList<LogEntry> changeLog(QSqlDatabase& db)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT happened, os_user, db_user, action, entry_id, entry_when, "
+                                              "entry_text, old_value, new_value FROM journal_log ORDER BY id DESC"));
+    run(q);
+    QList<LogEntry> out;
+    while (q.next()) {
+        LogEntry e;
+        e.happened = q.value(0).toDateTime();
+        e.osUser = q.value(1).toString();
+        e.dbUser = q.value(2).toString().trimmed();
+        e.action = q.value(3).toString();
+        e.entryId = q.value(4).toInt();
+        e.entryWhen = q.value(5).toDateTime();
+        e.entryText = q.value(6).toString();
+        e.oldValue = q.value(7).toString();
+        e.newValue = q.value(8).toString();
+        out << e;
+    }
+    return out;
+}
+
+QString systemUser()
+{
+    // The user database, not $USER: the environment is the user's to set.
+    const uid_t uid = geteuid();
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("uid %1").arg(uid);
 }
 
 } // namespace drenolit::journal

@@ -27,6 +27,7 @@ struct Snapshot final
     QString dbUser; // the engine's user, the one that matters on a server
     QString programVersion;
     QString label;
+    bool finalMark = false; // marked «окончательный»: neither deleted nor relabelled until unmarked
 
     QString territoryType;
     QString kind;         // the kind of enterprise as picked
@@ -61,16 +62,19 @@ struct Summary final
     QString period;
     QString totalVolume;
     int pollutants = 0;
+    bool finalMark = false;
 };
 
-// "год" for an annual calculation, "2 кв. 2025 г." for a quarter, as the form held them.
+// "2025 г." for an annual calculation, "2 кв. 2025 г." for a quarter, as the form held them; "год"
+// for an annual one without a year of four digits (volumes entered by hand need none).
 QString periodText(bool quarterly, const QString& quarter, const QString& year);
 
 // The place column: "region, city", or "ручной ввод" for volumes entered by hand.
 QString placeText(bool manualVolumes, const QString& region, const QString& city);
 
-// Writes a new entry on the connection, in whatever transaction it has open; sets its id.
-// The creator's engine user is taken from the connection. Errors throw drenolit::Error.
+// Writes a new entry on the connection, in whatever transaction it has open; sets its id and
+// its time. The time is the engine's (on a server, the server's clock, the same for every desk)
+// and the creator's engine user is the connection's. Errors throw drenolit::Error.
 void write(QSqlDatabase& db, Snapshot& snapshot);
 
 // The entry with its id; nullopt when there is none.
@@ -82,11 +86,34 @@ std::optional<Snapshot> newest(QSqlDatabase& db);
 // Every entry, newest first.
 QList<Summary> list(QSqlDatabase& db);
 
-// Sets the label; an empty label removes it.
+// Sets the label; an empty label removes it. The change is logged with it, in one transaction of
+// its own. A final entry is refused with drenolit::Error, as is one deleted meanwhile.
 void setLabel(QSqlDatabase& db, int id, const QString& label);
 
-// Deletes the entries in one transaction of its own.
+// Deletes the entries, logging each, in one transaction of its own. When one of them is final
+// or gone, nothing is deleted and drenolit::Error names it.
 void remove(QSqlDatabase& db, const QList<int>& ids);
+
+// Marks an entry «окончательный» or unmarks it, logged.
+void setFinal(QSqlDatabase& db, int id, bool finalMark);
+
+// One change made to the journal: deletions, label changes and final marks, newest first.
+struct LogEntry final
+{
+    QDateTime happened; // the engine's time
+    QString osUser;
+    QString dbUser;
+    QString action; // "удален", "метка", "отмечен окончательным", "отметка снята"
+    int entryId = 0;
+    QDateTime entryWhen;
+    QString entryText; // the entry as the list showed it: kind, place and period
+    QString oldValue;
+    QString newValue;
+};
+QList<LogEntry> changeLog(QSqlDatabase& db);
+
+// The operating-system user running the program, as the system's user database names it.
+QString systemUser();
 
 // The longest label kept, in characters.
 constexpr int maxLabelLength = 250;

@@ -1,24 +1,49 @@
 #include "journalwindow/JournalModel.h"
 
 #include "journal/List.h"
+#include "store/Database.h"
 
 namespace drenolit {
 
-JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent)
+JournalModel::JournalModel(Database& database, QObject* parent) : QAbstractTableModel(parent), m_db(database)
 {
     setObjectName(QStringLiteral("journalModel"));
 }
 
-void JournalModel::setEntries(QList<journal::Summary> entries)
+void JournalModel::setQuery(const journal::ListQuery& query)
 {
+    QSqlDatabase db = m_db.connection();
+    // Read before the reset: a failed read leaves the list as it was.
+    QList<journal::Summary> rows = journal::page(db, query, 0, pageSize);
     beginResetModel();
-    m_entries = std::move(entries);
+    m_query = query;
+    m_more = rows.size() == pageSize;
+    m_rows = std::move(rows);
     endResetModel();
+}
+
+int JournalModel::addNewer()
+{
+    if (m_query.order != journal::Column::When || !m_query.descending) {
+        reload();
+        return static_cast<int>(m_rows.size());
+    }
+    int top = 0;
+    for (const journal::Summary& s : std::as_const(m_rows))
+        top = std::max(top, s.id);
+    QSqlDatabase db = m_db.connection();
+    const QList<journal::Summary> added = journal::newer(db, m_query, top);
+    if (added.isEmpty())
+        return 0;
+    beginInsertRows({}, 0, static_cast<int>(added.size()) - 1);
+    m_rows = added + m_rows;
+    endInsertRows();
+    return static_cast<int>(added.size());
 }
 
 int JournalModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int JournalModel::columnCount(const QModelIndex& parent) const
@@ -28,15 +53,12 @@ int JournalModel::columnCount(const QModelIndex& parent) const
 
 QVariant JournalModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const journal::Summary& s = m_entries.at(index.row());
     const auto column = static_cast<journal::Column>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return journal::cellText(s, column);
-    case Qt::UserRole:
-        return journal::sortValue(s, column);
+        return journal::cellText(m_rows.at(index.row()), column);
     case Qt::TextAlignmentRole:
         if (column == journal::Column::TotalVolume || column == journal::Column::Pollutants)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -53,38 +75,45 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-JournalFilter::JournalFilter(QObject* parent) : QSortFilterProxyModel(parent)
+bool JournalModel::canFetchMore(const QModelIndex& parent) const
 {
-    setSortRole(Qt::UserRole);
-    setSortLocaleAware(true);
-    setSortCaseSensitivity(Qt::CaseInsensitive);
+    return !parent.isValid() && m_more;
 }
 
-void JournalFilter::setText(const QString& text)
+void JournalModel::fetchMore(const QModelIndex& parent)
 {
-    m_text = text.trimmed();
-    invalidateRowsFilter();
-}
-
-void JournalFilter::setPeriod(const QString& period)
-{
-    m_period = period;
-    invalidateRowsFilter();
-}
-
-bool JournalFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
-{
-    const auto* model = static_cast<const JournalModel*>(sourceModel());
-    const journal::Summary& s = model->entry(sourceRow);
-    if (!m_period.isEmpty() && s.period != m_period)
-        return false;
-    if (m_text.isEmpty())
-        return true;
-    for (int c = 0; c < journal::columnCount; ++c) {
-        if (journal::cellText(s, static_cast<journal::Column>(c)).contains(m_text, Qt::CaseInsensitive))
-            return true;
+    if (parent.isValid() || !m_more)
+        return;
+    // Called by the view while it lays out: an error may not leave here.
+    try {
+        QSqlDatabase db = m_db.connection();
+        const QList<journal::Summary> rows = journal::page(db, m_query, static_cast<int>(m_rows.size()), pageSize);
+        m_more = rows.size() == pageSize;
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, static_cast<int>(m_rows.size()), static_cast<int>(m_rows.size() + rows.size()) - 1);
+        m_rows += rows;
+        endInsertRows();
+    } catch (...) {
+        m_more = false;
+        Q_EMIT failed(std::current_exception());
     }
-    return false;
+}
+
+void JournalModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= journal::columnCount)
+        return;
+    journal::ListQuery q = m_query;
+    q.order = static_cast<journal::Column>(column);
+    q.descending = order == Qt::DescendingOrder;
+    if (q == m_query)
+        return;
+    try {
+        setQuery(q);
+    } catch (...) {
+        Q_EMIT failed(std::current_exception());
+    }
 }
 
 } // namespace drenolit

@@ -1,53 +1,57 @@
 #pragma once
 
-#include "journal/Snapshot.h"
+#include "journal/Page.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include <exception>
 
 namespace drenolit {
 
-// The journal's list: one row per kept calculation, the columns of journal::Column.
+class Database;
+
+// The journal's list, read from the engine a page at a time as the view scrolls: the filters and
+// the order are the engine's (journal::ListQuery), so that the window holds only the rows seen.
 class JournalModel final : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit JournalModel(QObject* parent = nullptr);
+    // A screenful and more: the first page comes back at once even when few rows match.
+    static constexpr int pageSize = 100;
+
+    explicit JournalModel(Database& database, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(JournalModel)
 
-    void setEntries(QList<journal::Summary> entries);
-    const QList<journal::Summary>& entries() const { return m_entries; }
-    const journal::Summary& entry(int row) const { return m_entries.at(row); }
+    const journal::ListQuery& query() const { return m_query; }
+    // Reads the first page of the list the query gives. Errors throw drenolit::Error.
+    void setQuery(const journal::ListQuery& query);
+    // Reads the first page again.
+    void reload() { setQuery(m_query); }
+    // Adds the entries written since the list was read, when it shows the newest first; otherwise
+    // reads the first page again. Returns the number of rows added or read.
+    int addNewer();
+
+    const journal::Summary& entry(int row) const { return m_rows.at(row); }
+    // Whether every row the query gives has been read.
+    bool complete() const { return !m_more; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+Q_SIGNALS:
+    // A page could not be read while the view scrolled or sorted: shown by the window.
+    void failed(std::exception_ptr error);
 
 private:
-    QList<journal::Summary> m_entries;
-};
-
-// The list filtered by a text found in any column (case ignored) and by one period.
-class JournalFilter final : public QSortFilterProxyModel
-{
-    Q_OBJECT
-
-public:
-    explicit JournalFilter(QObject* parent = nullptr);
-    Q_DISABLE_COPY_MOVE(JournalFilter)
-
-    void setText(const QString& text);
-    // An empty period shows every period.
-    void setPeriod(const QString& period);
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
-private:
-    QString m_text;
-    QString m_period;
+    Database& m_db;
+    journal::ListQuery m_query;
+    QList<journal::Summary> m_rows;
+    bool m_more = false;
 };
 
 } // namespace drenolit

@@ -1,20 +1,28 @@
 #include "journalwindow/JournalWindow.h"
 
+#include "batch/InputLine.h"
+#include "calc/Validation.h"
+#include "journal/Changes.h"
 #include "journal/EntryOutputs.h"
+#include "journal/Inputs.h"
 #include "journal/List.h"
 #include "journalwindow/EntryShown.h"
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
+#include "journalwindow/JournalLogWindow.h"
 #include "journalwindow/JournalModel.h"
 #include "outputs/Outputs.h"
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "widgets/Handler.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,15 +31,31 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace drenolit {
 
 namespace {
 
-const QString allPeriods = QStringLiteral("Все периоды");
+QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
 
-// "1 расчет", "2 расчета", "5 расчетов".
-QString calculations(int n)
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+QString calculationsText(int n)
 {
     const int tens = n % 100;
     const int ones = n % 10;
@@ -45,17 +69,6 @@ QString calculations(int n)
     return QString::number(n) + QStringLiteral(" ") + word;
 }
 
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
-} // namespace
-
 JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(database), m_loadInputs(std::move(loadInputs))
 {
@@ -65,65 +78,87 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
 
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Поиск:"), this));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("journalFilter"));
-    m_text->setPlaceholderText(QStringLiteral("метка, предприятие, город…"));
+    m_text->setPlaceholderText(QStringLiteral("метка, предприятие, город, вещество или его код, год…"));
     m_text->setClearButtonEnabled(true);
-    filters->addWidget(m_text, 1);
-    filters->addWidget(new QLabel(QStringLiteral("Период:"), this));
+    m_year = new QComboBox(this);
+    m_year->setObjectName(QStringLiteral("journalYear"));
+    m_year->addItem(QStringLiteral("Все годы"));
+    for (int y = calc::lastYear; y >= calc::firstYear; --y)
+        m_year->addItem(QString::number(y));
     m_period = new QComboBox(this);
     m_period->setObjectName(QStringLiteral("journalPeriod"));
-    m_period->setMinimumContentsLength(14);
+    m_period->addItems({QStringLiteral("Все периоды"), QStringLiteral("Год"), QStringLiteral("1 кв."),
+                        QStringLiteral("2 кв."), QStringLiteral("3 кв."), QStringLiteral("4 кв.")});
+    filters->addWidget(buddyLabel(QStringLiteral("По&иск:"), m_text, this));
+    filters->addWidget(m_text, 1);
+    filters->addWidget(buddyLabel(QStringLiteral("&Год:"), m_year, this));
+    filters->addWidget(m_year);
+    filters->addWidget(buddyLabel(QStringLiteral("П&ериод:"), m_period, this));
     filters->addWidget(m_period);
     layout->addLayout(filters);
 
-    m_model = new JournalModel(this);
-    m_filter = new JournalFilter(this);
-    m_filter->setSourceModel(m_model);
+    m_model = new JournalModel(m_db, this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("journalView"));
-    m_view->setModel(m_filter);
+    m_view->setModel(m_model);
+    m_view->horizontalHeader()->setSortIndicator(static_cast<int>(journal::Column::When), Qt::DescendingOrder);
     m_view->setSortingEnabled(true);
-    m_view->sortByColumn(static_cast<int>(journal::Column::When), Qt::DescendingOrder);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(true);
-    const int widths[journal::columnCount] = {125, 150, 150, 190, 170, 90, 110, 60};
+    const int widths[journal::columnCount] = {125, 150, 150, 190, 170, 100, 110, 60, 100};
     for (int c = 0; c < journal::columnCount; ++c)
         m_view->setColumnWidth(c, widths[c]);
     layout->addWidget(m_view, 1);
 
+    auto* status = new QHBoxLayout;
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("journalCount"));
-    layout->addWidget(m_count);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("journalHint"));
+    status->addWidget(m_count, 1);
+    status->addWidget(m_hint);
+    layout->addLayout(status);
 
-    auto* buttons = new QHBoxLayout;
-    auto* open = button(this, buttons, QStringLiteral("journalOpen"), QStringLiteral("Открыть"));
-    auto* report = button(this, buttons, QStringLiteral("journalReport"), QStringLiteral("Отчет"));
-    auto* xml = button(this, buttons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка XML"));
-    auto* pdf = button(this, buttons, QStringLiteral("journalPdf"), QStringLiteral("PDF"));
-    auto* xlsx = button(this, buttons, QStringLiteral("journalXlsx"), QStringLiteral("Excel"));
-    auto* charts = button(this, buttons, QStringLiteral("journalCharts"), QStringLiteral("Диаграммы"));
-    auto* load = button(this, buttons, QStringLiteral("journalLoad"), QStringLiteral("В форму ввода"));
-    auto* compare = button(this, buttons, QStringLiteral("journalCompare"), QStringLiteral("Сравнить"));
-    auto* label = button(this, buttons, QStringLiteral("journalLabel"), QStringLiteral("Метка…"));
-    auto* remove = button(this, buttons, QStringLiteral("journalDelete"), QStringLiteral("Удалить"));
-    auto* exportList = button(this, buttons, QStringLiteral("journalExport"), QStringLiteral("Экспорт списка"));
-    buttons->addStretch(1);
-    auto* close = button(this, buttons, QStringLiteral("journalClose"), QStringLiteral("Закрыть"));
-    layout->addLayout(buttons);
+    auto* entryButtons = new QHBoxLayout;
+    auto* open = button(this, entryButtons, QStringLiteral("journalOpen"), QStringLiteral("&Открыть"));
+    auto* report = button(this, entryButtons, QStringLiteral("journalReport"), QStringLiteral("От&чет"));
+    auto* xml = button(this, entryButtons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка &XML"));
+    auto* pdf = button(this, entryButtons, QStringLiteral("journalPdf"), QStringLiteral("&PDF"));
+    auto* xlsx = button(this, entryButtons, QStringLiteral("journalXlsx"), QStringLiteral("&Excel"));
+    auto* charts = button(this, entryButtons, QStringLiteral("journalCharts"), QStringLiteral("&Диаграммы"));
+    auto* load = button(this, entryButtons, QStringLiteral("journalLoad"), QStringLiteral("В &форму ввода"));
+    auto* batchLine =
+        button(this, entryButtons, QStringLiteral("journalBatchLine"), QStringLiteral("Копировать как строку &пакета"));
+    entryButtons->addStretch(1);
+    layout->addLayout(entryButtons);
 
-    connect(m_text, &QLineEdit::textChanged, m_filter, [this](const QString& text) {
-        m_filter->setText(text);
-        updateCount();
-    });
-    connect(m_period, &QComboBox::currentIndexChanged, m_filter, [this](int index) {
-        m_filter->setPeriod(index <= 0 ? QString() : m_period->itemText(index));
-        updateCount();
-    });
+    auto* listButtons = new QHBoxLayout;
+    m_compare = button(this, listButtons, QStringLiteral("journalCompare"), QStringLiteral("&Сравнить"));
+    auto* label = button(this, listButtons, QStringLiteral("journalLabel"), QStringLiteral("&Метка…"));
+    m_final = button(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
+    m_final->setCheckable(true);
+    m_final->setToolTip(QStringLiteral("Окончательный расчет нельзя удалить или переименовать, пока отметка не снята"));
+    m_delete = button(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
+    m_export = button(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
+    auto* log = button(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
+    listButtons->addStretch(1);
+    auto* close = button(this, listButtons, QStringLiteral("journalClose"), QStringLiteral("&Закрыть"));
+    layout->addLayout(listButtons);
+    m_single = {open, report, xml, pdf, xlsx, charts, load, batchLine, label, m_final};
+
+    connect(m_text, &QLineEdit::textChanged, this, ui::guarded([this] { applyFilters(); }));
+    connect(m_year, &QComboBox::currentIndexChanged, this, ui::guarded([this] { applyFilters(); }));
+    connect(m_period, &QComboBox::currentIndexChanged, this, ui::guarded([this] { applyFilters(); }));
+    connect(
+        m_model, &JournalModel::failed, this, [](std::exception_ptr e) { ui::showException(e); }, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &JournalWindow::updateState);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &JournalWindow::updateState);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &JournalWindow::updateState);
     ui::connectHandler(open, &QPushButton::clicked, this, &JournalWindow::openEntry);
     ui::connectHandler(m_view, &QTableView::doubleClicked, this, &JournalWindow::openEntry);
     ui::connectHandler(report, &QPushButton::clicked, this, &JournalWindow::writeEntryReport);
@@ -132,11 +167,16 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     ui::connectHandler(xlsx, &QPushButton::clicked, this, &JournalWindow::writeEntryXlsx);
     ui::connectHandler(charts, &QPushButton::clicked, this, &JournalWindow::openEntryCharts);
     ui::connectHandler(load, &QPushButton::clicked, this, &JournalWindow::loadIntoForm);
-    ui::connectHandler(compare, &QPushButton::clicked, this, &JournalWindow::compare);
+    ui::connectHandler(batchLine, &QPushButton::clicked, this, &JournalWindow::copyBatchLine);
+    ui::connectHandler(m_compare, &QPushButton::clicked, this, &JournalWindow::compare);
     ui::connectHandler(label, &QPushButton::clicked, this, &JournalWindow::editLabel);
-    ui::connectHandler(remove, &QPushButton::clicked, this, &JournalWindow::deleteEntries);
-    ui::connectHandler(exportList, &QPushButton::clicked, this, &JournalWindow::exportList);
+    ui::connectHandler(m_final, &QPushButton::clicked, this, &JournalWindow::toggleFinal);
+    ui::connectHandler(m_delete, &QPushButton::clicked, this, &JournalWindow::deleteEntries);
+    ui::connectHandler(m_export, &QPushButton::clicked, this, &JournalWindow::exportList);
+    ui::connectHandler(log, &QPushButton::clicked, this, &JournalWindow::openLog);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    behaveAsDesktopWindow(this, objectName());
+    updateState();
 }
 
 JournalWindow::~JournalWindow() = default;
@@ -144,39 +184,69 @@ JournalWindow::~JournalWindow() = default;
 void JournalWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    try {
-        refresh();
-    } catch (...) {
-        ui::showException(std::current_exception());
-    }
+    ui::guarded([this] { refresh(); })();
 }
 
 void JournalWindow::refresh()
 {
     QSqlDatabase db = m_db.connection();
-    m_model->setEntries(journal::list(db));
-
-    const QString period = m_period->currentIndex() > 0 ? m_period->currentText() : QString();
-    QStringList periods;
-    for (const journal::Summary& s : m_model->entries()) {
-        if (!periods.contains(s.period))
-            periods << s.period;
-    }
-    periods.sort();
-    {
-        const QSignalBlocker quiet(m_period);
-        m_period->clear();
-        m_period->addItem(allPeriods);
-        m_period->addItems(periods);
-        m_period->setCurrentIndex(std::max(0, m_period->findText(period)));
-    }
-    m_filter->setPeriod(m_period->currentIndex() > 0 ? m_period->currentText() : QString());
-    updateCount();
+    m_empty = journal::empty(db);
+    m_model->reload();
 }
 
-void JournalWindow::updateCount()
+void JournalWindow::calculationAdded()
 {
-    m_count->setText(QStringLiteral("Показано: %1 из %2").arg(m_filter->rowCount()).arg(m_model->rowCount()));
+    if (m_model->addNewer() > 0)
+        m_empty = false;
+    updateState();
+}
+
+void JournalWindow::applyFilters()
+{
+    journal::ListQuery q = m_model->query();
+    q.text = m_text->text();
+    q.year = m_year->currentIndex() > 0 ? m_year->currentText() : QString();
+    // «Все периоды» is -1, «Год» 0, the quarters 1 to 4.
+    q.period = m_period->currentIndex() - 1;
+    m_model->setQuery(q);
+}
+
+void JournalWindow::updateState()
+{
+    const int rows = m_model->rowCount();
+    if (m_empty && rows == 0)
+        m_count->setText(
+            QStringLiteral("Журнал пуст: здесь появится каждый расчет, сделанный кнопкой «OK» формы ввода."));
+    else if (rows == 0)
+        m_count->setText(QStringLiteral("Нет расчетов, подходящих под условия поиска."));
+    else if (m_model->complete())
+        m_count->setText(QStringLiteral("Показано: %1").arg(calculationsText(rows)));
+    else
+        m_count->setText(QStringLiteral("Показаны первые %1; прокрутите список, чтобы увидеть следующие.")
+                             .arg(calculationsText(rows)));
+
+    const QList<int> ids = selectedIds();
+    const bool one = ids.size() == 1;
+    for (QPushButton* b : std::as_const(m_single))
+        b->setEnabled(one);
+    m_compare->setEnabled(ids.size() == 2);
+    m_delete->setEnabled(!ids.isEmpty());
+    m_export->setEnabled(rows > 0);
+    {
+        const QSignalBlocker quiet(m_final);
+        m_final->setChecked(false);
+        if (one) {
+            const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+            m_final->setChecked(m_model->entry(selected.front().row()).finalMark);
+        }
+    }
+    if (rows == 0)
+        m_hint->clear();
+    else if (ids.isEmpty())
+        m_hint->setText(QStringLiteral("Выделите расчет в списке, чтобы открыть его или выгрузить; два — чтобы "
+                                       "сравнить."));
+    else
+        m_hint->setText(QStringLiteral("Выделено: %1").arg(calculationsText(static_cast<int>(ids.size()))));
 }
 
 QList<int> JournalWindow::selectedIds() const
@@ -185,7 +255,7 @@ QList<int> JournalWindow::selectedIds() const
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<int> ids;
     for (const QModelIndex& index : rows)
-        ids << m_model->entry(m_filter->mapToSource(index).row()).id;
+        ids << m_model->entry(index.row()).id;
     return ids;
 }
 
@@ -262,10 +332,16 @@ void JournalWindow::openEntryCharts()
 
 void JournalWindow::loadIntoForm()
 {
-    if (const auto s = single()) {
-        if (m_loadInputs)
-            m_loadInputs(s->inputs);
-    }
+    const auto s = single();
+    if (!s || !m_loadInputs)
+        return;
+    const QStringList changes = journal::changedSince(m_db, *s);
+    m_loadInputs(s->inputs);
+    if (!changes.isEmpty())
+        ui::showMessage(
+            QStringLiteral("Справочники изменились после этого расчета, форма заполнена не полностью:\n\n") +
+                changes.join(QChar(u'\n')),
+            this);
 }
 
 void JournalWindow::compare()
@@ -285,13 +361,40 @@ void JournalWindow::editLabel()
     const auto s = single();
     if (!s)
         return;
+    if (s->finalMark) {
+        ui::showMessage(QStringLiteral("Расчет отмечен как окончательный: чтобы изменить метку, снимите отметку "
+                                       "«Окончательный»."),
+                        this);
+        return;
+    }
     const std::optional<QString> label =
         ui::askText(QStringLiteral("Метка расчета (до %1 знаков):").arg(journal::maxLabelLength), s->label, this);
     if (!label)
         return;
     QSqlDatabase db = m_db.connection();
     journal::setLabel(db, s->id, *label);
-    refresh();
+    m_model->reload();
+}
+
+void JournalWindow::toggleFinal()
+{
+    const QList<int> ids = selectedIds();
+    if (ids.size() != 1)
+        return;
+    const int id = ids.front();
+    const bool mark = m_final->isChecked();
+    QSqlDatabase db = m_db.connection();
+    try {
+        journal::setFinal(db, id, mark);
+    } catch (...) {
+        updateState();
+        throw;
+    }
+    m_model->reload();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->entry(row).id == id)
+            m_view->selectRow(row);
+    }
 }
 
 void JournalWindow::deleteEntries()
@@ -301,26 +404,46 @@ void JournalWindow::deleteEntries()
         ui::showMessage(QStringLiteral("Выберите в списке расчеты, которые нужно удалить."), this);
         return;
     }
-    if (ui::ask(QStringLiteral("Удалить из журнала %1? Восстановить их будет нельзя.")
-                    .arg(calculations(static_cast<int>(ids.size()))),
-                this) != ui::Answer::Yes)
+    const int n = static_cast<int>(ids.size());
+    const QString text =
+        n == 1 ? QStringLiteral("Удалить из журнала 1 расчет? Восстановить его будет нельзя.")
+               : QStringLiteral("Удалить из журнала %1? Восстановить их будет нельзя.").arg(calculationsText(n));
+    if (ui::askDestructive(text, this) != ui::Answer::Yes)
         return;
     QSqlDatabase db = m_db.connection();
     journal::remove(db, ids);
     refresh();
 }
 
+void JournalWindow::copyBatchLine()
+{
+    if (const auto s = single()) {
+        QGuiApplication::clipboard()->setText(batch::inputLines(journal::inputFrom(s->inputs), s->label));
+        ui::showMessage(QStringLiteral("Строка пакетного расчета скопирована вместе со строкой заголовка: вставьте "
+                                       "обе в файл CSV для drenolit-batch."),
+                        this);
+    }
+}
+
 void JournalWindow::exportList()
 {
-    QList<journal::Summary> shown;
-    shown.reserve(m_filter->rowCount());
-    for (int row = 0; row < m_filter->rowCount(); ++row)
-        shown << m_model->entry(m_filter->mapToSource(m_filter->index(row, 0)).row());
+    QSqlDatabase db = m_db.connection();
+    const QList<journal::Summary> shown = journal::page(db, m_model->query(), 0, std::numeric_limits<int>::max());
     reports::makeReportsFolder();
     reports::writeFile(reports::reportsFilePath(journalListFileName()), journal::listCsv(shown));
     ui::showMessage(QStringLiteral("Список расчетов записан в файл «%1» в папке «%2».")
                         .arg(journalListFileName(), reports::reportsFolderName()),
                     this);
+}
+
+void JournalWindow::openLog()
+{
+    QSqlDatabase db = m_db.connection();
+    auto* window = findChild<JournalLogWindow*>(QStringLiteral("JournalLogWindow"), Qt::FindDirectChildrenOnly);
+    if (window)
+        window->close();
+    window = new JournalLogWindow(journal::changeLog(db), this);
+    window->show();
 }
 
 JournalWindow* openJournal(QWidget* parent, Database& database, LoadInputs loadInputs)

@@ -5,6 +5,7 @@
 #include "outputs/ReportSettingsDialog.h"
 #include "print/ReportDocument.h"
 #include "reports/ReportFiles.h"
+#include "reports/RowSource.h"
 #include "sheets/ResultsSheet.h"
 #include "store/ConnectionSettings.h"
 #include "store/Error.h"
@@ -25,11 +26,27 @@ QString settingsFile()
     return ConnectionSettings::defaultFileName();
 }
 
+// The enterprise and the period of a calculation, as the charts' titles name them.
+charts::ChartData chartsOf(const reports::ShownCalculation& shown)
+{
+    charts::ChartData data = charts::chartData(*shown.results, shown.volumes);
+    const auto field = [&shown](const char16_t* name) {
+        return shown.record && shown.record->rowCount() > 0 ? shown.record->text(0, QString::fromUtf16(name)).trimmed()
+                                                            : QString();
+    };
+    const QString kind = field(u"obj_name");
+    const QString period = shown.quarterly
+                               ? QStringLiteral("за %1 квартал %2 г.").arg(field(u"quarter"), field(u"QYear"))
+                               : QStringLiteral("за год");
+    data.subject = kind.isEmpty() ? period : kind + QStringLiteral(", ") + period;
+    return data;
+}
+
 print::ReportContent contentOf(const reports::ShownCalculation& shown)
 {
     print::ReportContent content = print::reportContent(shown, print::ReportSettings::load(settingsFile()));
     if (content.signature.chartsPage) {
-        content.chartsPage = [data = charts::chartData(*shown.results, shown.volumes)](QPainter& p, const QRectF& r) {
+        content.chartsPage = [data = chartsOf(shown)](QPainter& p, const QRectF& r) {
             charts::paintCharts(p, r, data);
         };
     }
@@ -102,7 +119,7 @@ QString saveCsv(const reports::ShownCalculation& shown)
 charts::ChartsWindow* openCharts(QWidget* parent, const reports::ShownCalculation& shown)
 {
     requireResults(shown);
-    auto* window = new charts::ChartsWindow(charts::chartData(*shown.results, shown.volumes), parent);
+    auto* window = new charts::ChartsWindow(chartsOf(shown), parent);
     window->show();
     return window;
 }

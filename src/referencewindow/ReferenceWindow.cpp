@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,13 +72,13 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     m_changedOnly->setObjectName(QStringLiteral("changedOnlyCheck"));
     tools->addWidget(m_filterEdit, 1);
     tools->addWidget(m_changedOnly);
-    auto* add = button(QStringLiteral("addButton"), QStringLiteral("Добавить"), this);
-    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("Удалить"), this);
-    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть строку"), this);
-    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть страницу"), this);
-    auto* import = button(QStringLiteral("importButton"), QStringLiteral("Загрузить…"), this);
-    auto* merge = button(QStringLiteral("mergeImportButton"), QStringLiteral("Дополнить…"), this);
-    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("Выгрузить…"), this);
+    auto* add = button(QStringLiteral("addButton"), QStringLiteral("&Добавить"), this);
+    auto* remove = button(QStringLiteral("deleteButton"), QStringLiteral("&Удалить"), this);
+    auto* resetRow = button(QStringLiteral("resetRowButton"), QStringLiteral("Вернуть &строку"), this);
+    auto* resetPage = button(QStringLiteral("resetPageButton"), QStringLiteral("Вернуть с&траницу"), this);
+    auto* import = button(QStringLiteral("importButton"), QStringLiteral("&Загрузить…"), this);
+    auto* merge = button(QStringLiteral("mergeImportButton"), QStringLiteral("Д&ополнить…"), this);
+    auto* exportButton = button(QStringLiteral("exportButton"), QStringLiteral("&Выгрузить…"), this);
     resetRow->setToolTip(QStringLiteral("Вернуть выбранным строкам поставляемые значения"));
     resetPage->setToolTip(QStringLiteral("Вернуть всей странице поставляемые значения"));
     import->setToolTip(QStringLiteral("Заменить страницу данными из файла XLSX или CSV"));
@@ -102,8 +103,8 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
                             this);
     hint->setWordWrap(true);
     bottom->addWidget(hint, 1);
-    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("Сохранить"), this);
-    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("Отменить"), this);
+    m_saveButton = button(QStringLiteral("saveButton"), QStringLiteral("С&охранить"), this);
+    m_revertButton = button(QStringLiteral("revertButton"), QStringLiteral("&Отменить"), this);
     bottom->addWidget(m_saveButton);
     bottom->addWidget(m_revertButton);
     layout->addLayout(bottom);
@@ -129,6 +130,7 @@ ReferenceWindow::ReferenceWindow(Database& database, QWidget* parent) : QWidget(
     ui::connectHandler(undoAction, &QAction::triggered, this, &ReferenceWindow::undo);
     for (Page page : allPages)
         pageView(page).view->installEventFilter(this);
+    behaveAsDesktopWindow(this, objectName());
     updateButtons();
 }
 
@@ -607,9 +609,10 @@ void ReferenceWindow::resetRow()
                         this);
         return;
     }
-    if (ui::ask(QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
-                               "очищены. Изменения запишутся при сохранении."),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть выбранным строкам поставляемые значения? Источник и примечание будут "
+                           "очищены. Изменения запишутся при сохранении."),
+            this) != ui::Answer::Yes)
         return;
     pv.model->beginEdit();
     for (int r : rows) {
@@ -632,11 +635,12 @@ void ReferenceWindow::resetPage()
     const QString what = page == Page::Concentrations
                              ? QStringLiteral("концентрациям типа предприятия «%1»").arg(m_kindCombo->currentText())
                              : QStringLiteral("странице «%1»").arg(pageTitle(page));
-    if (ui::ask(QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
-                               "восстановлены, источник и примечание всех строк будут очищены. Изменения запишутся "
-                               "при сохранении.")
-                    .arg(what),
-                this) != ui::Answer::Yes)
+    if (ui::askDestructive(
+            QStringLiteral("Вернуть %1 поставляемые значения? Добавленные строки будут удалены, удаленные — "
+                           "восстановлены, источник и примечание всех строк будут очищены. Изменения запишутся "
+                           "при сохранении.")
+                .arg(what),
+            this) != ui::Answer::Yes)
         return;
     PageView& pv = pageView(page);
     Table delivered = m_store.loadDelivered(page, currentKindId());
@@ -730,7 +734,8 @@ void ReferenceWindow::importFile(ImportMode mode)
         ui::showMessage(QStringLiteral("Данные файла совпадают со справочником: менять нечего."), this);
         return;
     }
-    if (ui::ask(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) != ui::Answer::Yes)
+    if (ui::askDestructive(prepared.preview(kindNames()) + QStringLiteral("\n\nЗаписать эти изменения?"), this) !=
+        ui::Answer::Yes)
         return;
 
     QProgressDialog progress(QStringLiteral("Запись справочника…"), QStringLiteral("Отмена"), 0,

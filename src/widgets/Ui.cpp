@@ -94,10 +94,13 @@ void showException(const std::exception_ptr& error)
     showError(text);
 }
 
-Answer ask(const QString& text, QWidget* parent, bool withCancel)
+namespace {
+
+Answer question(const QString& text, QWidget* parent, bool withCancel, Answer byDefault)
 {
     if (currentRecorder) {
         currentRecorder->questions << text;
+        currentRecorder->defaults << byDefault;
         if (!currentRecorder->answers.isEmpty())
             return currentRecorder->answers.takeFirst();
         return withCancel ? Answer::Cancel : Answer::No;
@@ -111,6 +114,7 @@ Answer ask(const QString& text, QWidget* parent, bool withCancel)
     mb.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     if (withCancel)
         mb.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    mb.setDefaultButton(byDefault == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     switch (mb.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -119,6 +123,18 @@ Answer ask(const QString& text, QWidget* parent, bool withCancel)
     default:
         return withCancel ? Answer::Cancel : Answer::No;
     }
+}
+
+} // namespace
+
+Answer ask(const QString& text, QWidget* parent, bool withCancel)
+{
+    return question(text, parent, withCancel, Answer::Yes);
+}
+
+Answer askDestructive(const QString& text, QWidget* parent)
+{
+    return question(text, parent, false, Answer::No);
 }
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter)

@@ -40,6 +40,8 @@ enum class Answer
     Cancel,
 };
 Answer ask(const QString& text, QWidget* parent = nullptr, bool withCancel = false);
+// A question whose Yes destroys something: «Нет» is the default button, so that Enter keeps it.
+Answer askDestructive(const QString& text, QWidget* parent = nullptr);
 
 // The platform's file dialogs; an empty text when the user cancelled.
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
@@ -54,11 +56,12 @@ struct Recorder final
     QStringList errors;   // showError texts, in order
     QStringList opened;   // paths and links handed to the shell
     bool shellSucceeds = true;
-    QStringList questions; // ask and askText texts, in order
-    QList<Answer> answers; // given to ask in order; when none is left: Cancel, or No without Cancel
-    QStringList fileNames; // given to the file dialogs in order; when none is left: cancelled
-    QStringList texts;     // answers to askText, taken in order; none left cancels
-    int escaped = 0;       // errors that escaped a handler's boundary and reached the application's last resort
+    QStringList questions;  // ask and askText texts, in order
+    QList<Answer> answers;  // given to ask in order; when none is left: Cancel, or No without Cancel
+    QList<Answer> defaults; // the default button of each question, in order
+    QStringList fileNames;  // given to the file dialogs in order; when none is left: cancelled
+    QStringList texts;      // answers to askText, taken in order; none left cancels
+    int escaped = 0;        // errors that escaped a handler's boundary and reached the application's last resort
 };
 
 // While a recorder is installed every call above is recorded in it and nothing is shown.

@@ -213,6 +213,7 @@ private Q_SLOTS:
     void linkOpensSupportSite_data();
     void linkOpensSupportSite();
     void okHides();
+    void namesTheDataFolderOfAnInstalledProgram();
 
 private:
     ui::Recorder m_recorder;
@@ -242,7 +243,8 @@ void AboutBoxTest::texts_data()
     QTest::newRow("purpose, first line, trailing blank")
         << QStringLiteral("sLabel2") << QString::fromUtf16(u"Расчет неорганизованного сброса загрязняющих веществ ");
     QTest::newRow("purpose, second line") << QStringLiteral("sLabel3") << QString::fromUtf16(u"в водные объекты");
-    QTest::newRow("version") << QStringLiteral("sLabel4") << QString::fromUtf16(u"Версия 1.0.0");
+    // The project's version, the one place it is set.
+    QTest::newRow("version") << QStringLiteral("sLabel4") << QStringLiteral("Версия " DRENOLIT_PROJECT_VERSION);
     QTest::newRow("database version") << QStringLiteral("sLabel5") << QString::fromUtf16(u"Версия базы данных 1.0.0");
     QTest::newRow("support, trailing blank")
         << QStringLiteral("sLabel6") << QString::fromUtf16(u"Сайт технической поддержки: ");
@@ -296,6 +298,25 @@ void AboutBoxTest::looksAsDesigned()
     QVERIFY(ok.top() > link->geometry().bottom());
     QVERIFY(m_dialog->contentsRect().bottom() - ok.bottom() < 30);
     verifyTextsFit(m_dialog);
+}
+
+// An installed program works in the user's own folder; the box names it under the support line,
+// clear of the button, and the build tree's box has no such line.
+void AboutBoxTest::namesTheDataFolderOfAnInstalledProgram()
+{
+    QVERIFY(!m_dialog->findChild<QLabel*>(QStringLiteral("dataFolderLabel")));
+
+    auto* installed = new TForm14(m_main.get(), QUrl(QStringLiteral("https://drenolit.ru/support")),
+                                  QDir::homePath() + QStringLiteral("/.local/share/drenolit"));
+    installed->showDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(installed));
+    auto* folder = control<QLabel>(installed, u"dataFolderLabel");
+    QCOMPARE(folder->text(), QStringLiteral("Данные и отчеты: ~/.local/share/drenolit"));
+    QCOMPARE(folder->x(), control<QLabel>(installed, u"sLabel6")->x());
+    QVERIFY(folder->geometry().top() > control<QLabel>(installed, u"sWebLabel1")->geometry().bottom());
+    QVERIFY(folder->geometry().bottom() < button(installed, u"sButton1")->geometry().top());
+    QCOMPARE(installed->contentsRect().size(), QSize(361, 359));
+    verifyTextsFit(installed);
 }
 
 void AboutBoxTest::linkOpensSupportSite_data()

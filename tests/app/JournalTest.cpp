@@ -11,10 +11,14 @@
 #include "app/TForm10.h"
 #include "charts/ChartsWindow.h"
 #include "input/TForm2.h"
+#include "journal/Inputs.h"
 #include "journal/Snapshot.h"
 #include "journalwindow/JournalCompareWindow.h"
 #include "journalwindow/JournalEntryWindow.h"
+#include "journalwindow/JournalLogWindow.h"
+#include "journalwindow/JournalModel.h"
 #include "journalwindow/JournalWindow.h"
+#include "referencewindow/ReferenceWindow.h"
 #include "reports/RowSource.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
@@ -25,7 +29,10 @@
 #include "widgets/ResultsView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChart>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -34,14 +41,20 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace drenolit;
@@ -144,7 +157,7 @@ void selectIds(JournalWindow* w, const QList<int>& ids, const QList<journal::Sum
     selectRows(w, rows);
 }
 
-void click(JournalWindow* w, const QString& button)
+void click(QWidget* w, const QString& button)
 {
     QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
 }
@@ -199,6 +212,42 @@ QJsonObject workbookSheets(const QString& path)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("cells")).toObject();
 }
 
+// Answers the next modal widget of type Dialog as soon as it is up.
+template <typename Dialog> void whenModal(std::function<void(Dialog*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+QString userName()
+{
+    QProcess p;
+    p.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    p.waitForFinished();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The letters after '&' of the buttons of a window; a caption without one gives an empty letter.
+QStringList accelerators(const QWidget* window)
+{
+    QStringList letters;
+    for (const QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() != window)
+            continue; // a button of a window opened from this one
+        const qsizetype amp = b->text().indexOf(u'&');
+        letters << (amp < 0 ? QString() : b->text().mid(amp + 1, 1).toLower());
+    }
+    return letters;
+}
+
 } // namespace
 
 class JournalTest final : public test::UiRecordingTest
@@ -222,6 +271,18 @@ private Q_SLOTS:
     void labelAndDelete();
     void listExport();
     void databaseOfThePreviousVersion();
+    void enterKeepsTheEntries();
+    void countsAgree_data();
+    void countsAgree();
+    void loadNamesWhatIsGone_data();
+    void loadNamesWhatIsGone();
+    void finalEntriesAndTheChangeLog();
+    void entryShowsWhoWhenAndItsInputs();
+    void batchLineCalculatesTheEntryAgain();
+    void comparisonCopiesExportsAndPrints();
+    void windowsBehaveAsDesktopWindows();
+    void emptyJournalAndSelectionSaySo();
+    void pagesStayWhenACalculationIsAdded();
 };
 
 void JournalTest::calculationsAreKeptWithTheirSnapshot()
@@ -327,6 +388,7 @@ void JournalTest::failedCalculationKeepsNothing()
 void JournalTest::listFiltersAndSorts()
 {
     StartedProgram p;
+    const QString annual = p.formChild<QLineEdit>(QStringLiteral("sEdit15"))->text() + QStringLiteral(" г.");
     p.calculate();
     p.calculate(true, QStringLiteral("1"), QStringLiteral("2023"));
     p.calculate(true, QStringLiteral("3"), QStringLiteral("2023"));
@@ -335,11 +397,19 @@ void JournalTest::listFiltersAndSorts()
     QTableView* view = listOf(w);
     QCOMPARE(view->model()->rowCount(), 3);
     QCOMPARE(cell(view, 0, 5), QStringLiteral("3 кв. 2023 г."));
-    QCOMPARE(cell(view, 2, 5), QStringLiteral("год"));
+    QCOMPARE(cell(view, 2, 5), annual);
 
+    auto* year = w->findChild<QComboBox*>(QStringLiteral("journalYear"));
     auto* period = w->findChild<QComboBox*>(QStringLiteral("journalPeriod"));
-    period->setCurrentText(QStringLiteral("1 кв. 2023 г."));
+    year->setCurrentText(QStringLiteral("2023"));
+    QCOMPARE(view->model()->rowCount(), 2);
+    period->setCurrentText(QStringLiteral("1 кв."));
     QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(cell(view, 0, 5), QStringLiteral("1 кв. 2023 г."));
+    year->setCurrentIndex(0);
+    period->setCurrentText(QStringLiteral("Год"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(cell(view, 0, 5), annual);
     period->setCurrentIndex(0);
     QCOMPARE(view->model()->rowCount(), 3);
 
@@ -348,21 +418,32 @@ void JournalTest::listFiltersAndSorts()
     QCOMPARE(view->model()->rowCount(), 1);
     text->setText(QStringLiteral("машиностроительное"));
     QCOMPARE(view->model()->rowCount(), 3);
+    // A pollutant by its name and by its code, as the entries keep them.
+    const journal::Snapshot kept = p.entry(p.entries().front().id);
+    text->setText(kept.results.front().at(1).toUpper());
+    QCOMPARE(view->model()->rowCount(), 3);
+    text->setText(kept.results.front().at(0));
+    QCOMPARE(view->model()->rowCount(), 3);
     text->setText(QStringLiteral("нет такого"));
     QCOMPARE(view->model()->rowCount(), 0);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("journalCount"))->text(),
+             QStringLiteral("Нет расчетов, подходящих под условия поиска."));
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("journalExport"))->isEnabled());
     text->clear();
 
     view->sortByColumn(0, Qt::AscendingOrder);
-    QCOMPARE(cell(view, 0, 5), QStringLiteral("год"));
+    QCOMPARE(cell(view, 0, 5), annual);
+    // Periods sort by year, then the year before its quarters.
     view->sortByColumn(5, Qt::AscendingOrder);
     QCOMPARE(cell(view, 0, 5), QStringLiteral("1 кв. 2023 г."));
+    QCOMPARE(cell(view, 1, 5), QStringLiteral("3 кв. 2023 г."));
+    QCOMPARE(cell(view, 2, 5), annual);
 
     // A calculation made while the journal is open appears in it.
     view->sortByColumn(0, Qt::DescendingOrder);
     p.calculate(true, QStringLiteral("4"), QStringLiteral("2019"));
     QCOMPARE(view->model()->rowCount(), 4);
     QCOMPARE(cell(view, 0, 5), QStringLiteral("4 кв. 2019 г."));
-    QVERIFY(period->findText(QStringLiteral("4 кв. 2019 г.")) > 0);
     w->close();
 }
 
@@ -623,8 +704,7 @@ void JournalTest::compareShowsTheDifferences()
 
     JournalWindow* w = p.journal();
     selectRows(w, {0});
-    click(w, QStringLiteral("journalCompare"));
-    QCOMPARE(m_recorder.messages.size(), 1); // two are needed
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("journalCompare"))->isEnabled()); // two are needed
     selectRows(w, {0, 1});
     click(w, QStringLiteral("journalCompare"));
     auto* compare = w->findChild<JournalCompareWindow*>(QStringLiteral("JournalCompareWindow"));
@@ -655,7 +735,11 @@ void JournalTest::compareShowsTheDifferences()
         QCOMPARE(cell(results, row, 0), first.results[row][0]);
         QCOMPARE(cell(results, row, 2), first.results[row][massa]);
         QCOMPARE(cell(results, row, 3), second.results[row][massa]);
-        QCOMPARE(num(cell(results, row, 4)), b - a);
+        // The difference of the figures as shown, without the noise of binary fractions.
+        const QString difference = cell(results, row, 4);
+        QVERIFY2(qAbs(num(difference) - (b - a)) <= 1e-9 * std::max(1.0, qAbs(b - a)), qPrintable(difference));
+        QVERIFY2(difference.size() <= std::max(first.results[row][massa].size(), second.results[row][massa].size()) + 1,
+                 qPrintable(difference));
         QCOMPARE(results->model()->index(row, 4).data(JournalCompareWindow::differsRole).toBool(), a != b);
         anyDiffers = anyDiffers || a != b;
     }
@@ -704,7 +788,9 @@ void JournalTest::labelAndDelete()
     selectRows(w, {0});
     m_recorder.answers << ui::Answer::Yes;
     click(w, QStringLiteral("journalDelete"));
-    QCOMPARE(m_recorder.questions.last(), QStringLiteral("Удалить из журнала 1 расчет? Восстановить их будет нельзя."));
+    QCOMPARE(m_recorder.questions.last(),
+             QStringLiteral("Удалить из журнала 1 расчет? Восстановить его будет нельзя."));
+    QCOMPARE(m_recorder.defaults.last(), ui::Answer::No);
     QCOMPARE(view->model()->rowCount(), 0);
     w->close();
 }
@@ -770,9 +856,471 @@ void JournalTest::databaseOfThePreviousVersion()
     QCOMPARE(journal::read(db, list[0].id)->title, program.mainWindow().results().title());
 }
 
+// Enter at the question deletes nothing: «Нет» is the default of the real message box.
+void JournalTest::enterKeepsTheEntries()
+{
+    StartedProgram p;
+    p.calculate();
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    QString defaultButton;
+    whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ui::setRecorder(nullptr);
+    click(w, QStringLiteral("journalDelete"));
+    ui::setRecorder(&m_recorder);
+    QCOMPARE(defaultButton, QStringLiteral("Нет"));
+    QCOMPARE(p.entries().size(), 1);
+    QCOMPARE(listOf(w)->model()->rowCount(), 1);
+    w->close();
+}
+
+void JournalTest::countsAgree_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    for (const auto& [n, text] : {std::pair{1, "1 расчет"},
+                                  {2, "2 расчета"},
+                                  {4, "4 расчета"},
+                                  {5, "5 расчетов"},
+                                  {11, "11 расчетов"},
+                                  {14, "14 расчетов"},
+                                  {21, "21 расчет"},
+                                  {22, "22 расчета"},
+                                  {111, "111 расчетов"},
+                                  {1001, "1001 расчет"}})
+        QTest::newRow(text) << n << QString::fromUtf8(text);
+}
+
+void JournalTest::countsAgree()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(calculationsText(count), text);
+}
+
+void JournalTest::loadNamesWhatIsGone_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("kindLeft");
+    const QString kind = QStringLiteral("Машиностроительное предприятие");
+    QTest::newRow("kind renamed") << QStringList{QStringLiteral("update objects set obj_name = 'Машзавод' where "
+                                                                "obj_name = '%1'")
+                                                     .arg(kind)}
+                                  << QStringLiteral("Типа предприятия «%1» больше нет").arg(kind) << false;
+    QTest::newRow("city deleted") << QStringList{QStringLiteral("delete from subjects where subj_name = '%city'")}
+                                  << QStringLiteral("Города «%city» больше нет") << true;
+    QTest::newRow("pollutant renamed") << QStringList{QStringLiteral(
+                                              "update DirWater set name = 'Новое имя' where code1 = '%code'")}
+                                       << QStringLiteral("теперь называется «Новое имя»") << true;
+    QTest::newRow("pollutant deleted from the kind")
+        << QStringList{QStringLiteral("delete from Concentration where subs_id = (select subs_id from substance "
+                                      "where subs_code = '%code') and obj_id = (select obj_id from objects where "
+                                      "obj_name = '%1')")
+                           .arg(kind)}
+        << QStringLiteral("больше нет у этого типа предприятия") << true;
+}
+
+void JournalTest::loadNamesWhatIsGone()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, said);
+    QFETCH(bool, kindLeft);
+
+    StartedProgram p;
+    p.calculate();
+    const journal::Snapshot kept = p.entry(p.entries().front().id);
+    const QString city = journal::inputFrom(kept.inputs).city;
+    const QString code = kept.results.front().at(0);
+    for (QString sql : changes)
+        QCOMPARE(p.database().exec(sql.replace(QStringLiteral("%city"), city).replace(QStringLiteral("%code"), code)),
+                 QString());
+    said.replace(QStringLiteral("%city"), city);
+
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalLoad"));
+    QTRY_VERIFY(p.form().isVisible());
+    QCOMPARE(m_recorder.messages.size(), 1);
+    QVERIFY2(m_recorder.messages[0].contains(said), qPrintable(m_recorder.messages[0]));
+    const InputValues loaded = p.form().values();
+    QCOMPARE(loaded.territoryType, journal::inputFrom(kept.inputs).territoryType);
+    QCOMPARE(loaded.S, journal::inputFrom(kept.inputs).S);
+    QCOMPARE(loaded.enterpriseKind.isEmpty(), !kindLeft);
+
+    // Without a kind «OK» is refused as any run without one, and nothing replaces the calculation shown.
+    const QString title = p.main().results().title();
+    QTest::mouseClick(p.formChild<QPushButton>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    if (kindLeft) {
+        QTRY_VERIFY(!p.form().isVisible());
+        QCOMPARE(p.entries().size(), 2);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(p.form().isVisible());
+        QCOMPARE(p.entries().size(), 1);
+        QCOMPARE(p.main().results().title(), title);
+        auto* box = p.main().findChild<QWidget*>(QStringLiteral("Form8"));
+        Q_UNUSED(box);
+        p.form().hide();
+    }
+    w->close();
+}
+
+void JournalTest::finalEntriesAndTheChangeLog()
+{
+    StartedProgram p;
+    p.calculate();
+    p.calculate();
+    JournalWindow* w = p.journal();
+    QTableView* view = listOf(w);
+    auto* finalButton = w->findChild<QPushButton*>(QStringLiteral("journalFinal"));
+
+    selectRows(w, {0});
+    QVERIFY(!finalButton->isChecked());
+    QTest::mouseClick(finalButton, Qt::LeftButton);
+    QCOMPARE(cell(view, 0, 8), QStringLiteral("окончательный"));
+    QVERIFY(finalButton->isChecked());
+
+    // Neither deleted nor relabelled, not even together with another entry.
+    selectRows(w, {0, 1});
+    m_recorder.answers << ui::Answer::Yes;
+    click(w, QStringLiteral("journalDelete"));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    QVERIFY2(m_recorder.errors[0].contains(QStringLiteral("окончательный")), qPrintable(m_recorder.errors[0]));
+    m_recorder.errors.clear();
+    QCOMPARE(p.entries().size(), 2);
+    selectRows(w, {0});
+    m_recorder.texts << QStringLiteral("новая");
+    click(w, QStringLiteral("journalLabel"));
+    QCOMPARE(m_recorder.texts.size(), 1); // not even asked
+    QVERIFY(m_recorder.messages.last().contains(QStringLiteral("окончательный")));
+    m_recorder.texts.clear();
+
+    // Unmarked, it goes; the log keeps who did what.
+    selectRows(w, {0});
+    QTest::mouseClick(finalButton, Qt::LeftButton);
+    QCOMPARE(cell(view, 0, 8), QString());
+    m_recorder.texts << QStringLiteral("новая");
+    click(w, QStringLiteral("journalLabel"));
+    selectRows(w, {0});
+    m_recorder.answers << ui::Answer::Yes;
+    click(w, QStringLiteral("journalDelete"));
+    QCOMPARE(p.entries().size(), 1);
+
+    click(w, QStringLiteral("journalLog"));
+    auto* log = w->findChild<JournalLogWindow*>(QStringLiteral("JournalLogWindow"));
+    QVERIFY(log);
+    QAbstractItemModel* rows = log->findChild<QTableView*>(QStringLiteral("journalLogView"))->model();
+    QStringList actions;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        actions << rows->index(r, 3).data().toString();
+        QCOMPARE(rows->index(r, 1).data().toString(), userName());
+        QCOMPARE(rows->index(r, 2).data().toString(), QStringLiteral("SYSDBA"));
+    }
+    QCOMPARE(actions, (QStringList{QStringLiteral("удален"), QStringLiteral("метка"), QStringLiteral("отметка снята"),
+                                   QStringLiteral("отмечен окончательным")}));
+    QCOMPARE(rows->index(0, 6).data().toString(), QStringLiteral("новая"));
+    log->close();
+    w->close();
+}
+
+void JournalTest::entryShowsWhoWhenAndItsInputs()
+{
+    StartedProgram p;
+    qputenv("USER", "подставной");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    p.calculate();
+    qunsetenv("USER");
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalOpen"));
+    auto* entry = w->findChild<JournalEntryWindow*>(QStringLiteral("JournalEntryWindow"));
+    QVERIFY(entry);
+    const QString info = entry->findChild<QLabel*>(QStringLiteral("entryInfo"))->text();
+    QVERIFY2(info.contains(QStringLiteral("пользователь системы ") + userName()), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("пользователь базы данных SYSDBA")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("время сервера")), qPrintable(info));
+    QVERIFY(!info.contains(QStringLiteral("подставной")));
+    // The embedded engine's clock is this computer's.
+    const QDateTime when = p.entry(p.entries().front().id).when;
+    QVERIFY(when >= before && when <= QDateTime::currentDateTime().addSecs(1));
+
+    QAbstractItemModel* inputs = entry->findChild<QTableView*>(QStringLiteral("entryInputs"))->model();
+    QStringList captions;
+    for (int r = 0; r < inputs->rowCount(); ++r)
+        captions << inputs->index(r, 0).data().toString();
+    for (const QString& caption :
+         {QStringLiteral("Общая площадь, га"), QStringLiteral("Тип предприятия"),
+          QStringLiteral("Доля водонепроницаемых покрытий, %"), QStringLiteral("Коэффициент Kq в расчете")})
+        QVERIFY2(captions.contains(caption), qPrintable(caption));
+    const QStringList programNames{QStringLiteral("Pin"), QStringLiteral("Kin"), QStringLiteral("Vd"),
+                                   QStringLiteral("Vt"),  QStringLiteral("Vp"),  QStringLiteral("V"),
+                                   QStringLiteral("Kq"),  QStringLiteral("Kt"),  QStringLiteral("q20")};
+    for (const QString& caption : captions) {
+        QVERIFY2(!caption.contains(QStringLiteral("Автозаполение")), qPrintable(caption));
+        QVERIFY2(!programNames.contains(caption), qPrintable(caption));
+    }
+    entry->close();
+    w->close();
+}
+
+// The line copied from an entry, fed to drenolit-batch, gives the entry's numbers.
+void JournalTest::batchLineCalculatesTheEntryAgain()
+{
+    StartedProgram p;
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("33,5"));
+    p.setEdit(QStringLiteral("sEdit9"), QString()); // the form takes an empty q for 0; the batch would take 1,2
+    p.formChild<QCheckBox>(QStringLiteral("sCheckBox2"))->setChecked(false);
+    p.calculate(true, QStringLiteral("3"), QStringLiteral("2021"));
+    JournalWindow* w = p.journal();
+    selectRows(w, {0});
+    m_recorder.texts << QStringLiteral("Цех; \"А\"");
+    click(w, QStringLiteral("journalLabel"));
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalBatchLine"));
+    const QString lines = QApplication::clipboard()->text();
+    QVERIFY(lines.startsWith(QStringLiteral("case;obj_type;obj_name;")));
+
+    QTemporaryDir dir;
+    QFile input(dir.filePath(QStringLiteral("строка.csv")));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write(lines.toUtf8());
+    input.close();
+    QProcess batch;
+    batch.setWorkingDirectory(QDir::currentPath());
+    batch.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE), {QStringLiteral("--quiet"), input.fileName()});
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+    const QString printed = QString::fromUtf8(batch.readAllStandardOutput());
+    const QStringList out = printed.split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+    const journal::Snapshot kept = p.entry(p.entries().front().id);
+    QVERIFY2(out.size() == kept.results.size() + 1,
+             qPrintable(printed + QString::fromUtf8(batch.readAllStandardError())));
+    const qsizetype massa = reports::resultFields().indexOf(QStringLiteral("massa"));
+    const qsizetype pds = reports::resultFields().indexOf(QStringLiteral("PDS"));
+    for (qsizetype r = 0; r < kept.results.size(); ++r) {
+        // case;code;name;massa;PDS;...; the label is quoted, so it is taken off first.
+        QString line = out[r + 1];
+        QVERIFY2(line.startsWith(QStringLiteral("\"Цех; \"\"А\"\"\";")), qPrintable(line));
+        const QStringList cells = line.mid(line.indexOf(QStringLiteral("\";")) + 2).split(u';');
+        QCOMPARE(cells.value(0), kept.results[r][0]);
+        QCOMPARE(cells.value(2), kept.results[r][massa]);
+        QCOMPARE(cells.value(3), kept.results[r][pds]);
+    }
+    w->close();
+}
+
+void JournalTest::comparisonCopiesExportsAndPrints()
+{
+    StartedProgram p;
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("10"));
+    p.calculate();
+    p.setEdit(QStringLiteral("sEdit5"), QStringLiteral("13,7"));
+    p.calculate();
+    JournalWindow* w = p.journal();
+    selectRows(w, {0, 1});
+    click(w, QStringLiteral("journalCompare"));
+    auto* compare = w->findChild<JournalCompareWindow*>(QStringLiteral("JournalCompareWindow"));
+    QVERIFY(compare);
+
+    // Every line of both tables, not the one cell of the table that has the focus.
+    auto* resultsView = compare->findChild<QTableView*>(QStringLiteral("compareResults"));
+    resultsView->setFocus();
+    resultsView->setCurrentIndex(resultsView->model()->index(0, 4));
+    QTest::keyClick(resultsView, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    const int results = compare->findChild<QTableView*>(QStringLiteral("compareResults"))->model()->rowCount();
+    const int inputs = compare->findChild<QTableView*>(QStringLiteral("compareInputs"))->model()->rowCount();
+    QCOMPARE(copied.size(), 2 + 1 + results + 1 + inputs);
+    QVERIFY(copied.join(u'\n').contains(QStringLiteral("Общая площадь, га\t10\t13,7")));
+    for (const QString& line : copied) {
+        QVERIFY2(!line.contains(QStringLiteral("Использовано")) && !line.contains(QStringLiteral("Автозаполение")),
+                 qPrintable(line));
+        // Differences are the program's number texts: no run of zeros or nines from binary noise.
+        QVERIFY2(!line.contains(QStringLiteral("00000000")) && !line.contains(QStringLiteral("99999999")),
+                 qPrintable(line));
+    }
+
+    // The workbook as a spreadsheet reads it: the figures are numbers.
+    const QString xlsx = QDir::current().filePath(QStringLiteral("сравнение.xlsx"));
+    m_recorder.fileNames << xlsx;
+    click(compare, QStringLiteral("compareExport"));
+    QVERIFY(m_recorder.errors.isEmpty());
+    const QJsonArray sheet = workbookSheets(xlsx).value(QStringLiteral("Сравнение")).toArray();
+    QCOMPARE(sheet.size(), copied.size() + 2); // and the two blank lines between the parts
+    bool numbers = false;
+    for (const QJsonValue& line : sheet) {
+        const QJsonObject c = line.toArray().at(2).toObject();
+        const QString type = c.value(QStringLiteral("type")).toString();
+        numbers = numbers || type == QStringLiteral("float") || type == QStringLiteral("int");
+    }
+    QVERIFY(numbers);
+    const QString csv = QDir::current().filePath(QStringLiteral("сравнение.csv"));
+    m_recorder.fileNames << csv;
+    click(compare, QStringLiteral("compareExport"));
+    QVERIFY(fileBytes(csv).contains(QStringLiteral("Общая площадь, га;10;13,7").toUtf8()));
+
+    int pages = 0;
+    whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* dialog) {
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        pages = preview ? preview->pageCount() : -1;
+        dialog->reject();
+    });
+    click(compare, QStringLiteral("comparePrint"));
+    QVERIFY(pages >= 1);
+    compare->close();
+    w->close();
+}
+
+void JournalTest::windowsBehaveAsDesktopWindows()
+{
+    StartedProgram p;
+    p.calculate();
+    p.calculate();
+    JournalWindow* w = p.journal();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect screen = w->screen()->availableGeometry();
+
+    // Each new window: Alt letters on every button, none twice; Escape closes it.
+    selectRows(w, {0});
+    click(w, QStringLiteral("journalOpen"));
+    click(w, QStringLiteral("journalCharts"));
+    click(w, QStringLiteral("journalLog"));
+    selectRows(w, {0, 1});
+    click(w, QStringLiteral("journalCompare"));
+    QList<QWidget*> windows{w};
+    for (const QString& name : {QStringLiteral("JournalEntryWindow"), QStringLiteral("ChartsWindow"),
+                                QStringLiteral("JournalLogWindow"), QStringLiteral("JournalCompareWindow")}) {
+        QWidget* child = w->findChild<QWidget*>(name);
+        QVERIFY2(child, qPrintable(name));
+        QTRY_VERIFY(child->isVisible());
+        windows << child;
+    }
+    for (QWidget* window : windows) {
+        const QStringList letters = accelerators(window);
+        QVERIFY2(!letters.contains(QString()), qPrintable(window->objectName()));
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        // Every window fits the screen, at this test's 150 % scaling too.
+        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(window->objectName()));
+    }
+    auto* charts = w->findChild<charts::ChartsWindow*>(QStringLiteral("ChartsWindow"));
+    const QString kind = p.entry(p.entries().front().id).kind;
+    QVERIFY2(charts->massChart()->title().contains(kind), qPrintable(charts->massChart()->title()));
+    QVERIFY(charts->massChart()->title().contains(QStringLiteral("за год")));
+    QVERIFY(charts->volumeChart()->title().contains(kind));
+    for (QWidget* window : windows.mid(1)) {
+        const QPointer<QWidget> alive(window);
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY2(!alive || !alive->isVisible(), qPrintable(window->objectName()));
+    }
+
+    // The journal comes back where and as large as it was left.
+    w->resize(700, 380);
+    w->move(screen.topLeft() + QPoint(20, 30));
+    const QRect left = w->geometry();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
+    delete w;
+    JournalWindow* again = p.journal();
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QCOMPARE(again->size(), left.size());
+    again->close();
+
+    // The reference window asks about unsaved edits before Escape closes it.
+    p.main().findChild<QAction*>(QStringLiteral("actionReference"))->trigger();
+    auto* reference = p.main().findChild<ReferenceWindow*>();
+    QVERIFY(reference);
+    QTRY_VERIFY(reference->isVisible());
+    QVERIFY(!accelerators(reference).contains(QString()));
+    auto* cities = reference->findChild<QTableView*>(QStringLiteral("citiesView"));
+    const QModelIndex hd = cities->model()->index(0, 2);
+    QVERIFY(cities->model()->setData(hd, QStringLiteral("500"), Qt::EditRole));
+    QVERIFY(reference->hasUnsavedEdits());
+    QTest::keyClick(reference, Qt::Key_Escape); // no answer given: «Отмена», the window stays
+    QCOMPARE(m_recorder.questions.last(), QStringLiteral("Справочники изменены. Сохранить изменения?"));
+    QVERIFY(reference->isVisible());
+    m_recorder.answers << ui::Answer::No;
+    QTest::keyClick(reference, Qt::Key_Escape);
+    QTRY_VERIFY(!reference->isVisible());
+    QVERIFY(!reference->hasUnsavedEdits());
+}
+
+void JournalTest::emptyJournalAndSelectionSaySo()
+{
+    StartedProgram p;
+    JournalWindow* w = p.journal();
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("journalCount"))->text(),
+             QStringLiteral("Журнал пуст: здесь появится каждый расчет, сделанный кнопкой «OK» формы ввода."));
+    const QStringList acting{
+        QStringLiteral("journalOpen"),  QStringLiteral("journalReport"),    QStringLiteral("journalXml"),
+        QStringLiteral("journalPdf"),   QStringLiteral("journalXlsx"),      QStringLiteral("journalCharts"),
+        QStringLiteral("journalLoad"),  QStringLiteral("journalBatchLine"), QStringLiteral("journalCompare"),
+        QStringLiteral("journalLabel"), QStringLiteral("journalFinal"),     QStringLiteral("journalDelete"),
+        QStringLiteral("journalExport")};
+    for (const QString& name : acting)
+        QVERIFY2(!w->findChild<QPushButton*>(name)->isEnabled(), qPrintable(name));
+
+    p.calculate();
+    QCOMPARE(listOf(w)->model()->rowCount(), 1);
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("journalHint"))->text().startsWith(QStringLiteral("Выделите")));
+    QVERIFY(w->findChild<QPushButton*>(QStringLiteral("journalExport"))->isEnabled());
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("journalOpen"))->isEnabled());
+    selectRows(w, {0});
+    QVERIFY(w->findChild<QPushButton*>(QStringLiteral("journalOpen"))->isEnabled());
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("journalCompare"))->isEnabled());
+    w->close();
+}
+
+// A long journal is read a page at a time; a calculation adds its one row to what was read.
+void JournalTest::pagesStayWhenACalculationIsAdded()
+{
+    StartedProgram p;
+    p.calculate();
+    const int first = p.entries().front().id;
+    QCOMPARE(
+        p.database().exec(
+            QStringLiteral(
+                "execute block as declare i integer = 0; declare n integer; begin while (i < 449) do begin "
+                "n = next value for journal_seq; "
+                "insert into journal (id, created, label, territory_type, obj_name, place, quarterly, qyear, "
+                "quarter, period, ruch, v, pollutants, search_text, final_mark) select :n, created, 'копия ' || :i, "
+                "territory_type, obj_name, place, quarterly, qyear, quarter, period, ruch, v, pollutants, "
+                "search_text || ' копия ' || :i, 0 from journal where id = %1; i = i + 1; end end")
+                .arg(first)),
+        QString());
+    JournalWindow* w = p.journal();
+    QTableView* view = listOf(w);
+    QCOMPARE(view->model()->rowCount(), JournalModel::pageSize);
+    while (view->model()->canFetchMore({}))
+        view->model()->fetchMore({});
+    QCOMPARE(view->model()->rowCount(), 450);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("journalCount"))->text(), QStringLiteral("Показано: 450 расчетов"));
+
+    p.calculate();
+    QCOMPARE(view->model()->rowCount(), 451);
+    QCOMPARE(cell(view, 0, 1), QString());
+    QCOMPARE(cell(view, 450, 1), QString()); // the first entry is still the last row read
+    w->close();
+}
+
 // The program's application object: what a handler throws is shown as the program shows it.
 int main(int argc, char** argv)
 {
+    // A desktop at 150 %, and the windows' places kept apart from the user's own.
+    // A 1920 × 1080 screen at 150 % is 1280 × 720 for the windows.
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QFile screens(config.filePath(QStringLiteral("screens.json")));
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open(QIODevice::WriteOnly)) {
+        screens.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
     Application app(argc, argv);
     JournalTest test;
     return QTest::qExec(&test, argc, argv);

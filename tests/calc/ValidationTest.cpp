@@ -15,6 +15,8 @@ namespace {
 CalculationInput validComputedInput()
 {
     CalculationInput in;
+    in.territoryType = QStringLiteral("Промышленно-урбанизированные");
+    in.enterpriseKind = QStringLiteral("Нефтебаза");
     in.year = QStringLiteral("2011");
     in.S = QStringLiteral("10");
     in.Sp = QStringLiteral("2");
@@ -56,6 +58,11 @@ const ValidationFailure shareFailure{QStringLiteral("Необходимо вве
                                      false};
 const ValidationFailure noQuarterFailure{
     QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
+
+const ValidationFailure noKindFailure{QStringLiteral("Не выбран тип предприятия"),
+                                      QStringLiteral("Выберите тип предприятия в списке «Тип предприятия»."),
+                                      {},
+                                      false};
 
 struct CheckCase
 {
@@ -130,6 +137,14 @@ const CheckCase checkCases[] = {
          in.quarter = QStringLiteral("4");
      },
      std::nullopt},
+    // A kind renamed since an entry was loaded leaves the list empty: nothing would be computed.
+    {"NoKindInEitherMode", [](CalculationInput& in) { in.enterpriseKind.clear(); }, noKindFailure},
+    {"NoKindManual",
+     [](CalculationInput& in) {
+         in.enterpriseKind.clear();
+         in.manualVolumes = true;
+     },
+     noKindFailure},
     {"QuarterOnlyMattersWhenQuarterly", [](CalculationInput& in) { in.quarter.clear(); }, std::nullopt},
     {"ManualQuarterlyWithoutQuarter",
      [](CalculationInput& in) {

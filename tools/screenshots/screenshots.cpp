@@ -31,6 +31,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace drenolit;
 using namespace std::chrono_literals;
@@ -127,6 +128,12 @@ int main(int argc, char* argv[])
     program.about().showDialog();
     save(program.about(), QStringLiteral("TForm14"));
     program.about().hide();
+    // As an installed program shows it, with the user's data folder.
+    TForm14 installed(&main, QUrl(QStringLiteral("https://drenolit.ru/support")),
+                      QDir::homePath() + QStringLiteral("/.local/share/drenolit"));
+    installed.showDialog();
+    save(installed, QStringLiteral("TForm14-installed"));
+    installed.hide();
 
     program.exitConfirmation().showDialog();
     save(program.exitConfirmation(), QStringLiteral("TForm17"));
