@@ -19,11 +19,29 @@ namespace {
 
 constexpr int pollutants = 100;
 
+// The file: the delivered database, or the large one of tools/make-big-database.sh.
+enum File : int
+{
+    Delivered,
+    Big
+};
+
+// The kind: one added as the reference window adds one, its rows stored without results; or one
+// of the file's own (Нефтебаза with 17 pollutants in the delivered file, a kind of 100 in the large
+// one), whose rows hold a calculation's results.
+enum Kind : int
+{
+    New,
+    Own
+};
+
 struct Prepared final
 {
-    Prepared()
+    explicit Prepared(const benchmark::State& state)
+        : file(state.range(0) == Big ? QStringLiteral(DRENOLIT_BIG_DATABASE) : test::TestDatabase::builtDatabase()),
+          kind(static_cast<Kind>(state.range(1))), bigFile(state.range(0) == Big)
     {
-        if (!file.isValid() || !test::ManyPollutants::addTo(file, pollutants).isEmpty())
+        if (!file.isValid() || (kind == New && !test::ManyPollutants::addTo(file, pollutants).isEmpty()))
             throw std::runtime_error("database copy");
     }
 
@@ -36,14 +54,30 @@ struct Prepared final
 
     calc::CalculationInput input(bool second) const
     {
-        return test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(),
-                                        second);
+        if (kind == New)
+            return test::calculationExample(test::ManyPollutants::territoryType(), test::ManyPollutants::kindName(),
+                                            second);
+        return test::calculationExample(
+            QStringLiteral("Промышленно-урбанизированные"),
+            bigFile ? QStringLiteral("Производственная площадка 0003") : QStringLiteral("Нефтебаза"), second);
     }
 
     test::TestDatabase file;
+    Kind kind;
+    bool bigFile;
     Database db{settingsFor(file)};
     calc::CalculationStatements statements{db};
 };
+
+void cases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"big", "own_kind"});
+    for (int f : {Delivered, Big}) {
+        for (int k : {New, Own})
+            b->Args({f, k});
+    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 // The pages this connection has written: with forced writes each is a synchronous write. Reading
 // the counter costs a commit of its own, measured once and taken off.
@@ -76,34 +110,66 @@ public:
         return n;
     }
 
+    // Counts the run just made: the first apart from the later ones, whose rows have been written
+    // before. Timing stops while the counter is read.
+    void count(benchmark::State& state)
+    {
+        state.PauseTiming();
+        (m_first < 0 ? m_first : m_later) += since();
+        ++m_runs;
+        state.ResumeTiming();
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["writes_first"] = static_cast<double>(m_first);
+        if (m_runs > 1)
+            state.counters["writes_later"] = static_cast<double>(m_later) / static_cast<double>(m_runs - 1);
+    }
+
 private:
     Database& m_db;
     qint64 m_overhead = 0;
     qint64 m_last = 0;
+    qint64 m_first = -1;
+    qint64 m_later = 0;
+    int m_runs = 0;
 };
 
 // Alternating two calculations, so that every run really changes every row.
 void BM_RunOneTransaction(benchmark::State& state)
 {
-    Prepared p;
+    Prepared p(state);
     PageWrites writes(p.db);
     bool second = false;
-    qint64 first = -1;
-    qint64 later = 0;
     writes.since();
     for (auto _ : state) {
         const calc::Computation c = calc::run(p.db, p.input(second), CalcState{}, p.statements.source());
         benchmark::DoNotOptimize(c.index());
-        state.PauseTiming();
-        (first < 0 ? first : later) += writes.since();
-        state.ResumeTiming();
+        writes.count(state);
         second = !second;
     }
-    state.counters["writes_first"] = static_cast<double>(first);
-    if (state.iterations() > 1)
-        state.counters["writes_later"] = static_cast<double>(later) / static_cast<double>(state.iterations() - 1);
+    writes.report(state);
 }
-BENCHMARK(BM_RunOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunOneTransaction)->Apply(cases);
+
+// The reads as they were: each in a transaction of its own before the write's.
+void BM_ComputeThenWrite(benchmark::State& state)
+{
+    Prepared p(state);
+    PageWrites writes(p.db);
+    bool second = false;
+    writes.since();
+    for (auto _ : state) {
+        const calc::CalculationInput in = p.input(second);
+        const calc::Computation c = calc::compute(in, CalcState{}, p.statements.source());
+        calc::write(p.db, in, std::get<calc::Outcome>(c), p.statements.source());
+        writes.count(state);
+        second = !second;
+    }
+    writes.report(state);
+}
+BENCHMARK(BM_ComputeThenWrite)->Apply(cases);
 
 // The write-back as it was: the kind's rows, and per row four updates, each committed on its own.
 void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
@@ -141,10 +207,9 @@ void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)
 // on its own, as before.
 void BM_RunEveryStatementCommitted(benchmark::State& state)
 {
-    Prepared p;
+    Prepared p(state);
     PageWrites writes(p.db);
     bool second = false;
-    qint64 total = 0;
     writes.since();
     for (auto _ : state) {
         const calc::CalculationInput in = p.input(second);
@@ -154,24 +219,22 @@ void BM_RunEveryStatementCommitted(benchmark::State& state)
         calc::saveCalculationRecord(p.statements.statement(StatementId::KindKey),
                                     p.statements.statement(StatementId::SaveRecord), in, outcome.state,
                                     outcome.volumes);
-        state.PauseTiming();
-        total += writes.since();
-        state.ResumeTiming();
+        writes.count(state);
         second = !second;
     }
-    state.counters["writes"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+    writes.report(state);
 }
-BENCHMARK(BM_RunEveryStatementCommitted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunEveryStatementCommitted)->Apply(cases);
 
 // The reading part alone: what a command line that leaves the database alone costs.
 void BM_ComputeOnly(benchmark::State& state)
 {
-    Prepared p;
+    Prepared p(state);
     for (auto _ : state) {
         const calc::Computation c = calc::compute(p.input(false), CalcState{}, p.statements.source());
         benchmark::DoNotOptimize(c.index());
     }
 }
-BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ComputeOnly)->Apply(cases);
 
 } // namespace
