@@ -26,9 +26,14 @@ ROWS = [
     ("app-delivered-100", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "поставляемая + 1 вид",
      1000),
     ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 1000),
-    ("run", r"BM_RunOneTransaction", "Расчет 100 веществ, одна транзакция (ядро)", "поставляемая + 1 вид", 1000),
-    ("run", r"BM_RunEveryStatementCommitted", "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)",
-     "поставляемая + 1 вид", 1000),
+    ("run", r"BM_RunOneTransaction/big:0/own_kind:0/", "Расчет 100 веществ, одна транзакция (ядро)",
+     "поставляемая + 1 вид", 20),
+    ("run", r"BM_RunEveryStatementCommitted/big:0/own_kind:0/",
+     "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)", "поставляемая + 1 вид", 1000),
+    ("run", r"BM_RunOneTransaction/big:1/own_kind:1/", "Расчет 100 веществ, одна транзакция (ядро)", "большая",
+     20),
+    ("run", r"BM_RunEveryStatementCommitted/big:1/own_kind:1/",
+     "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)", "большая", 1000),
     ("journal", r"BM_Run/pollutants:100/journal:0", "Расчет 100 веществ без записи в журнал (ядро)",
      "поставляемая + 1 вид", 1000),
     ("journal", r"BM_Run/pollutants:100/journal:1", "Расчет 100 веществ с записью в журнал (ядро)",
@@ -104,6 +109,31 @@ for pattern, name, what, size, target in ROWS:
     mark = "" if ms is None or target is None or ms <= target else " ✗"
     print(f"| {what} | {size} | {shown(ms)}{mark} | {shown(target) if target else '—'} |")
 
+# Synchronous page writes of one calculation (forced writes: every page write waits for the disk),
+# from the engine's own I/O statistics of the connection.
+WRITE_ROWS = [
+    (r"BM_RunOneTransaction", "одна транзакция, чтения в ней"),
+    (r"BM_ComputeThenWrite", "чтения до транзакции записи (прежний вариант)"),
+    (r"BM_RunEveryStatementCommitted", "каждая команда отдельно (прежний вариант)"),
+]
+WRITE_CASES = [
+    ("big:0/own_kind:0", "поставляемая, новый вид (100 веществ)"),
+    ("big:0/own_kind:1", "поставляемая, Нефтебаза (17 веществ)"),
+    ("big:1/own_kind:0", "большая, новый вид (100 веществ)"),
+    ("big:1/own_kind:1", "большая, свой вид (100 веществ)"),
+]
+
+
+def counter(runs, name, key):
+    medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
+    values = [b[key] for b in medians if key in b]
+    if not values:
+        values = [b[key] for b in runs if b.get("run_type", "iteration") == "iteration" and re.match(name, b["name"])
+                  and key in b]
+    return f"{statistics.median(values):.0f}" if values else "—"
+
+
+
 memory = {}
 path = os.path.join(out, "memory.txt")
 if os.path.exists(path):
@@ -118,3 +148,14 @@ for when, what, size in [("idle-delivered", "Память после запус�
     key = "VmHWM" if "VmHWM" in what else "VmRSS"
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
+
+print()
+print("| синхронные записи страниц на расчет | база и вид | первый расчет | следующие | цель |")
+print("|---|---|---|---|---|")
+runs = load("run")
+for name, what in WRITE_ROWS:
+    for case, size in WRITE_CASES:
+        pattern = f"{name}/{case}/"
+        print(f"| {what} | {size} | {counter(runs, pattern, 'writes_first')} | "
+              f"{counter(runs, pattern, 'writes_later')} | 40 |")
+print()
