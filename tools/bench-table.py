@@ -133,7 +133,6 @@ def counter(runs, name, key):
     return f"{statistics.median(values):.0f}" if values else "—"
 
 
-
 memory = {}
 path = os.path.join(out, "memory.txt")
 if os.path.exists(path):
