@@ -143,7 +143,7 @@ INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 5, 1, 0.099, 0.82, 0.33, 0.26, 0.42, 0.31,
-        0.0087578348, 0.0036073147, 0.004347, 0.00080352, 0.0087578348, 0.26, 0.42, 0.31);
+        0.0087578348, 0.0036073148, 0.004347, 0.00080352, 0.0087578348, 0.26, 0.42, 0.31);
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 6, 0, 2.3, 16, 6.5, 5.1, 8.5, 6,
@@ -167,7 +167,7 @@ INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 11, 0, 0.29, 2.1, 0.84, 0.51, 1.1, 0.92,
-        0.0563142037, 0.0291360038, 0.021735, 0.0054432, 0.0208455266, 2.1, 2.1, 2.1);
+        0.0563142038, 0.0291360038, 0.021735, 0.0054432, 0.0208455266, 2.1, 2.1, 2.1);
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 12, 2, 4.3, 27, 11, 6.5, 18, 7.5,
@@ -187,7 +187,7 @@ INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 16, 2, 0.051, 0.37, 0.15, 0.1, 0.22, 0.12,
-        0.0099220264, 0.0051334864, 0.0038295, 0.00095904, 0.0039754687, 0.37, 0.37, 0.37);
+        0.0099220264, 0.0051334864, 0.0038295, 0.00095904, 0.0039754688, 0.37, 0.37, 0.37);
 INSERT INTO Concentration (obj_id, subs_id, phonov, min_conc, max_conc, med_conc, d_conc, t_conc, p_conc,
         massa, d_massa, t_massa, p_massa, PDS, temp_conc_d, temp_conc_t, temp_conc_p)
     VALUES (1, 17, 2, 0.073, 0.46, 0.18, 0.13, 0.28, 0.15,

@@ -1,16 +1,20 @@
 // Number texts: what the edits accept, the one text form of a double and the rounding of the
 // masses, each against a reference built from the C library rather than from the program's code.
+// The program's functions run under the environment's locale (ctest gives the users' ru_RU.UTF-8,
+// whose C library writes a comma); the references run in the C locale.
 
 #include "FuzzCheck.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <locale.h>
 #include <optional>
 #include <string>
 
@@ -19,6 +23,24 @@ using drenolit::fuzz::shown;
 
 namespace {
 
+// The C library in the C locale while alive: the references' printf and strtod.
+class CLocale final
+{
+public:
+    CLocale() : m_previous(uselocale(c())) {}
+    ~CLocale() { uselocale(m_previous); }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+private:
+    static locale_t c()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return locale;
+    }
+    locale_t m_previous;
+};
+
 bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -26,6 +48,7 @@ bool isDigit(char16_t c)
 
 QString numberShown(double v)
 {
+    const CLocale c;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return QString::fromLatin1(buf);
@@ -117,6 +140,7 @@ QString generalReference(double v)
 {
     if (v == 0.0)
         return QStringLiteral("0");
+    const CLocale c;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string s(buf);
@@ -155,18 +179,25 @@ void checkGeneralText(double v)
     // read back; no quantity of the program comes near.
     if (std::fabs(v) > 1.79769313486231e308)
         return;
+    // The text is v rounded to 15 digits (printf's digits are exact). Reading it back gives the
+    // double nearest to the text, no other, and that double has the same text: the round trip
+    // loses nothing beyond the text's own rounding.
     const std::optional<double> back = number::parseDecimal(g);
     FUZZ_CHECK(back.has_value(), g + QStringLiteral(" does not read back"));
-    // 15 significant digits: within half a unit of the 15th digit.
-    FUZZ_CHECK(std::fabs(*back - v) <= 5.000001e-15 * std::fabs(v) + 1e-320,
-               numberShown(v) + QStringLiteral(" reads back as ") + numberShown(*back));
+    const double nearest = [&g] {
+        const CLocale c;
+        return std::strtod(QString(g).replace(u',', u'.').toLatin1().constData(), nullptr);
+    }();
+    FUZZ_CHECK(*back == nearest, g + QStringLiteral(" reads back as ") + numberShown(*back) +
+                                     QStringLiteral(", the nearest double is ") + numberShown(nearest));
     FUZZ_CHECK(number::generalText(*back) == g, g + QStringLiteral(" is not stable"));
 }
 
 // Halves away from zero on the exact binary value: the decimal expansion of the double is
-// exact in glibc's printf, so the reference needs no arithmetic of its own. Where the true
-// value lies closer to a half than the extended-precision quotient can tell, both
-// neighbours are accepted.
+// exact in glibc's printf, so the reference needs no arithmetic of its own. The computation is
+// in double precision: where the true value lies closer to a half than the double quotient
+// x / 10^-n can tell (u, the division and the added half each within half a unit in the last
+// place), both neighbours are accepted.
 void checkRounding(double v, int places)
 {
     const double r = number::roundTo(v, places);
@@ -179,6 +210,7 @@ void checkRounding(double v, int places)
     FUZZ_CHECK(number::roundTo(r, places) == r, numberShown(v) + QStringLiteral(" rounds to ") + numberShown(r) +
                                                     QStringLiteral(", which does not round to itself"));
 
+    const CLocale c;
     static char buf[1400];
     std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(v));
     const std::string s(buf);
@@ -207,8 +239,12 @@ void checkRounding(double v, int places)
     };
     const long double tailValue = std::strtold(("0." + tail.substr(0, 30)).c_str(), nullptr);
     const long double quotient = std::fabs(static_cast<long double>(v)) * std::pow(10.0L, places);
-    const long double doubt = quotient * 1e-18L + 1e-18L;
-    const auto near = [](double a, double b) { return a == b || std::nextafter(a, b) == b; };
+    const long double doubt = quotient * 0x1p-51L + 0x1p-53L;
+    // trunc(...) * u: u and the product each within half a unit, so up to two doubles from the
+    // decimal neighbour.
+    const auto near = [](double a, double b) {
+        return a == b || std::nextafter(a, b) == b || std::nextafter(std::nextafter(a, b), b) == b;
+    };
     const bool down = near(r, neighbour(false));
     const bool up = near(r, neighbour(true));
     if (std::fabs(tailValue - 0.5L) <= doubt)
@@ -227,7 +263,10 @@ void checkText(const QString& text, int places)
     FUZZ_CHECK(parsed.has_value() <= grammar.has_value(), shown(text) + QStringLiteral(" is read as a number"));
     if (grammar) {
         errno = 0;
-        const double expected = std::strtod(grammar->c_str(), nullptr);
+        const double expected = [&grammar] {
+            const CLocale c;
+            return std::strtod(grammar->c_str(), nullptr);
+        }();
         const bool outOfRange = errno == ERANGE;
         if (!outOfRange) {
             FUZZ_CHECK(parsed.has_value(), shown(text) + QStringLiteral(" is not read"));
@@ -254,6 +293,13 @@ void checkText(const QString& text, int places)
 }
 
 } // namespace
+
+// The environment's locale for the program's functions, as Qt sets it at start.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::setlocale(LC_ALL, "");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -24,7 +24,8 @@ big="$build/bench/BASE-big.FDB"
 big_kind="Производственная площадка 0003"
 big_territory="Промышленно-урбанизированные"
 
-export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+# Measured where the users are: a Russian desktop.
+export QT_QPA_PLATFORM=offscreen LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 bin="$build/bench"
 
 # run NAME PROGRAM [ARGS...]: one benchmark program, its aggregates into NAME.json.

@@ -9,7 +9,8 @@ build="$1"
 work="$2"
 
 mkdir -p "$work"
-[ -f "$work/BASE.FDB" ] || cp "$build/data/BASE.FDB" "$work/BASE.FDB"
+# The embedded engine asks no password: the database is its owner's alone, like the settings.
+[ -f "$work/BASE.FDB" ] || (umask 077 && cp "$build/data/BASE.FDB" "$work/BASE.FDB" && chmod 600 "$work/BASE.FDB")
 # The settings hold the database password: readable by their owner only.
 [ -f "$work/drenolit.ini" ] || (umask 077 && cp "$root/data/drenolit.ini" "$work/drenolit.ini")
 chmod go-rwx "$work/drenolit.ini"

@@ -29,11 +29,29 @@ if [ ! -f "$checking/CMakeCache.txt" ]; then
         -DDRENOLIT_SANITIZE=ON -DDRENOLIT_FUZZ=ON
 fi
 cmake --build "$checking" --parallel "$(nproc)"
-# One retry: LeakSanitizer's exit-time scan now and then crashes in its own tracer ("Tracer caught
-# signal 11") while the embedded engine's threads wind down; a real fault fails the retry too.
+# No blanket retry: a test that fails is a failure. The one exception is LeakSanitizer's own tracer
+# crashing at exit ("Tracer caught signal"), which says nothing about the program; the processes
+# that run the engine check leaks before its threads wind down (store/Database.cpp), and a test
+# that still meets the crash, and nothing else, runs once more.
 # Left out here (they run in build/ above):
 # - BatchRunTest and TerminationTest, which start the program's executables: in those processes
-#   LeakSanitizer's exit-time tracer crashes every time ("Tracer caught signal 11"; clang 14 with
+#   LeakSanitizer's exit-time tracer crashed every time ("Tracer caught signal 11"; clang 14 with
 #   the engine's threads), and use_tls=0, which avoids it, reports what only thread-local storage holds.
-ctest --test-dir "$checking" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 \
-    -E '^(BatchRunTest|TerminationTest)$'
+excluded='^(BatchRunTest|TerminationTest)$'
+if ctest --test-dir "$checking" --output-on-failure --parallel "$(nproc)" -E "$excluded"; then
+    exit 0
+fi
+log="$checking/Testing/Temporary/LastTest.log"
+retry=()
+while IFS=: read -r _ name; do
+    # The test's output in the log runs from its "N/M Test: name" line to "<end of output>".
+    if awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " && $NF == t {on = 1} on && /<end of output>/ {on = 0}
+                         on && /Tracer caught signal/ {found = 1} END {exit !found}' "$log"; then
+        retry+=("$name")
+    else
+        echo "Не прошел: $name" >&2
+        exit 1
+    fi
+done <"$checking/Testing/Temporary/LastTestsFailed.log"
+echo "Повтор после сбоя трассировщика LeakSanitizer: ${retry[*]}" >&2
+ctest --test-dir "$checking" --output-on-failure -R "^($(IFS='|'; echo "${retry[*]}"))\$"

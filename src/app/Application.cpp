@@ -1,9 +1,13 @@
 #include "app/Application.h"
 
+#include "store/NumberText.h"
 #include "store/Version.h"
 #include "widgets/Ui.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #ifdef DRENOLIT_HAVE_XCB
@@ -77,6 +81,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // The menu entry's name, which the desktop shows with the program's windows.
     setDesktopFileName(QStringLiteral("drenolit"));
     installEventFilter(new CaptionKeeper(this));
+    // The program speaks Russian whatever the desktop's language: so do Qt's own texts (standard
+    // buttons, the edits' context menus, the file and print dialogs) and their numbers and dates.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    number::useCNumbersInProcess();
 }
 
 QString Application::title()

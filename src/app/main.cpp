@@ -8,6 +8,7 @@
 #include "widgets/Style.h"
 
 #include <QDir>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -48,13 +49,18 @@ int main(int argc, char* argv[])
     drenolit::TerminationSignals termination;
     drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
 
+    drenolit::StartupOptions options;
+#ifdef DRENOLIT_TEST_SPLASH_MS
+    // Only in the tests' build of the program, which they start many times.
+    options.splashInterval = std::chrono::milliseconds(DRENOLIT_TEST_SPLASH_MS);
+#endif
     std::unique_ptr<drenolit::Program> program;
     try {
         // An installed program works in the user's own folder; from the build tree, where it is started.
         if (const QString folder = drenolit::installation::preparedUserFolder();
             !folder.isEmpty() && !QDir::setCurrent(folder))
             throw drenolit::Error(QStringLiteral("Не удалось перейти в папку данных «%1».").arg(folder));
-        program = std::make_unique<drenolit::Program>();
+        program = std::make_unique<drenolit::Program>(options);
     } catch (...) {
         // An error out of window creation is shown, and the program ends.
         drenolit::Application::showException(std::current_exception());

@@ -122,6 +122,8 @@ private:
         ++m_row;
     }
 
+    // Constant memory: the library writes each row's numbers as the next row begins.
+    number::CNumbers m_cNumbers;
     QString m_path;
     QTemporaryFile m_temporary;
     lxw_workbook* m_workbook = nullptr;

@@ -1,6 +1,7 @@
 // drenolit-batch: the calculation of the input form for every line of a CSV file, without windows.
 
 #include "batch/BatchRun.h"
+#include "store/NumberText.h"
 #include "store/Version.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("drenolit-batch"));
+    drenolit::number::useCNumbersInProcess();
 
     QFile in;
     QFile out;

@@ -84,6 +84,9 @@ template <typename Attempt> auto retried(Attempt attempt)
         try {
             return attempt();
         } catch (const Error& e) {
+            if (e.cause() == Error::Cause::Busy)
+                throw Error(QStringLiteral("База данных занята другим пользователем. Повторите расчет."),
+                            Error::Cause::Busy);
             if (e.cause() != Error::Cause::Conflict)
                 throw;
             if (n == writeAttempts)

@@ -31,6 +31,14 @@ ValidationFailure climateFailure(const QString& headline)
             true};
 }
 
+ValidationFailure areaFailure(const QString& detail, const QString& edit)
+{
+    return {QStringLiteral("Необходимо ввести корректные данные для расчета."),
+            detail,
+            {edit, QStringLiteral("sEdit5")},
+            false};
+}
+
 bool climateMissing(const CalculationInput& in)
 {
     return isMissing(in.Kq) || isMissing(in.Hd) || isMissing(in.Ht) || isMissing(in.Kt);
@@ -110,6 +118,15 @@ std::optional<ValidationFailure> checkComputedMode(const CalculationInput& in)
                                  QString(),
                                  {QStringLiteral("sEdit5")},
                                  false};
+    // A part of the territory larger than the territory gives volumes of land that is not there.
+    const double total = number::toDecimal(in.S);
+    if (number::toDecimal(in.Spall) > total)
+        return areaFailure(QStringLiteral("Общая площадь водонепроницаемых покрытий больше общей площади территории."),
+                           QStringLiteral("sEdit14"));
+    if (number::toDecimal(in.Sp) > total)
+        return areaFailure(
+            QStringLiteral("Площадь покрытий, подвергающихся мокрой уборке, больше общей площади территории."),
+            QStringLiteral("sEdit7"));
     // More returned than ran off would make every volume negative.
     if (number::toDecimalOrZero(in.vozvrat) > 100) {
         return ValidationFailure{QStringLiteral("Необходимо ввести корректные данные для расчета."),

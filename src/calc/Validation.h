@@ -27,9 +27,9 @@ struct ValidationFailure final
 // Checks the source data of the chosen mode. On success captures mtv, q, Np and vozvrat into
 // the state and returns nullopt; on failure returns what to show and leaves the state alone.
 // Besides missing values it refuses, with the field highlighted, numbers below zero or not
-// finite, a total area of zero, a share returned above 100 %, and a quarterly calculation
-// without a quarter, and a calculation without a kind of enterprise. A text that is not a number throws
-// drenolit::Error.
+// finite, a total area of zero, an impervious or a wet-cleaned area larger than the total area, a
+// share returned above 100 %, a quarterly calculation without a quarter, and a calculation without
+// a kind of enterprise. A text that is not a number throws drenolit::Error.
 std::optional<ValidationFailure> validate(const CalculationInput& input, CalcState& state);
 
 // After the volumes: a volume that came out infinite refuses the run, highlighting the edits

@@ -37,7 +37,7 @@ QAbstractAxis* massAxis(const ChartData& data, bool logarithmic)
     if (!logarithmic) {
         auto* axis = new QValueAxis;
         axis->setTitleText(title);
-        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setLabelFormat(QStringLiteral("%.15g"));
         double top = 0;
         for (const PollutantMasses& m : data.pollutants)
             top = std::max({top, m.rain + m.melt + m.washing, m.pds.value_or(0)});
@@ -59,7 +59,7 @@ QAbstractAxis* massAxis(const ChartData& data, bool logarithmic)
     auto* axis = new QLogValueAxis;
     axis->setTitleText(title);
     axis->setBase(10);
-    axis->setLabelFormat(QStringLiteral("%g"));
+    axis->setLabelFormat(QStringLiteral("%.15g"));
     axis->setMinorTickCount(-1);
     if (low > 0)
         axis->setRange(std::pow(10, std::floor(std::log10(low))), std::pow(10, std::ceil(std::log10(high)) + 0));
@@ -82,6 +82,10 @@ QChart* massChart(const ChartData& data, bool logarithmic)
 {
     auto* chart = new QChart;
     chart->setTitle(titled(QStringLiteral("Массы загрязняющих веществ по видам стока"), data));
+    // Axis labels as the program writes numbers (15 digits, decimal comma, no grouping): Qt Charts
+    // otherwise writes them with printf's point. Its localized format needs the precision spelt out.
+    chart->setLocale(number::displayLocale());
+    chart->setLocalizeNumbers(true);
     chart->setAnimationOptions(QChart::NoAnimation);
 
     auto* rain = new QBarSet(QStringLiteral("Дождевой сток"));

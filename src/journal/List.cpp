@@ -1,5 +1,7 @@
 #include "journal/List.h"
 
+#include "store/NumberText.h"
+
 namespace drenolit::journal {
 
 namespace {

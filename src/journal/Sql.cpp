@@ -7,8 +7,11 @@ namespace drenolit::journal::sql {
 
 Error failure(const QSqlError& error)
 {
-    if (Database::isConflict(error))
-        return Database::engineError(error);
+    // A failure of the database itself (conflict, lost server, full disk, damaged file) is told as
+    // everywhere: the whole calculation failed, not the journal alone.
+    if (Error e = Database::engineError(error);
+        e.cause() != Error::Cause::Other || e.text() != Database::errorText(error))
+        return e;
     return Error(QStringLiteral("Журнал расчетов: ") + Database::errorText(error));
 }
 

@@ -2,6 +2,7 @@
 
 #include "reference/ReferenceData.h"
 #include "store/Error.h"
+#include "store/NumberText.h"
 
 #include <QDate>
 #include <QDir>
@@ -131,6 +132,7 @@ Sheet readCsv(QIODevice* device)
 
 void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName)
 {
+    const number::CNumbers cNumbers; // the library writes its numbers with snprintf
     const QString temporary = path + QStringLiteral(".part");
     QFile::remove(temporary);
     const QByteArray file = QFile::encodeName(temporary);

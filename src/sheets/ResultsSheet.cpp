@@ -97,6 +97,8 @@ private:
         return f;
     }
 
+    // First: the library writes its numbers while the book is alive and when it is closed.
+    number::CNumbers m_cNumbers;
     lxw_workbook* m_book;
     lxw_format* m_title = nullptr;
     lxw_format* m_bold = nullptr;

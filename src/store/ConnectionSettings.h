@@ -14,6 +14,9 @@ struct ConnectionSettings final
     QString password;
     QString charset = QStringLiteral("NONE");
     QString client; // Firebird client/engine folder (FIREBIRD root); empty: the system's own
+    // Why the settings file could not be read (a folder, unreadable, malformed); empty when it was
+    // read or is missing. A connection with a problem opens nothing, not even the default file.
+    QString problem;
 
     static QString defaultFileName() { return QStringLiteral("drenolit.ini"); }
 

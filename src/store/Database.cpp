@@ -4,9 +4,34 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <ibase.h>
 #include <initializer_list>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define DRENOLIT_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 namespace drenolit {
 
@@ -26,6 +51,43 @@ bool mentions(const QString& detail, std::initializer_list<const char*> phrases)
                        [&detail](const char* p) { return detail.contains(QLatin1String(p), Qt::CaseInsensitive); });
 }
 
+// The engine quotes the C library's words for a system error, which are in the desktop's language
+// ("Нет такого файла или каталога" on a Russian one), besides the English ones.
+bool mentionsSystemError(const QString& detail, std::initializer_list<const char*> english,
+                         std::initializer_list<int> errors)
+{
+    return mentions(detail, english) || std::any_of(errors.begin(), errors.end(), [&detail](int error) {
+               return detail.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive);
+           });
+}
+
+// The name of a program that holds the file open, as far as this user may see it: the engine's
+// message says only that the file is locked, whoever holds it.
+QString holderOf(const QString& database)
+{
+    const QString file = QFileInfo(database).canonicalFilePath();
+    if (file.isEmpty())
+        return {};
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (!number || id == QCoreApplication::applicationPid())
+            continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+            if (n > 0 && QFile::decodeName(QByteArray(target, n)) == file) {
+                const ssize_t m = ::readlink(QFile::encodeName(proc.filePath(pid + QStringLiteral("/exe"))).constData(),
+                                             target, sizeof target);
+                return m > 0 ? QFileInfo(QFile::decodeName(QByteArray(target, m))).fileName() : QString();
+            }
+        }
+    }
+    return {};
+}
+
 // Why a database did not open, judged from the engine's message (Firebird 3 reports these cases
 // with the same SQL code, so only its text tells them apart).
 QString openFailureText(const ConnectionSettings& settings, const QString& detail)
@@ -33,10 +95,17 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
     const QString& file = settings.database;
     QString lead;
     if (mentions(detail, {"Database already opened with engine instance", "\"lock\" operation"})) {
-        lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
-                              "Перейдите в ее окно или закройте ее и запустите программу снова.")
-                   .arg(file);
-    } else if (mentions(detail, {"No such file or directory"})) {
+        const QString holder = holderOf(settings.database);
+        if (holder.startsWith(QStringLiteral("drenolit"))) {
+            lead = QStringLiteral("База данных «%1» уже открыта другой копией программы: программа уже запущена. "
+                                  "Перейдите в ее окно или закройте ее и запустите программу снова.")
+                       .arg(file);
+        } else {
+            lead = QStringLiteral("База данных «%1» открыта другой программой%2. Закройте ту программу и "
+                                  "запустите эту снова.")
+                       .arg(file, holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder));
+        }
+    } else if (mentionsSystemError(detail, {"No such file or directory"}, {ENOENT})) {
         lead = QStringLiteral("Файл базы данных «%1» не найден. Положите файл базы в папку программы "
                               "или укажите путь к нему (Database) в файле настроек drenolit.ini.")
                    .arg(file);
@@ -46,8 +115,10 @@ QString openFailureText(const ConnectionSettings& settings, const QString& detai
         lead = QStringLiteral("Файл «%1» поврежден или не является базой данных программы. "
                               "Восстановите файл базы из резервной копии или возьмите чистую базу из поставки.")
                    .arg(file);
-    } else if (mentions(detail, {"no permission for read-write access", "Permission denied", "Read-only file system",
-                                 "read-only"})) {
+    } else if (mentionsSystemError(
+                   detail,
+                   {"no permission for read-write access", "Permission denied", "Read-only file system", "read-only"},
+                   {EACCES, EROFS})) {
         lead = QStringLiteral("Нет права на запись в базу данных «%1». Разрешите запись в файл базы и в его папку "
                               "или запустите программу от имени пользователя, которому это разрешено.")
                    .arg(file);
@@ -69,15 +140,209 @@ std::function<void()>& openAttemptHook()
     return hook;
 }
 
+// The checking build: LeakSanitizer's check at exit stops every thread to scan it, and its tracer
+// crashes on the embedded engine's threads as the engine's exit handlers wind them down. The same
+// check runs instead when the application object goes, while those threads still idle.
+void checkLeaksBeforeTheEngineStops()
+{
+#ifdef DRENOLIT_LEAK_CHECKED
+    static const bool registered = [] {
+        qAddPostRoutine([] { __lsan_do_leak_check(); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+#endif
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("drenolit-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+std::atomic<long long> lockTimeoutMs{4000};
+
+// How many times a connection was found lost, so that every connection checks its own before
+// its next statement.
+std::atomic<quint64> lostConnections{0};
+
+bool connectionLost(const QString& detail)
+{
+    return mentions(detail, {"connection shutdown", "Error writing data to the connection",
+                             "Error reading data from the connection", "Unable to complete network request",
+                             "connection lost to database", "Connection reset by peer", "Broken pipe"});
+}
+
+QString lostText(const QString& database, const QString& detail)
+{
+    const QString name = database.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(database);
+    return withLead(QStringLiteral("Нет связи с сервером базы данных%1. Проверьте сеть и работу сервера Firebird "
+                                   "и повторите действие: программа подключится снова. Расчет, который записывался "
+                                   "в эту минуту, не сохранен; данные в базе не изменены.")
+                        .arg(name),
+                    detail);
+}
+
+// One thread for the whole program that cancels the statements whose wait ran out.
+class Watchdog final
+{
+public:
+    static Watchdog& instance()
+    {
+        static Watchdog* w = new Watchdog; // lives to the end: statements may run in static destructors
+        return *w;
+    }
+
+    quint64 arm(isc_db_handle handle, std::chrono::steady_clock::time_point deadline)
+    {
+        std::lock_guard lock(m_mutex);
+        const quint64 id = ++m_next;
+        m_watches.emplace(id, Watch{handle, deadline, false});
+        m_wake.notify_all();
+        return id;
+    }
+
+    // Returns whether the watch had fired.
+    bool disarm(quint64 id)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(id);
+        const bool fired = it != m_watches.end() && it->second.fired;
+        if (it != m_watches.end())
+            m_watches.erase(it);
+        return fired;
+    }
+
+    bool fired(quint64 id)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(id);
+        return it != m_watches.end() && it->second.fired;
+    }
+
+private:
+    struct Watch
+    {
+        isc_db_handle handle;
+        std::chrono::steady_clock::time_point deadline;
+        bool fired;
+    };
+
+    Watchdog()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            auto next = std::chrono::steady_clock::time_point::max();
+            for (const auto& [id, w] : m_watches) {
+                if (!w.fired)
+                    next = std::min(next, w.deadline);
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, next);
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& [id, w] : m_watches) {
+                if (!w.fired && w.deadline <= now) {
+                    w.fired = true;
+                    ISC_STATUS_ARRAY status{};
+                    isc_db_handle handle = w.handle;
+                    fb_cancel_operation(status, &handle, fb_cancel_raise);
+                }
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Watch> m_watches;
+    quint64 m_next = 0;
+};
+
+isc_db_handle engineHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver gives the handle as its underlying type (FB_API_HANDLE, an unsigned int).
+    if (!v.isValid() || v.metaType().sizeOf() != sizeof(isc_db_handle))
+        return 0;
+    return *static_cast<const isc_db_handle*>(v.constData());
+}
+
 } // namespace
 
-Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName()) {}
+LockWait::LockWait(const QSqlDatabase& db)
+{
+    if (const isc_db_handle handle = engineHandle(db))
+        m_id = Watchdog::instance().arm(handle, std::chrono::steady_clock::now() + Database::lockTimeout());
+}
+
+LockWait::~LockWait()
+{
+    if (m_id)
+        Watchdog::instance().disarm(m_id);
+}
+
+bool LockWait::gaveUp() const
+{
+    return m_id && Watchdog::instance().fired(m_id);
+}
+
+std::chrono::milliseconds Database::lockTimeout()
+{
+    return std::chrono::milliseconds(lockTimeoutMs.load());
+}
+
+void Database::setLockTimeout(std::chrono::milliseconds timeout)
+{
+    lockTimeoutMs.store(timeout.count());
+}
+
+Error Database::busyError()
+{
+    return Error(QStringLiteral("База данных занята другим пользователем. Повторите действие."), Error::Cause::Busy);
+}
+
+namespace {
+
+// The embedded engine keeps its lock files in one folder of the computer (/tmp/firebird), which
+// belongs to whoever made it first, so a second user of the computer could open no database at
+// all. Each user gets a folder of their own, set before the engine's first attach reads it.
+void useOwnLockFolder()
+{
+    static const bool done = [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString folder = runtime.isEmpty() || !QFileInfo(runtime).isWritable()
+                                   ? QDir::temp().filePath(QStringLiteral("drenolit-firebird-%1").arg(::getuid()))
+                                   : QDir(runtime).filePath(QStringLiteral("drenolit-firebird"));
+        const QByteArray path = QFile::encodeName(folder);
+        ::mkdir(path.constData(), 0700);
+        // A folder of that name that is someone else's, or open to others, is not used.
+        struct stat st
+        {
+        };
+        if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+            if ((st.st_mode & 077) != 0)
+                ::chmod(path.constData(), 0700);
+            qputenv("FIREBIRD_LOCK", path);
+        }
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName())
+{
+    useOwnLockFolder();
+}
 
 Database::~Database()
 {
@@ -129,6 +394,26 @@ bool Database::isConflict(const QSqlError& error)
 
 Error Database::engineError(const QSqlError& error)
 {
+    const QString detail = errorText(error);
+    if (connectionLost(detail)) {
+        ++lostConnections;
+        return Error(lostText(QString(), detail), Error::Cause::ConnectionLost);
+    }
+    // The file itself failed after the start: said as at the start, the engine's text after it.
+    const QString nothingChanged = QStringLiteral(" Расчет или изменение не сохранены, данные в базе не изменены.");
+    if (mentions(detail, {"No space left on device", "Disk full", "could not expand", "Disk quota exceeded"})) {
+        return Error(withLead(QStringLiteral("На диске с базой данных закончилось место.") + nothingChanged +
+                                  QStringLiteral(" Освободите место на диске и повторите действие."),
+                              detail));
+    }
+    if (mentions(detail, {"File size is less than expected", "No such file or directory", "wrong page type",
+                          "database file appears corrupt", "checksum error", "is not a valid database",
+                          "I/O error during \"read\"", "I/O error during \"open\""})) {
+        return Error(withLead(QStringLiteral("Файл базы данных поврежден или пропал.") + nothingChanged +
+                                  QStringLiteral(" Закройте программу, восстановите файл базы из резервной копии "
+                                                 "и запустите программу снова."),
+                              detail));
+    }
     if (isConflict(error)) {
         return Error(QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."),
                      Error::Cause::Conflict);
@@ -136,13 +421,55 @@ Error Database::engineError(const QSqlError& error)
     return Error(errorText(error));
 }
 
+namespace {
+
+bool openWithHook(QSqlDatabase& db)
+{
+    const bool opened = db.open();
+    if (openAttemptHook())
+        openAttemptHook()();
+    return opened;
+}
+
+} // namespace
+
+void Database::configure(QSqlDatabase& db, const QString& databaseName) const
+{
+    db.setDatabaseName(databaseName);
+    db.setUserName(m_settings.user);
+    db.setPassword(m_settings.password);
+    if (!m_settings.charset.isEmpty())
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
+}
+
+void Database::upgradeCopy(const QString& file, const QString& copy) const
+{
+    const QString name = m_name + QStringLiteral("-upgrade");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName, name);
+        configure(db, copy);
+        const auto closeIt = qScopeGuard([&db] { db.close(); });
+        if (!openWithHook(db))
+            throw Error(openFailureText(m_settings, errorText(db.lastError())));
+        try {
+            schema::upgrade(db);
+        } catch (const Error& e) {
+            // The copy is thrown away; the message names the user's file.
+            throw Error(QString(e.text()).replace(copy, file), e.cause());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QSqlDatabase Database::connection()
 {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        if (db.isOpen() && !stillLost(db))
             return db;
     }
+    if (!m_settings.problem.isEmpty())
+        throw Error(m_settings.problem);
     if (!QSqlDatabase::isDriverAvailable(driverName))
         throw Error(QStringLiteral("Не найден драйвер Firebird для Qt (QIBASE)."));
     if (!m_settings.client.isEmpty() && qEnvironmentVariableIsEmpty("FIREBIRD"))
@@ -150,18 +477,92 @@ QSqlDatabase Database::connection()
 
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(driverName, m_name);
-    db.setDatabaseName(m_settings.database);
-    db.setUserName(m_settings.user);
-    db.setPassword(m_settings.password);
-    if (!m_settings.charset.isEmpty())
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + m_settings.charset);
-    const bool opened = db.open();
-    if (openAttemptHook())
-        openAttemptHook()();
-    if (!opened)
-        throw Error(openFailureText(m_settings, errorText(db.lastError())));
+    configure(db, m_settings.database);
+    const auto open = [this, &db] {
+        if (!openWithHook(db)) {
+            const QString detail = errorText(db.lastError());
+            if (connectionLost(detail))
+                throw Error(lostText(m_settings.database, detail), Error::Cause::ConnectionLost);
+            throw Error(openFailureText(m_settings, detail));
+        }
+    };
+    m_lostSeen = lostConnections.load();
+    checkLeaksBeforeTheEngineStops();
+    open();
+    // On the embedded engine an older file is upgraded as a copy that replaces it when done.
+    if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
+        try {
+            if (schema::storedVersion(db).version < schema::programVersion()) {
+                db.close();
+                schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
+                open();
+            }
+        } catch (const Error&) {
+            db.close();
+            throw;
+        }
+        schema::forgetOriginal(file);
+    }
     schema::upgradeOpened(db);
+    {
+        QSqlQuery q(db);
+        m_attachment = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
+                           ? q.value(0).toLongLong()
+                           : 0;
+    }
+    endOrphan(db);
     return db;
+}
+
+void Database::endOrphan(QSqlDatabase& db)
+{
+    if (m_orphan == 0)
+        return;
+    // Deleting an attachment makes the engine roll back its transaction and free its rows.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(m_orphan)))
+        m_orphan = 0;
+}
+
+void Database::orphan() noexcept
+{
+    // Qt's driver forgets a transaction whose commit or rollback failed, though the engine keeps it
+    // with its row locks. The attachment that holds it is given up; the next statement connects
+    // anew and ends it through the engine.
+    m_orphan = m_attachment;
+    m_attachment = 0;
+    drop();
+}
+
+bool Database::stillLost(QSqlDatabase& db)
+{
+    const quint64 lost = lostConnections.load();
+    if (lost == m_lostSeen)
+        return false;
+    m_lostSeen = lost;
+    // Some connection was lost: this one is asked once whether the server still answers it.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && q.next())
+        return false;
+    drop();
+    return true;
+}
+
+void Database::drop() noexcept
+{
+    m_inTransaction = false;
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+Error Database::fail(const QSqlError& error)
+{
+    Error e = engineError(error);
+    if (e.cause() == Error::Cause::ConnectionLost) {
+        drop();
+        return Error(lostText(m_settings.database, errorText(error)), Error::Cause::ConnectionLost);
+    }
+    return e;
 }
 
 void Database::beginTransaction()
@@ -169,8 +570,11 @@ void Database::beginTransaction()
     if (m_inTransaction)
         throw Error(QStringLiteral("Транзакция уже начата"));
     QSqlDatabase db = connection();
-    if (!db.transaction())
+    if (!db.transaction()) {
+        if (Error e = fail(db.lastError()); e.cause() == Error::Cause::ConnectionLost)
+            throw e;
         throw Error(QStringLiteral("Не удалось начать транзакцию: %1").arg(errorText(db.lastError())));
+    }
     m_inTransaction = true;
     ++m_transactionNumber;
 }
@@ -182,9 +586,10 @@ void Database::commit()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.commit()) {
         const QSqlError error = db.lastError();
-        rollback();
-        if (isConflict(error))
-            throw engineError(error);
+        m_inTransaction = false;
+        orphan();
+        if (Error e = fail(error); e.cause() != Error::Cause::Other || e.text() != errorText(error))
+            throw e;
         throw Error(QStringLiteral("Не удалось сохранить изменения в базе данных: %1").arg(errorText(error)));
     }
     m_inTransaction = false;
@@ -195,8 +600,11 @@ void Database::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::database(m_name, false).rollback();
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen() && !db.rollback())
+            orphan();
+    }
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

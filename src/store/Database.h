@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace drenolit {
@@ -50,12 +51,50 @@ public:
     // The error to throw for a failed statement: the engine's message; a conflict is told in a
     // sentence of its own, never as the engine's text, and marked as Error::Cause::Conflict.
     static Error engineError(const QSqlError& error);
+    // engineError() for a statement on this connection: a lost connection is dropped, so that the
+    // next statement connects again, and the error names the database.
+    Error fail(const QSqlError& error);
+
+    // How long a statement waits for rows another connection holds before it gives up.
+    static std::chrono::milliseconds lockTimeout();
+    static void setLockTimeout(std::chrono::milliseconds timeout);
+
+    // The error of a statement that gave up waiting for rows another connection holds.
+    static Error busyError();
 
 private:
+    void configure(QSqlDatabase& db, const QString& databaseName) const;
+    void upgradeCopy(const QString& file, const QString& copy) const;
+    bool stillLost(QSqlDatabase& db);
+    void orphan() noexcept;
+    void endOrphan(QSqlDatabase& db);
+    void drop() noexcept;
+
     ConnectionSettings m_settings;
     QString m_name;
     bool m_inTransaction = false;
     quint64 m_transactionNumber = 0;
+    quint64 m_lostSeen = 0;
+    qint64 m_attachment = 0; // the engine's number of this connection
+    qint64 m_orphan = 0;     // a connection given up with its transaction still open
+};
+
+// Gives up a statement that waits longer than Database::lockTimeout() for rows another
+// connection holds: Qt's driver starts every transaction without a lock time-out, so the engine
+// would wait for good; the wait is cancelled through the engine's API instead. Only statements
+// that change rows wait for locks; a statement that ends in time is left alone.
+class LockWait final
+{
+public:
+    explicit LockWait(const QSqlDatabase& db);
+    ~LockWait();
+    Q_DISABLE_COPY_MOVE(LockWait)
+
+    // Whether the statement was cancelled because it waited too long.
+    bool gaveUp() const;
+
+private:
+    quint64 m_id = 0;
 };
 
 // Rolls back unless committed, so that an error leaves the database as it was.

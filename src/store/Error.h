@@ -16,7 +16,12 @@ public:
         Other,
         // Another connection holds or has just changed the same rows (update or lock conflict,
         // deadlock): the whole transaction may succeed when it is run again.
-        Conflict
+        Conflict,
+        // Another connection held the same rows longer than the lock time-out: running it again
+        // at once would only wait again, so the user is asked to repeat it.
+        Busy,
+        // The connection to the database server was lost; the next action connects again.
+        ConnectionLost
     };
 
     explicit Error(QString text, Cause cause = Cause::Other);

@@ -3,9 +3,11 @@
 #include "store/Error.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <string>
 
 namespace drenolit::number {
@@ -200,15 +202,62 @@ double toDecimalOrZero(const QString& text)
 
 double roundTo(double value, int places)
 {
-    // Extended precision for the intermediates keeps x/u from crossing a half by a rounding
-    // error of the division itself.
-    long double scale = 1.0L;
+    // 10^n is exact in a double up to n = 22, so u is the double nearest 10^-n. No wider
+    // intermediate: at an exact decimal half (764,015175) it would see the half's binary error and
+    // round the other way than the double computation does.
+    double scale = 1.0;
     for (int i = 0; i < places; ++i)
-        scale *= 10.0L;
-    const long double u = 1.0L / scale;
-    const long double x = value;
-    const long double r = x >= 0 ? std::trunc(x / u + 0.5L) * u : std::trunc(x / u - 0.5L) * u;
-    return static_cast<double>(r);
+        scale *= 10.0;
+    const double u = 1.0 / scale;
+    const double scaled = value / u;
+    return value >= 0 ? std::trunc(scaled + 0.5) * u : std::trunc(scaled - 0.5) * u;
+}
+
+QLocale displayLocale()
+{
+    QLocale locale(QLocale::Russian, QLocale::Russia);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    return locale;
+}
+
+namespace {
+
+struct ThreadNumbers final
+{
+    int holders = 0;
+    locale_t ours = nullptr;
+    locale_t previous = nullptr;
+};
+
+thread_local ThreadNumbers threadNumbers;
+
+} // namespace
+
+CNumbers::CNumbers()
+{
+    ThreadNumbers& t = threadNumbers;
+    if (t.holders++ > 0)
+        return;
+    const locale_t copy = duplocale(uselocale(nullptr));
+    t.ours = copy ? newlocale(LC_NUMERIC_MASK, "C", copy) : nullptr;
+    if (!t.ours && copy)
+        freelocale(copy);
+    t.previous = t.ours ? uselocale(t.ours) : nullptr;
+}
+
+CNumbers::~CNumbers()
+{
+    ThreadNumbers& t = threadNumbers;
+    if (--t.holders > 0 || !t.ours)
+        return;
+    uselocale(t.previous);
+    freelocale(t.ours);
+    t.ours = nullptr;
+}
+
+void useCNumbersInProcess()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace drenolit::number

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -29,7 +30,29 @@ int toInteger(const QString& text);
 // As toDecimal, but an empty text gives 0.
 double toDecimalOrZero(const QString& text);
 
-// Rounds to n decimal places, halves away from zero: with u = 10^-n, trunc(x/u ± 0.5) * u.
+// Rounds to n decimal places, halves away from zero: with u = 10^-n, trunc(x/u ± 0.5) * u, every
+// step in double precision like the rest of the calculation.
 double roundTo(double value, int places);
+
+// For Qt's own number displays that take a locale (chart axes): the decimal comma, no digit
+// grouping, whatever the environment says.
+QLocale displayLocale();
+
+// While one is alive, the C library of this thread writes and reads numbers with the point, as the
+// file formats of the libraries we call expect (libxlsxwriter writes its numbers with snprintf),
+// even when the environment's LC_NUMERIC has the comma. Thread-local: other threads are not
+// touched; they may nest and end in any order.
+class CNumbers final
+{
+public:
+    CNumbers();
+    ~CNumbers();
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+};
+
+// The program's whole process: the C library's numbers with the point from here on. A safety net
+// for the libraries and the embedded engine; the program's own texts never depend on it.
+void useCNumbersInProcess();
 
 } // namespace drenolit::number

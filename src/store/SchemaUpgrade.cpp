@@ -5,10 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace drenolit::schema {
 
@@ -65,6 +72,77 @@ bool versionRowExists(QSqlDatabase& db)
     return q.next();
 }
 
+// What a statement of a step creates or drops, told by its text, and whether that is already so.
+// A step is run again on a file that already had part or all of it (a file upgraded by a build
+// that kept no version, a server file an interrupted upgrade left behind): a table, column,
+// index, sequence, exception, trigger or constraint that exists is not created again, one that
+// is missing is not dropped. Other statements run as they stand and must be written to be
+// repeatable (INSERT ... WHERE NOT EXISTS, UPDATE ... WHERE col IS NULL).
+bool alreadyDone(QSqlDatabase& db, const QString& statement)
+{
+    static const QRegularExpression::PatternOption ci = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), ci);
+    static const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)"), ci);
+    static const QRegularExpression createSequence(QStringLiteral("^CREATE\\s+(?:SEQUENCE|GENERATOR)\\s+(\\w+)"), ci);
+    static const QRegularExpression createException(QStringLiteral("^CREATE\\s+EXCEPTION\\s+(\\w+)"), ci);
+    static const QRegularExpression createTrigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)"), ci);
+    static const QRegularExpression addConstraint(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)"), ci);
+    static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)"), ci);
+    static const QRegularExpression dropObject(
+        QStringLiteral("^DROP\\s+(TABLE|INDEX|SEQUENCE|GENERATOR|EXCEPTION|TRIGGER)\\s+(\\w+)"), ci);
+
+    const auto exists = [&db](const QString& sql, const QStringList& names) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw Error(Database::errorText(q.lastError()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            q.bindValue(static_cast<int>(i), names.at(i).toUpper());
+        if (!q.exec())
+            throw Error(Database::errorText(q.lastError()));
+        return q.next();
+    };
+    const QString relation = QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
+    const QString index = QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?");
+    const QString sequence = QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?");
+    const QString exception = QStringLiteral("SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = ?");
+    const QString trigger = QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?");
+
+    QRegularExpressionMatch m;
+    if ((m = createTable.match(statement)).hasMatch())
+        return exists(relation, {m.captured(1)});
+    if ((m = createIndex.match(statement)).hasMatch())
+        return exists(index, {m.captured(1)});
+    if ((m = createSequence.match(statement)).hasMatch())
+        return exists(sequence, {m.captured(1)});
+    if ((m = createException.match(statement)).hasMatch())
+        return exists(exception, {m.captured(1)});
+    if ((m = createTrigger.match(statement)).hasMatch())
+        return exists(trigger, {m.captured(1)});
+    if ((m = addConstraint.match(statement)).hasMatch()) {
+        return exists(QStringLiteral("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ? AND "
+                                     "RDB$CONSTRAINT_NAME = ?"),
+                      {m.captured(1), m.captured(2)});
+    }
+    if ((m = addColumn.match(statement)).hasMatch()) {
+        return exists(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND "
+                                     "RDB$FIELD_NAME = ?"),
+                      {m.captured(1), m.captured(2)});
+    }
+    if ((m = dropObject.match(statement)).hasMatch()) {
+        const QString kind = m.captured(1).toUpper();
+        const QString& sql = kind == u"TABLE"       ? relation
+                             : kind == u"INDEX"     ? index
+                             : kind == u"EXCEPTION" ? exception
+                             : kind == u"TRIGGER"   ? trigger
+                                                    : sequence;
+        return !exists(sql, {m.captured(2)});
+    }
+    return false;
+}
+
 // Runs one transaction's statements. Returns false without changing anything when the
 // recorded version is no longer `from`: another connection got there first.
 bool runTransaction(QSqlDatabase& db, const QStringList& statements, StoredVersion from, StoredVersion to)
@@ -82,8 +160,10 @@ bool runTransaction(QSqlDatabase& db, const QStringList& statements, StoredVersi
             return false;
         }
         q.finish();
-        for (const QString& statement : statements)
-            exec(q, statement);
+        for (const QString& statement : statements) {
+            if (!alreadyDone(db, statement))
+                exec(q, statement);
+        }
         exec(q, QStringLiteral("UPDATE schema_version SET version = %1, part = %2 WHERE id = 1")
                     .arg(to.version)
                     .arg(to.part));
@@ -134,7 +214,187 @@ Error newerDatabase(const QSqlDatabase& db, int stored, int known)
                      .arg(known));
 }
 
+// A descriptor closed with its owner.
+class Fd final
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Q_DISABLE_COPY_MOVE(Fd)
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Error copyFailure(const QString& file, const QString& detail, int error)
+{
+    const QString lead =
+        error == ENOSPC || error == EDQUOT
+            ? QStringLiteral("Недостаточно места на диске, чтобы обновить базу данных «%1»: для обновления нужна ее "
+                             "копия рядом с ней. Освободите место на диске и запустите программу снова. База данных "
+                             "не изменена.")
+            : QStringLiteral(
+                  "Не удалось обновить базу данных «%1»: не создается ее копия рядом с ней. Разрешите запись "
+                  "в папку базы и запустите программу снова. База данных не изменена.");
+    return Error(lead.arg(file) + QStringLiteral("\n\n") + detail + QStringLiteral(": ") + systemError(error));
+}
+
+// Copies a file whole onto disk under a new name, with the source's permissions.
+void copyFile(const QString& from, const QString& to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    const Fd in(::open(src.constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+        throw copyFailure(from, from, errno);
+    const Fd out(::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        throw copyFailure(from, to, errno);
+    const auto fail = [&](int error) {
+        ::unlink(dst.constData());
+        return copyFailure(from, to, error);
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail(errno);
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out.get(), buffer.constData() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                throw fail(errno);
+            done += w;
+        }
+    }
+    if (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)
+        throw fail(errno);
+}
+
+void syncFile(const QString& name)
+{
+    const Fd fd(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        throw copyFailure(name, name, errno);
+}
+
+// What tells a file changed: its inode, size and time of the last change.
+struct FileState
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    bool operator==(const FileState& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileState fileState(const QString& file)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        throw copyFailure(file, file, errno);
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 } // namespace
+
+QString localFile(const QString& databaseName)
+{
+    // "host:path" and "host/port:path" name a server; a local path has no colon before its first slash.
+    static const QRegularExpression server(QStringLiteral("^[^/:]+(/[0-9A-Za-z_-]+)?:"));
+    if (server.match(databaseName).hasMatch() || databaseName.contains(QStringLiteral("://")))
+        return {};
+    const QFileInfo info(databaseName);
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+QString originalName(const QString& file)
+{
+    return file + QStringLiteral(".before-upgrade");
+}
+
+QString copyName(const QString& file)
+{
+    return file + QStringLiteral(".upgrading");
+}
+
+void forgetOriginal(const QString& file)
+{
+    QFile::remove(originalName(file));
+    QFile::remove(copyName(file));
+}
+
+void upgradeByCopy(const QString& file, const std::function<void(const QString& copy)>& upgradeCopy)
+{
+    // Two programs starting on the same folder at once: the second waits here for the first.
+    const QString folder = QFileInfo(file).absolutePath();
+    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        throw copyFailure(file, folder, errno);
+    while (::flock(dir.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+
+    const QString copy = copyName(file);
+    const QString original = originalName(file);
+    QFile::remove(copy);
+    const FileState before = fileState(file);
+    copyFile(file, copy);
+    try {
+        upgradeCopy(copy);
+        syncFile(copy);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    if (!(fileState(file) == before)) {
+        QFile::remove(copy);
+        throw Error(QStringLiteral("База данных «%1» изменилась, пока программа ее обновляла: ее открыла другая "
+                                   "программа. Закройте другие программы, работающие с базой, и запустите программу "
+                                   "снова. База данных не изменена.")
+                        .arg(file));
+    }
+    QFile::remove(original);
+    const QByteArray fileName = QFile::encodeName(file);
+    const QByteArray originalBytes = QFile::encodeName(original);
+    if (::link(fileName.constData(), originalBytes.constData()) != 0) {
+        try {
+            copyFile(file, original);
+        } catch (...) {
+            QFile::remove(copy);
+            throw;
+        }
+    }
+    if (::rename(QFile::encodeName(copy).constData(), fileName.constData()) != 0) {
+        const int error = errno;
+        QFile::remove(copy);
+        throw copyFailure(file, file, error);
+    }
+    ::fsync(dir.get());
+}
 
 const QList<UpgradeStep>& upgradeSteps()
 {

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace drenolit::schema {
 
@@ -47,5 +48,19 @@ void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps = upgradeSteps())
 // upgrade() on a connection just opened; on failure the connection is closed before the error
 // is thrown, so that the program never works on a database it could not bring up to date.
 void upgradeOpened(QSqlDatabase& db);
+
+// The file of a database the embedded engine opens; empty for a server's "host:path" or
+// "host/port:path" and for a name that is no file.
+QString localFile(const QString& databaseName);
+
+// The embedded way to upgrade: `file` is copied, `upgradeCopy` brings the copy up to date, and
+// only then the copy takes the file's place in one rename; the original stays beside it as
+// originalName(file) until forgetOriginal() is called once the new file has opened. A kill at any
+// moment leaves either the original or the upgraded file under the file's name. The copy is
+// refused, and nothing changed, when the file changed meanwhile or the disk is full.
+void upgradeByCopy(const QString& file, const std::function<void(const QString& copy)>& upgradeCopy);
+QString originalName(const QString& file);
+QString copyName(const QString& file);
+void forgetOriginal(const QString& file);
 
 } // namespace drenolit::schema

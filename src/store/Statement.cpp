@@ -152,7 +152,7 @@ QSqlQuery Statement::prepared(QSqlDatabase& db) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(m_positionalSql))
-        throw Database::engineError(q.lastError());
+        throw m_db.fail(q.lastError());
     bind(q);
     return q;
 }
@@ -195,7 +195,7 @@ void Statement::open()
         }
         QSqlQuery& q = *query;
         if (!q.exec())
-            throw Database::engineError(q.lastError());
+            throw m_db.fail(q.lastError());
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
             fields << rec.fieldName(i);
@@ -207,7 +207,7 @@ void Statement::open()
             rows << std::move(row);
         }
         if (q.lastError().isValid())
-            throw Database::engineError(q.lastError());
+            throw m_db.fail(q.lastError());
         q.finish();
     }
 
@@ -263,10 +263,14 @@ void Statement::next()
 void Statement::execute()
 {
     QSqlDatabase db = m_db.connection();
+    const auto failed = [this](const LockWait& wait, const QSqlError& error) {
+        return wait.gaveUp() ? Database::busyError() : m_db.fail(error);
+    };
     if (!m_db.inTransaction()) {
         QSqlQuery q = prepared(db);
+        const LockWait wait(db);
         if (!q.exec())
-            throw Database::engineError(q.lastError());
+            throw failed(wait, q.lastError());
         return;
     }
     if (!m_inTransaction || m_preparedIn != m_db.transactionNumber()) {
@@ -276,8 +280,9 @@ void Statement::execute()
     } else {
         bind(*m_inTransaction);
     }
+    const LockWait wait(db);
     if (!m_inTransaction->exec())
-        throw Database::engineError(m_inTransaction->lastError());
+        throw failed(wait, m_inTransaction->lastError());
 }
 
 int Statement::fieldIndex(const QString& field) const

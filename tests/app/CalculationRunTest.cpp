@@ -213,31 +213,45 @@ void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord_data()
 {
     QTest::addColumn<QString>("vozvrat");
     QTest::addColumn<QString>("snow");
+    QTest::addColumn<QStringList>("washing"); // Sp, q, Np typed over the example's, when given
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("footer");
-    QTest::newRow("nothing returned") << QStringLiteral("0") << QStringLiteral("1000")
+    QTest::newRow("nothing returned") << QStringLiteral("0") << QStringLiteral("1000") << QStringList()
                                       << QStringList{QStringLiteral("9840"), QStringLiteral("7400"),
                                                      QStringLiteral("1200"), QStringLiteral("18440")}
                                       << QString();
-    QTest::newRow("20 % returned") << QStringLiteral("20") << QStringLiteral("1000")
+    QTest::newRow("20 % returned") << QStringLiteral("20") << QStringLiteral("1000") << QStringList()
                                    << QStringList{QStringLiteral("7872"), QStringLiteral("5920"), QStringLiteral("960"),
                                                   QStringLiteral("14752")}
                                    << QString();
-    QTest::newRow("snow fully removed") << QStringLiteral("0") << QStringLiteral("9000")
+    QTest::newRow("snow fully removed") << QStringLiteral("0") << QStringLiteral("9000") << QStringList()
                                         << QStringList{QStringLiteral("9840"), QStringLiteral("0"),
                                                        QStringLiteral("1200"), QStringLiteral("11040")}
                                         << QStringLiteral("Снег полностью вывезен");
+    // 764,015175 is a little below the half as a double; in double precision it rounds up.
+    QTest::newRow("washing volume at a decimal half")
+        << QStringLiteral("0") << QStringLiteral("1000")
+        << QStringList{QStringLiteral("0,48741"), QStringLiteral("1,9"), QStringLiteral("165")}
+        << QStringList{QStringLiteral("9840"), QStringLiteral("7400"), QStringLiteral("764,01518"),
+                       QStringLiteral("18004,01518")}
+        << QString();
 }
 
 void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord()
 {
     QFETCH(QString, vozvrat);
     QFETCH(QString, snow);
+    QFETCH(QStringList, washing);
     QFETCH(QStringList, boxes);
     QFETCH(QString, footer);
 
     StartedProgram p;
     p.fillWorkedExample(vozvrat, snow);
+    if (!washing.isEmpty()) {
+        p.type(QStringLiteral("sEdit7"), washing[0]);
+        p.type(QStringLiteral("sEdit9"), washing[1]);
+        p.type(QStringLiteral("sEdit10"), washing[2]);
+    }
     p.pressOk();
 
     QTRY_VERIFY(!p.form().isVisible());
@@ -250,6 +264,7 @@ void CalculationRunTest::computedVolumesReachTheBoxesAndTheRecord()
     QVERIFY(!p.main().storedResultsShown());
 
     QCOMPARE(p.record(QStringLiteral("Vd")), boxes[0]);
+    QCOMPARE(p.record(QStringLiteral("Vp")), boxes[2]);
     QCOMPARE(p.record(QStringLiteral("V")), boxes[3]);
     QCOMPARE(p.record(QStringLiteral("q20")), QStringLiteral("50"));
     QCOMPARE(p.record(QStringLiteral("obj_name")), machineBuilding);
@@ -363,17 +378,34 @@ void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<QStringList>("highlighted");
     const QString correct = QStringLiteral("Необходимо ввести корректные данные для расчета");
-    QTest::newRow("total area 0,0") << QStringLiteral("sEdit5") << QStringLiteral("0,0")
-                                    << QStringLiteral("Общая площадь территории должна быть больше нуля") << QString();
-    QTest::newRow("pasted negative area") << QStringLiteral("sEdit5") << QStringLiteral("-5") << correct << QString();
+    const QString total = QStringLiteral("sEdit5");
+    QTest::newRow("total area 0,0") << total << QStringLiteral("0,0")
+                                    << QStringLiteral("Общая площадь территории должна быть больше нуля") << QString()
+                                    << QStringList{total};
+    QTest::newRow("pasted negative area")
+        << total << QStringLiteral("-5") << correct << QString() << QStringList{total};
     QTest::newRow("area giving infinite volumes")
-        << QStringLiteral("sEdit5") << QStringLiteral("1E306") << correct << QString();
+        << total << QStringLiteral("1E306") << correct << QString() << QStringList{total};
     QTest::newRow("share above 100") << QStringLiteral("sEdit6") << QStringLiteral("150")
                                      << QStringLiteral("Необходимо ввести корректные данные для расчета.")
-                                     << QStringLiteral("Диапазон значений от 0 до 100 %.");
+                                     << QStringLiteral("Диапазон значений от 0 до 100 %.")
+                                     << QStringList{QStringLiteral("sEdit6")};
+    // The example's territory is 10 ha.
+    QTest::newRow("impervious area larger than the territory")
+        << QStringLiteral("sEdit14") << QStringLiteral("10,5")
+        << QStringLiteral("Необходимо ввести корректные данные для расчета.")
+        << QStringLiteral("Общая площадь водонепроницаемых покрытий больше общей площади территории.")
+        << QStringList{QStringLiteral("sEdit14"), total};
+    QTest::newRow("wet-cleaned area larger than the territory")
+        << QStringLiteral("sEdit7") << QStringLiteral("11")
+        << QStringLiteral("Необходимо ввести корректные данные для расчета.")
+        << QStringLiteral("Площадь покрытий, подвергающихся мокрой уборке, больше общей площади территории.")
+        << QStringList{QStringLiteral("sEdit7"), total};
     QTest::newRow("quarterly without a quarter")
-        << QString() << QString() << QStringLiteral("Не выбран квартал для квартального расчета") << QString();
+        << QString() << QString() << QStringLiteral("Не выбран квартал для квартального расчета") << QString()
+        << QStringList();
 }
 
 void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing()
@@ -382,6 +414,7 @@ void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing()
     QFETCH(QString, text);
     QFETCH(QString, headline);
     QFETCH(QString, detail);
+    QFETCH(QStringList, highlighted);
 
     StartedProgram p;
     const QStringList before = p.visibleAndStored();
@@ -399,8 +432,8 @@ void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing()
     QTRY_VERIFY(p.messageBox().isVisible());
     QCOMPARE(p.messageBox().headline(), headline);
     QCOMPARE(p.messageBox().detail(), detail);
-    if (!edit.isEmpty())
-        QCOMPARE(p.form().editColour(edit), TForm2::highlightColour());
+    for (const QString& name : highlighted)
+        QCOMPARE(p.form().editColour(name), TForm2::highlightColour());
     QVERIFY(p.form().isVisible());
     QVERIFY(p.main().storedResultsShown());
     QCOMPARE(p.visibleAndStored(), before);

@@ -8,9 +8,33 @@
 #include <QTimer>
 #include <stdexcept>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define DRENOLIT_LEAK_CHECKED
+#endif
+#endif
+
 using namespace drenolit;
 
 namespace {
+
+// An error that escapes a handler on purpose unwinds through Qt's frames, which are built without
+// exception cleanups: what they hold (the copy of a mouse event, weak references) is never freed.
+// The leak checker is told of these few allocations here, not by a suppression that would hide
+// every other leak through the same Qt functions.
+class EscapeOnPurpose final
+{
+public:
+    EscapeOnPurpose() = default;
+    EscapeOnPurpose(const EscapeOnPurpose&) = delete;
+    EscapeOnPurpose& operator=(const EscapeOnPurpose&) = delete;
+
+private:
+#ifdef DRENOLIT_LEAK_CHECKED
+    __lsan::ScopedDisabler m_notLeaks;
+#endif
+};
 
 void fail(int kind)
 {
@@ -123,7 +147,10 @@ void ErrorDisplayTest::escapingErrorIsShownWithItsText()
         throw 42;
     });
     button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    {
+        const EscapeOnPurpose escape;
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
 
     QCOMPARE(m_recorder.errors, QStringList{shown});
     QCOMPARE(m_recorder.escaped, 1);
@@ -134,7 +161,10 @@ void ErrorDisplayTest::loopGoesOnAfterAnError()
     int ran = 0;
     QTimer::singleShot(0, this, [] { throw Error(QStringLiteral("первая")); });
     QTimer::singleShot(0, this, [&ran] { ++ran; });
-    QTRY_COMPARE(ran, 1);
+    {
+        const EscapeOnPurpose escape;
+        QTRY_COMPARE(ran, 1);
+    }
     QCOMPARE(m_recorder.errors, QStringList{QStringLiteral("первая")});
     QCOMPARE(m_recorder.escaped, 1);
     QCOMPARE(Application::title(), QStringLiteral("Дренолит"));

@@ -1,7 +1,8 @@
 // SIGTERM and SIGINT end the real program cleanly, as closing its main window does, at every stage:
 // while it starts, once the engine has attached the database (the Firebird client installs its
 // own handlers then), and with the main window up. The program runs as a child process on a copy
-// of the database, which must come out whole and free for the next start.
+// of the database, which must come out whole and free for the next start: the tests' build of it
+// with a splash of 100 ms, and once the program itself with its 4 s.
 
 #include "app/Application.h"
 #include "store/ConnectionSettings.h"
@@ -11,6 +12,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -93,14 +95,17 @@ void TerminationTest::endsCleanly_data()
     QTest::addColumn<int>("signal");
     QTest::addColumn<Moment>("moment");
     QTest::addColumn<bool>("databaseThere");
+    QTest::addColumn<bool>("realSplash");
 
     for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGINT", SIGINT}}) {
-        QTest::addRow("%s while starting", name) << signal << Moment::Starting << true;
-        QTest::addRow("%s once attached", name) << signal << Moment::Attached << true;
-        QTest::addRow("%s with the window shown", name) << signal << Moment::WindowShown << true;
+        QTest::addRow("%s while starting", name) << signal << Moment::Starting << true << false;
+        QTest::addRow("%s once attached", name) << signal << Moment::Attached << true << false;
+        QTest::addRow("%s with the window shown", name) << signal << Moment::WindowShown << true << false;
     }
     // The failed attach installs the engine's handlers too; the error message is up meanwhile.
-    QTest::addRow("SIGTERM without the database") << int(SIGTERM) << Moment::Starting << false;
+    QTest::addRow("SIGTERM without the database") << int(SIGTERM) << Moment::Starting << false << false;
+    // The program itself: a signal while the splash is up is answered once it has gone, 4 s on.
+    QTest::addRow("SIGTERM during the real 4 s splash") << int(SIGTERM) << Moment::Starting << true << true;
 }
 
 void TerminationTest::endsCleanly()
@@ -108,6 +113,7 @@ void TerminationTest::endsCleanly()
     QFETCH(int, signal);
     QFETCH(Moment, moment);
     QFETCH(bool, databaseThere);
+    QFETCH(bool, realSplash);
 
     std::unique_ptr<test::VirtualDisplay> display;
     if (moment == Moment::WindowShown) {
@@ -135,7 +141,9 @@ void TerminationTest::endsCleanly()
     }
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(DRENOLIT_PROGRAM), {});
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    program.start(realSplash ? QStringLiteral(DRENOLIT_PROGRAM) : QStringLiteral(DRENOLIT_QUICK_SPLASH_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     const qint64 pid = program.processId();
     const auto cleanup = qScopeGuard([&program] {
@@ -152,10 +160,12 @@ void TerminationTest::endsCleanly()
         QTRY_VERIFY_WITH_TIMEOUT(mainWindowShown(*display), 20000);
 
     QCOMPARE(::kill(pid_t(pid), signal), 0);
-    // The splash stays up to 4 s; what is left of start-up and the closing come on top.
+    // The splash stays up to 4 s in the program; what is left of start-up and the closing come on top.
     QVERIFY2(program.waitForFinished(15000), "the program goes on running after the signal");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    if (realSplash)
+        QVERIFY2(sinceStart.elapsed() >= 4000, qPrintable(QString::number(sinceStart.elapsed())));
 
     if (!databaseThere)
         return;
@@ -183,7 +193,7 @@ void TerminationTest::secondSignalEndsAtOnce()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(DRENOLIT_PROGRAM), {});
+    program.start(QStringLiteral(DRENOLIT_QUICK_SPLASH_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     const qint64 pid = program.processId();
     const auto cleanup = qScopeGuard([&program] {

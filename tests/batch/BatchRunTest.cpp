@@ -84,6 +84,14 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         {"an unknown kind", "obj_name\nЗавод\n", usual, 1, "Строка 2 («2»): Неизвестный тип предприятия «Завод»"},
         {"a line with too few values", "case;obj_name\nx;Нефтебаза\ny\n", usual, 1,
          "Строка 3 («3»): Строка не прочитана: в строке значений: 1, а столбцов в заголовке: 2\n"},
+        {"a roof area larger than the territory", "case;obj_name;subj_name;S;Spall;Sp\nx;Нефтебаза;Москва;4,8;6;7\n",
+         usual, 1,
+         "Строка 2 («x»): Необходимо ввести корректные данные для расчета. Общая площадь водонепроницаемых покрытий "
+         "больше общей площади территории. (столбцы Spall, S)\n"},
+        {"a wet-cleaned area larger than the territory",
+         "case;obj_name;subj_name;S;Spall;Sp\nx;Нефтебаза;Москва;4,8;1;4,81\n", usual, 1,
+         "Строка 2 («x»): Необходимо ввести корректные данные для расчета. Площадь покрытий, подвергающихся мокрой "
+         "уборке, больше общей площади территории. (столбцы Sp, S)\n"},
         {"a number with two commas", "case;obj_name;subj_name;S\nx;Нефтебаза;Москва;1,2,3\n", usual, 1,
          "Строка 2 («x»): «1,2,3»"},
         {"an empty file", "", usual, 2, "пуст: в нем нет строки заголовка"},
@@ -247,6 +255,19 @@ TEST_F(BatchRunTest, TheOutputsCarryTheSameCases)
     EXPECT_TRUE(
         sheet.contains(u("<t>строка 4: Общая площадь территории должна быть больше нуля (столбец S)</t>").toUtf8()));
     EXPECT_EQ(sheet.count("<row "), lines.size() - 1); // the header and every line but the last break
+}
+
+// 764,015175 m3 is a little below the half as a double; in double precision it rounds up, as the
+// form's boxes show it.
+TEST_F(BatchRunTest, VolumesAtADecimalHalfRoundAsTheFormRoundsThem)
+{
+    const test::BatchRun result = run("case;obj_name;subj_name;S;Spall;Sp;mtv;q;Np\n"
+                                      "h;Нефтебаза;Москва;1;1;0,48741;0;1,9;165\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    ASSERT_GT(lines.size(), 1);
+    for (const QByteArray& line : lines.mid(1))
+        EXPECT_EQ(line.split(';').at(13), "764,01518") << line.toStdString();
 }
 
 TEST_F(BatchRunTest, StandardInputWithByteOrderMarkCrlfAndQuotesReadsAsThePlainFile)

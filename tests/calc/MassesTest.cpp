@@ -143,6 +143,9 @@ const RoundingCase roundingCases[] = {
     {"MeanTenPlaces", Mean, 0.123456789, "1,235E-7", "1,235E-7", "1,235E-7"},
     {"MaximumRoundsTinyToZero", Maximum, 0.000004, "0", "0", "0"},
     {"MeanKeepsTinyUnrounded", Mean, 0.000004, "4E-12", "4E-12", "4E-12"},
+    // 7,5E-10 is a little below the half as a double; in double precision it rounds up.
+    {"MaximumDecimalHalfRoundsUp", Maximum, 0.00075, "8E-10", "8E-10", "8E-10"},
+    {"MinimumDecimalHalfRoundsUp", Minimum, 0.00075, "8E-10", "8E-10", "1E-9"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Masses, Rounding, testing::ValuesIn(roundingCases),

@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -191,3 +192,51 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
 }
 
 } // namespace
+
+// The server stops under a desk that is connected, and comes back: while it is away every action
+// says so in Russian and is marked as a lost connection (the batch ends its run on it); once it
+// is back, the next action connects again and reads and writes as before.
+TEST(ServerTest, AStoppedServerIsToldInRussianAndTheNextActionReconnects)
+{
+    test::FirebirdServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server.failure().toStdString();
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
+    Database db(server.settings(file.path()));
+    Statement record(db, StatementId::LoadRecord);
+    ASSERT_NO_THROW(record.open());
+    const StatementDef touchDef{StatementId::SaveRecord,
+                                QStringLiteral("test"),
+                                QStringLiteral("touch"),
+                                false,
+                                QStringLiteral("update temp set id = id where id = 1"),
+                                {}};
+    Statement touch(db, touchDef);
+
+    server.stop();
+    const std::function<void()> actions[] = {[&] { record.open(); },
+                                             [&] {
+                                                 Transaction t(db);
+                                                 touch.execute();
+                                                 t.commit();
+                                             },
+                                             [&] { record.open(); }};
+    for (const auto& action : actions) {
+        try {
+            action();
+            FAIL() << "the stopped server answered";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::ConnectionLost) << e.what();
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Нет связи с сервером базы данных"))) << e.what();
+        }
+    }
+
+    ASSERT_TRUE(server.restart()) << server.failure().toStdString();
+    EXPECT_NO_THROW(record.open());
+    EXPECT_NO_THROW({
+        Transaction t(db);
+        touch.execute();
+        t.commit();
+    });
+}

@@ -56,6 +56,18 @@ const ValidationFailure shareFailure{QStringLiteral("Необходимо вве
                                      QStringLiteral("Диапазон значений от 0 до 100 %."),
                                      {QStringLiteral("sEdit6")},
                                      false};
+ValidationFailure areaFailure(const char* detail, const char* edit)
+{
+    return {QStringLiteral("Необходимо ввести корректные данные для расчета."),
+            QString::fromUtf8(detail),
+            {QString::fromLatin1(edit), QStringLiteral("sEdit5")},
+            false};
+}
+const ValidationFailure imperviousAboveTotal =
+    areaFailure("Общая площадь водонепроницаемых покрытий больше общей площади территории.", "sEdit14");
+const ValidationFailure washedAboveTotal =
+    areaFailure("Площадь покрытий, подвергающихся мокрой уборке, больше общей площади территории.", "sEdit7");
+
 const ValidationFailure noQuarterFailure{
     QStringLiteral("Не выбран квартал для квартального расчета"), QString(), {}, false};
 
@@ -117,6 +129,22 @@ const CheckCase checkCases[] = {
     {"AreaZeroCommaZeroIsNotMissing", [](CalculationInput& in) { in.Sp = QStringLiteral("0,0"); }, std::nullopt},
     {"TotalAreaZeroCommaZeroIsRefusedOnItsField", [](CalculationInput& in) { in.S = QStringLiteral("0,0"); },
      zeroAreaFailure},
+    // S 4,8 га with Sв 6 and Sп 7 was calculated and stored (V 17544,4 m3).
+    {"AreasLargerThanTheTerritory",
+     [](CalculationInput& in) {
+         in.S = QStringLiteral("4,8");
+         in.Spall = QStringLiteral("6");
+         in.Sp = QStringLiteral("7");
+     },
+     imperviousAboveTotal},
+    {"WashedAreaLargerThanTheTerritory", [](CalculationInput& in) { in.Sp = QStringLiteral("10,001"); },
+     washedAboveTotal},
+    {"AreasOfTheWholeTerritoryPass",
+     [](CalculationInput& in) {
+         in.Spall = QStringLiteral("10");
+         in.Sp = QStringLiteral("10,0");
+     },
+     std::nullopt},
     {"ShareAboveAHundred", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100,5"); }, shareFailure},
     {"ShareOfAHundredPasses", [](CalculationInput& in) { in.vozvrat = QStringLiteral("100"); }, std::nullopt},
     {"NegativeTotalArea", [](CalculationInput& in) { in.S = QStringLiteral("-5"); }, fieldFailure("sEdit5")},

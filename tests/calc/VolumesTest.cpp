@@ -93,6 +93,15 @@ const ComputedCase computedCases[] = {
          s.Np = 1;
      },
      "9840", "7400", "12,34568", "17252,34568", false},
+    // 764,015175 and 18004,015175 lie a little below the half as doubles; in double precision the
+    // quotient by 10^-5 is the half itself and rounds up, as specified.
+    {"WashingVolumeAtADecimalHalf",
+     [](CalculationInput& in, CalcState& s) {
+         in.Sp = QStringLiteral("0,48741");
+         s.q = 1.9;
+         s.Np = 165;
+     },
+     "9840", "7400", "764,01518", "18004,01518", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Volumes, Computed, testing::ValuesIn(computedCases),

@@ -16,6 +16,8 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QLogValueAxis>
@@ -42,6 +44,21 @@ template <typename T> T* seriesOf(QChart* chart)
     return nullptr;
 }
 
+// The texts of the mass axis' labels as drawn: the texts below the plot area, less the axis title.
+QStringList axisLabels(QChart* chart)
+{
+    QStringList labels;
+    const QString title = chart->axes(Qt::Horizontal).value(0)->titleText();
+    const qreal bottom = chart->mapToScene(chart->plotArea().bottomLeft()).y();
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && text->sceneBoundingRect().top() >= bottom - 1 &&
+            !text->toPlainText().isEmpty() && text->toPlainText() != title)
+            labels << text->toPlainText();
+    }
+    return labels;
+}
+
 double valueOf(const reports::RowSource& rows, int row, const QString& field)
 {
     return number::parseDecimal(rows.text(row, field)).value_or(0);
@@ -58,6 +75,8 @@ private Q_SLOTS:
     void barsCarryTheResults_data();
     void barsCarryTheResults();
     void logarithmicAxis();
+    void axisLabelsHaveTheDecimalComma_data();
+    void axisLabelsHaveTheDecimalComma();
     void pieSplitsTheVolume();
     void savesImages();
 
@@ -164,6 +183,34 @@ void ChartsWindowTest::logarithmicAxis()
 
     check->click();
     QVERIFY(qobject_cast<QValueAxis*>(w->massChart()->axes(Qt::Horizontal).value(0)));
+}
+
+void ChartsWindowTest::axisLabelsHaveTheDecimalComma_data()
+{
+    QTest::addColumn<bool>("logarithmic");
+    QTest::newRow("linear") << false;
+    QTest::newRow("logarithmic") << true;
+}
+
+// Qt Charts writes axis labels with printf's point unless told otherwise; they must read as the
+// program's numbers do, whatever the environment.
+void ChartsWindowTest::axisLabelsHaveTheDecimalComma()
+{
+    QFETCH(bool, logarithmic);
+    const auto w = window(true);
+    if (logarithmic)
+        w->findChild<QCheckBox*>(QStringLiteral("logScale"))->click();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QStringList labels;
+    QTRY_VERIFY(!(labels = axisLabels(w->massChart())).isEmpty());
+    for (const QString& label : labels) {
+        const std::optional<double> value = number::parseDecimal(label);
+        QVERIFY2(value && number::generalText(*value) == label, qPrintable(labels.join(u' ')));
+    }
+    // The logarithmic axis runs down to 1E-5 through 0,0001.
+    if (logarithmic)
+        QVERIFY2(labels.contains(QStringLiteral("0,1")), qPrintable(labels.join(u' ')));
 }
 
 void ChartsWindowTest::pieSplitsTheVolume()

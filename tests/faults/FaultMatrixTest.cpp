@@ -211,7 +211,8 @@ void FaultMatrixTest::start_data()
     // The engine attaches before it refuses the user: it may touch the header page.
     QTest::newRow("unknown user in the settings")
         << StartFault::UnknownUser << QStringLiteral("Проверьте имя пользователя (User)") << Kept::Rows;
-    QTest::newRow("settings file of garbage") << StartFault::GarbageSettings << QString() << Kept::Rows;
+    QTest::newRow("settings file of garbage")
+        << StartFault::GarbageSettings << QStringLiteral("записан с ошибкой") << Kept::Rows;
 }
 
 void FaultMatrixTest::start()

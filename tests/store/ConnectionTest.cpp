@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -5,15 +6,22 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace drenolit;
 
@@ -115,36 +123,36 @@ TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
 
 INSTANTIATE_TEST_SUITE_P(
     Connection, OpenFailures,
-    testing::Values(OpenFailure{"MissingFile",
-                                [](const test::TestDatabase& file, ConnectionSettings& s) {
-                                    s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
-                                },
-                                QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("No such file or directory")},
-                    OpenFailure{"EmptyFile",
-                                [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
-                                QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
-                    OpenFailure{"RandomBytes",
-                                [](const test::TestDatabase& file, ConnectionSettings&) {
-                                    QByteArray noise(64 * 1024, Qt::Uninitialized);
-                                    QRandomGenerator gen(7);
-                                    for (char& c : noise)
-                                        c = static_cast<char>(gen.bounded(256));
-                                    writeFile(file.path(), noise);
-                                },
-                                QStringLiteral("поврежден или не является базой данных"),
-                                QStringLiteral("is not a valid database")},
-                    OpenFailure{"ReadOnlyFile",
-                                [](const test::TestDatabase& file, ConnectionSettings&) {
-                                    QFile::setPermissions(file.path(),
-                                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-                                },
-                                QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
-                    OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
-                                QStringLiteral("программа уже запущена"), QStringLiteral("lock")},
-                    OpenFailure{
-                        "UnknownUser",
-                        [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
-                        QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
+    testing::Values(
+        OpenFailure{"MissingFile",
+                    [](const test::TestDatabase& file, ConnectionSettings& s) {
+                        s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
+                    },
+                    QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("Error while trying to open file")},
+        OpenFailure{"EmptyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
+                    QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
+        OpenFailure{"RandomBytes",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QByteArray noise(64 * 1024, Qt::Uninitialized);
+                        QRandomGenerator gen(7);
+                        for (char& c : noise)
+                            c = static_cast<char>(gen.bounded(256));
+                        writeFile(file.path(), noise);
+                    },
+                    QStringLiteral("поврежден или не является базой данных"),
+                    QStringLiteral("is not a valid database")},
+        OpenFailure{"ReadOnlyFile",
+                    [](const test::TestDatabase& file, ConnectionSettings&) {
+                        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                    },
+                    QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
+        // Held by isql-fb, which is not this program.
+        OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
+                    QStringLiteral("открыта другой программой (isql-fb)"), QStringLiteral("lock")},
+        OpenFailure{"UnknownUser",
+                    [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
+                    QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
     [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
 TEST(Connection, MissingFileLeavesTheConnectionClosed)
@@ -220,6 +228,218 @@ TEST(Connection, AConflictIsToldPlainlyAndMarked)
         EXPECT_EQ(e.cause(), Error::Cause::Other);
         EXPECT_TRUE(e.text().contains(QStringLiteral("NO_SUCH_COLUMN"))) << e.what();
     }
+}
+
+// Another connection holds the row and does not let go, as a desk left in the middle of a write:
+// the statement gives up after the lock time-out with the promised sentence, in a transaction and
+// on its own, and the same connection writes the row once it is free.
+TEST(Connection, ARowHeldByAnotherConnectionIsGivenUpInTime)
+{
+    test::TestDatabase file;
+    ConnectionSettings s;
+    s.database = file.path();
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(1500));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+    Database holder(s);
+    Database mine(s);
+    const StatementDef touch = updateDef(QStringLiteral("update temp set id = id where id = 1"));
+    Statement holderTouch(holder, touch);
+    Statement mineTouch(mine, touch);
+    holder.beginTransaction();
+    holderTouch.execute();
+
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+        if (inTransaction)
+            mine.beginTransaction();
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            mineTouch.execute();
+            FAIL() << "the held row was written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::Busy);
+            EXPECT_EQ(e.text(), QStringLiteral("База данных занята другим пользователем. Повторите действие."));
+        }
+        EXPECT_LT(timer.elapsed(), 15000);
+        mine.rollback();
+    }
+    holder.rollback();
+    EXPECT_NO_THROW(mineTouch.execute());
+    EXPECT_NO_THROW(holderTouch.execute());
+}
+
+// The file is cut short while the program has it open, as by a failing disk or a copy over it:
+// the next statement says in Russian what happened and that nothing was saved; the engine's text
+// follows.
+TEST(Connection, ADatabaseFileDamagedAfterTheStartIsToldInRussian)
+{
+    test::TestDatabase file;
+    Database db(test::settingsFor(file.path()));
+    Statement record(db, StatementId::LoadRecord);
+    ASSERT_NO_THROW(record.open());
+    ASSERT_TRUE(QFile::resize(file.path(), 8192 * 3));
+    const StatementDef everything{StatementId::SaveRecord,
+                                  QStringLiteral("test"),
+                                  QStringLiteral("all"),
+                                  true,
+                                  QStringLiteral("select count(*), sum(massa) from Concentration c join DirWater d "
+                                                 "on d.code1 = c.subs_id"),
+                                  {}};
+    Statement all(db, everything);
+    try {
+        all.open();
+        FAIL() << "a truncated file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Файл базы данных поврежден или пропал. Расчет или изменение "
+                                                       "не сохранены, данные в базе не изменены.")))
+            << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Сообщение Firebird:"))) << e.what();
+    }
+}
+
+// The disk is full when a calculation is written: it fails with the Russian sentence, and its
+// transaction ends, so that once there is room again the same «OK» goes through at once on the
+// same connection and another connection may write the same rows.
+TEST(Connection, AWriteFailedForAFullDiskEndsAndTheNextSucceedsOnceThereIsRoom)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    const qint64 size = QFileInfo(test::TestDatabase::builtDatabase()).size();
+    const test::SmallDisk disk(folder, size + 512 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const QString path = QDir(folder).filePath(QStringLiteral("BASE.FDB"));
+    ASSERT_TRUE(QFile::copy(test::TestDatabase::builtDatabase(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(2000));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+
+    Database db(test::settingsFor(path));
+    // Longer notes on every row need new pages, which a full disk cannot give.
+    Statement grow(
+        db, updateDef(QStringLiteral("update Concentration set ref_note = rpad('', 900, uuid_to_char(gen_uuid()))")));
+    ASSERT_NO_THROW(db.connection());
+    disk.fill();
+    const auto write = [&] {
+        Transaction t(db);
+        grow.execute();
+        t.commit();
+    };
+    try {
+        write();
+        FAIL() << "written onto a full disk";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("На диске с базой данных закончилось место."))) << e.what();
+    }
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
+    EXPECT_NO_THROW(write());
+    Database other(test::settingsFor(path));
+    Statement otherGrow(other, updateDef(QStringLiteral("update Concentration set ref_note = 'z'")));
+    EXPECT_NO_THROW(otherGrow.execute());
+}
+
+// A second user of the same computer, with a database of their own, while the first has one open:
+// the engine's lock files of the first user must not keep the second out.
+TEST(Connection, SecondUserOfTheComputerOpensTheirOwnDatabase)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "нужен root, чтобы завести второго пользователя системы";
+    const QString user = QStringLiteral("drenolit-second");
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-u"), user});
+    id.waitForFinished();
+    const bool existed = id.exitCode() == 0;
+    if (!existed) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("useradd"),
+                                    {QStringLiteral("--system"), QStringLiteral("-M"), QStringLiteral("-s"),
+                                     QStringLiteral("/usr/sbin/nologin"), user}),
+                  0);
+    }
+    const auto removeUser = qScopeGuard([&] {
+        if (!existed)
+            QProcess::execute(QStringLiteral("userdel"), {user});
+    });
+    const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
+    ASSERT_NE(pw, nullptr);
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+
+    // The first user works on a database of theirs.
+    test::TestDatabase first;
+    Database firstDesk(test::settingsFor(first.path()));
+    ASSERT_NO_THROW(firstDesk.connection());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BASE.FDB"));
+    ASSERT_TRUE(QFile::copy(test::TestDatabase::builtDatabase(), path));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), uid, gid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FIREBIRD_LOCK", "XDG_RUNTIME_DIR", "HOME", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(name));
+    second.setProcessEnvironment(env);
+    second.setChildProcessModifier([uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(97);
+    });
+    second.start(QStringLiteral(DRENOLIT_OPEN_CHILD), {path});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+}
+
+// A settings file that is there but cannot be used names the server nobody can see any more: the
+// program says so in Russian and opens nothing in its place, not even BASE.FDB beside it.
+TEST(Settings, ASettingsFileThatCannotBeReadOpensNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& ini)> make;
+        QString says;
+    };
+    const auto garbage = [](const QString& ini) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        QRandomGenerator gen(34);
+        for (char& c : bytes)
+            c = static_cast<char>(gen.bounded(256));
+        writeFile(ini, "[Database]\nDatabase=dbhost:/data/BASE.FDB\n" + bytes);
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& ini) { QDir().mkdir(ini); }, QStringLiteral("это папка")},
+        {"garbage", garbage, QStringLiteral("записан с ошибкой")},
+        {"unclosed section", [](const QString& ini) { writeFile(ini, "[Database\nDatabase=dbhost:/x.fdb\n"); },
+         QStringLiteral("записан с ошибкой")},
+        {"dangling link", [](const QString& ini) { QFile::link(ini + QStringLiteral(".nowhere"), ini); },
+         QStringLiteral("не читается")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestDatabase file;
+        const QString ini = QDir(file.dir()).filePath(QStringLiteral("drenolit.ini"));
+        c.make(ini);
+        const ConnectionSettings s = ConnectionSettings::load(ini);
+        EXPECT_TRUE(s.problem.contains(c.says)) << s.problem.toStdString();
+        EXPECT_TRUE(s.problem.contains(QStringLiteral("База данных не открыта"))) << s.problem.toStdString();
+        // Even with the file beside it, nothing is opened.
+        ConnectionSettings local = s;
+        local.database = file.path();
+        Database db(local);
+        try {
+            db.connection();
+            FAIL() << "a database was opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), s.problem);
+        }
+        EXPECT_FALSE(db.isOpen());
+    }
+    // A missing file is no problem: the defaults are used.
+    EXPECT_TRUE(ConnectionSettings::load(QStringLiteral("/nonexistent/drenolit.ini")).problem.isEmpty());
 }
 
 TEST(Settings, ReadFromTheFileWithDefaultsForMissingKeys)

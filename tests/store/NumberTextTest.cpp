@@ -2,14 +2,59 @@
 
 #include "store/Error.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 using namespace drenolit::number;
 
 namespace {
 
+// The environments the program meets: its users' Russian desktop, whose C library writes 0,5, and
+// the C locale of servers and build machines, which writes 0.5.
+const char* const environments[] = {"ru_RU.UTF-8", "C.UTF-8"};
+
+// Sets the C library's locale as Qt does at start from the environment, and puts it back after.
+class Environment final
+{
+public:
+    explicit Environment(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        m_set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~Environment() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set = false;
+};
+
+std::string cText(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+}
+
+TEST(Environments, TheCLibraryReallyDiffersBetweenThem)
+{
+    // Without ru_RU.UTF-8 generated (tools/install-deps.sh does it) the table below proves nothing.
+    Environment russian(environments[0]);
+    ASSERT_TRUE(russian.isSet()) << environments[0] << " is not generated on this machine";
+    EXPECT_EQ(cText(0.5), "0,5");
+    Environment c(environments[1]);
+    ASSERT_TRUE(c.isSet());
+    EXPECT_EQ(cText(0.5), "0.5");
+}
+
+// Every form of the general number text, and what reading it back gives.
 struct TextCase
 {
     const char* name;
@@ -21,34 +66,42 @@ class GeneralText : public testing::TestWithParam<TextCase>
 {
 };
 
-TEST_P(GeneralText, WritesTheOneTextForm)
+TEST_P(GeneralText, IsTheSameTextInEveryEnvironmentAndReadsBack)
 {
-    EXPECT_EQ(generalText(GetParam().value), QString::fromUtf16(GetParam().text));
+    const TextCase& c = GetParam();
+    for (const char* name : environments) {
+        Environment environment(name);
+        ASSERT_TRUE(environment.isSet()) << name;
+        const QString text = generalText(c.value);
+        EXPECT_EQ(text, QString::fromUtf16(c.text)) << name;
+        if (!std::isfinite(c.value))
+            continue;
+        // Within the text's own rounding: fifteen digits read back give a double of the same text.
+        const std::optional<double> back = parseDecimal(text);
+        ASSERT_TRUE(back.has_value()) << name;
+        EXPECT_EQ(generalText(*back), text) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, GeneralText,
-    testing::Values(TextCase{"smallest_fixed", 0.0001, u"0,0001"}, TextCase{"below_fixed", 3e-5, u"3E-5"},
-                    TextCase{"exponent_with_fraction", 1.2e-6, u"1,2E-6"}, TextCase{"fraction", 123.5, u"123,5"},
-                    TextCase{"tenth", 0.1, u"0,1"}, TextCase{"whole", 12, u"12"},
-                    TextCase{"binary_noise_hidden", 0.1 + 0.2, u"0,3"}, TextCase{"ten_to_fifteen", 1e15, u"1E15"},
-                    TextCase{"largest_fixed", 999999999999999.0, u"999999999999999"},
-                    TextCase{"rounds_up_into_exponent", 999999999999999.9, u"1E15"},
-                    TextCase{"big_exponent_mantissa", 1.25e20, u"1,25E20"}, TextCase{"negative", -123.5, u"-123,5"},
-                    TextCase{"negative_small", -3e-5, u"-3E-5"}, TextCase{"zero", 0.0, u"0"},
-                    TextCase{"negative_zero", -0.0, u"0"}, TextCase{"coefficient", 0.96, u"0,96"},
-                    TextCase{"coefficient_trailing_zero", 0.60, u"0,6"},
+    testing::Values(TextCase{"zero", 0.0, u"0"}, TextCase{"negative_zero", -0.0, u"0"}, TextCase{"whole", 12, u"12"},
+                    TextCase{"thousands_no_grouping", 18440, u"18440"}, TextCase{"tenth", 0.1, u"0,1"},
+                    TextCase{"fraction", 123.5, u"123,5"}, TextCase{"negative", -123.5, u"-123,5"},
+                    TextCase{"binary_noise_hidden", 0.1 + 0.2, u"0,3"}, TextCase{"coefficient", 0.96, u"0,96"},
+                    TextCase{"coefficient_trailing_zero", 0.60, u"0,6"}, TextCase{"volume", 764.01518, u"764,01518"},
+                    TextCase{"mass", 68.381533125, u"68,381533125"}, TextCase{"smallest_fixed", 0.0001, u"0,0001"},
                     TextCase{"fifteen_digits", 0.0485260274, u"0,0485260274"},
                     TextCase{"sixteen_digits_cut", 1234567.891234567, u"1234567,89123457"},
-                    TextCase{"thousands_no_grouping", 18440, u"18440"}),
+                    TextCase{"largest_fixed", 999999999999999.0, u"999999999999999"},
+                    TextCase{"below_fixed", 3e-5, u"3E-5"}, TextCase{"negative_small", -3e-5, u"-3E-5"},
+                    TextCase{"exponent_with_fraction", 1.2e-6, u"1,2E-6"}, TextCase{"ten_to_fifteen", 1e15, u"1E15"},
+                    TextCase{"rounds_up_into_exponent", 999999999999999.9, u"1E15"},
+                    TextCase{"big_exponent_mantissa", 1.25e20, u"1,25E20"},
+                    TextCase{"three_digit_exponent", 2.5e-300, u"2,5E-300"},
+                    TextCase{"not_a_number", std::nan(""), u"NAN"}, TextCase{"infinity", HUGE_VAL, u"INF"},
+                    TextCase{"negative_infinity", -HUGE_VAL, u"-INF"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
-
-TEST(GeneralTextSpecial, NonFiniteValuesHaveWords)
-{
-    EXPECT_EQ(generalText(std::nan("")), QStringLiteral("NAN"));
-    EXPECT_EQ(generalText(HUGE_VAL), QStringLiteral("INF"));
-    EXPECT_EQ(generalText(-HUGE_VAL), QStringLiteral("-INF"));
-}
 
 struct ParseCase
 {
@@ -61,12 +114,16 @@ class ParseDecimal : public testing::TestWithParam<ParseCase>
 {
 };
 
-TEST_P(ParseDecimal, ReadsTheDecimalComma)
+TEST_P(ParseDecimal, ReadsTheDecimalCommaInEveryEnvironment)
 {
-    const auto parsed = parseDecimal(QString::fromUtf16(GetParam().text));
-    ASSERT_EQ(parsed.has_value(), GetParam().value.has_value());
-    if (parsed) {
-        EXPECT_EQ(*parsed, *GetParam().value);
+    for (const char* name : environments) {
+        Environment environment(name);
+        ASSERT_TRUE(environment.isSet()) << name;
+        const auto parsed = parseDecimal(QString::fromUtf16(GetParam().text));
+        ASSERT_EQ(parsed.has_value(), GetParam().value.has_value()) << name;
+        if (parsed) {
+            EXPECT_EQ(*parsed, *GetParam().value) << name;
+        }
     }
 }
 
@@ -121,7 +178,7 @@ class RoundTo : public testing::TestWithParam<RoundCase>
 {
 };
 
-TEST_P(RoundTo, HalvesAwayFromZero)
+TEST_P(RoundTo, HalvesAwayFromZeroInDoublePrecision)
 {
     EXPECT_EQ(generalText(roundTo(GetParam().value, GetParam().places)), QString::fromUtf16(GetParam().text));
 }
@@ -134,7 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"quarterly_permit", 0.1534 / (365.0 / 90.0), 9, u"0,037824658"},
                     RoundCase{"quarterly_rain", 0.1968 / (365.0 / 90.0), 10, u"0,0485260274"},
                     RoundCase{"mass", 9840 * 20 * 1e-6, 10, u"0,1968"}, RoundCase{"already_round", 18440, 5, u"18440"},
-                    RoundCase{"tiny", 4e-12, 10, u"0"}),
+                    RoundCase{"tiny", 4e-12, 10, u"0"},
+                    // Decimal halves that a double holds a little below the half: the quotient x/u
+                    // in double precision is the half itself, and it rounds away from zero.
+                    RoundCase{"washing_volume_half", 10 * 1.9 * 165 * 0.5 * 0.48741, 5, u"764,01518"},
+                    RoundCase{"negative_half", -(10 * 1.9 * 165 * 0.5 * 0.48741), 5, u"-764,01518"},
+                    RoundCase{"two_places_half", 2.675, 2, u"2,68"},
+                    // Far enough below the half for the double quotient too.
+                    RoundCase{"below_half_in_double", 1.005, 2, u"1"}),
     [](const testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
 
 } // namespace

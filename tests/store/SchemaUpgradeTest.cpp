@@ -3,15 +3,19 @@
 // files with steps written for the test.
 #include "store/SchemaUpgrade.h"
 
+#include "SmallDisk.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -362,6 +366,182 @@ TEST(SchemaUpgrade, KilledUpgradeLosesNoData)
             // A version table whose creation was cut off may not read; the data above is what counts.
         }
     }
+}
+
+// The program run to its end on a file, as the next start after a kill does.
+void startProgram(const QString& path, int* exitCode, QString* output)
+{
+    QProcess child;
+    child.start(QStringLiteral(DRENOLIT_UPGRADE_CHILD), {path});
+    child.waitForFinished(120000);
+    *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    *output = QString::fromLocal8Bit(child.readAllStandardError());
+}
+
+// Killed at random moments across the whole of its first start on an older file: every time, the
+// next start opens the file, upgrades it and finds all its data, and nothing of the upgrade is
+// left beside it.
+TEST(SchemaUpgrade, KillAtAnyMomentLeavesAFileThatTheNextStartUpgrades)
+{
+    const FileCopy prepared = previousVersion();
+    QStringList data;
+    {
+        const Raw raw(prepared.path());
+        leaveOwnCalculation(raw);
+        data = raw.data();
+    }
+    qint64 whole = 0;
+    {
+        const FileCopy file(prepared.path());
+        QElapsedTimer timer;
+        timer.start();
+        int code = 0;
+        QString output;
+        startProgram(file.path(), &code, &output);
+        whole = timer.elapsed();
+        ASSERT_EQ(code, 0) << output.toStdString();
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", whole start " << whole << " ms");
+    // The window follows the machine: a start that ended before its kill shows how long a whole
+    // start takes now, and the next kills fall within that.
+    qint64 window = whole;
+    int killed = 0;
+    for (int runs = 0; killed < 50 && runs < 300; ++runs) {
+        const FileCopy file(prepared.path());
+        const int afterMs = static_cast<int>(random.bounded(static_cast<quint32>(std::max<qint64>(window, 1))));
+        SCOPED_TRACE(testing::Message() << "kill after " << afterMs << " ms");
+        QProcess child;
+        QElapsedTimer started;
+        started.start();
+        child.start(QStringLiteral(DRENOLIT_UPGRADE_CHILD), {file.path()});
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(afterMs)) {
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(10000));
+            ++killed;
+        } else {
+            window = started.elapsed();
+        }
+        int code = 0;
+        QString output;
+        startProgram(file.path(), &code, &output);
+        ASSERT_EQ(code, 0) << output.toStdString();
+        const Raw raw(file.path());
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
+        EXPECT_EQ(lines(raw.data()), lines(data));
+        EXPECT_FALSE(QFile::exists(schema::copyName(file.path())));
+        EXPECT_FALSE(QFile::exists(schema::originalName(file.path())));
+    }
+    EXPECT_GE(killed, 50);
+}
+
+// Applies the steps up to `last` as a build that kept no version did: every statement on its own,
+// and no version table.
+void applyWithoutVersion(const Raw& raw, int last)
+{
+    for (const schema::UpgradeStep& step : schema::upgradeSteps()) {
+        if (step.version > last)
+            break;
+        for (const QStringList& part : schema::splitScript(step.sql)) {
+            for (const QString& statement : part)
+                raw.exec(statement);
+        }
+    }
+}
+
+// What the reference copies and keys hold, which a repeated step must not add to or renumber.
+QStringList referenceCopies(const Raw& raw)
+{
+    return raw.rows(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM delivered_subjects), (SELECT COUNT(*) FROM delivered_objects), "
+        "(SELECT COUNT(*) FROM delivered_substance), (SELECT COUNT(*) FROM delivered_concentration), "
+        "(SELECT COUNT(DISTINCT ref_id) FROM subjects), (SELECT COUNT(*) FROM subjects s JOIN delivered_subjects d "
+        "ON d.ref_id = s.ref_id AND d.subj_name = s.subj_name) FROM RDB$DATABASE"));
+}
+
+// Files that builds of this program wrote before it kept a version, some steps already in them:
+// each opens, both the embedded way (a copy) and in place as on a server, and ends with the
+// structure of a file built today, its data, and its reference copies once.
+TEST(SchemaUpgrade, FilesOfEveryEarlierBuildOpen)
+{
+    QStringList freshStructure;
+    QStringList freshCopies;
+    {
+        const FileCopy fresh = currentBuild();
+        const Raw raw(fresh.path());
+        freshStructure = raw.structure();
+        freshCopies = referenceCopies(raw);
+    }
+    struct Case
+    {
+        const char* name;
+        int lastApplied;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"step 001 without version, embedded", 1, false},      {"steps 001-002 without version, embedded", 2, false},
+        {"steps 001-003 without version, embedded", 3, false}, {"steps 001-003 without version, in place", 3, true},
+        {"steps 001-002 without version, in place", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCopy file = previousVersion();
+        QStringList data;
+        {
+            const Raw raw(file.path());
+            leaveOwnCalculation(raw);
+            applyWithoutVersion(raw, c.lastApplied);
+            data = raw.data();
+        }
+        if (c.inPlace) {
+            const Raw raw(file.path());
+            QSqlDatabase db = raw.db();
+            EXPECT_NO_THROW(schema::upgrade(db));
+        } else {
+            Database db(settingsFor(file.path()));
+            EXPECT_NO_THROW(db.connection());
+        }
+        const Raw raw(file.path());
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{schema::programVersion(), 0}));
+        EXPECT_EQ(lines(raw.structure()), lines(freshStructure));
+        EXPECT_EQ(lines(raw.data()), lines(data));
+        EXPECT_EQ(lines(referenceCopies(raw)), lines(freshCopies));
+    }
+}
+
+// No room beside the file for its copy: the start says so in Russian and the file stays as it was.
+TEST(SchemaUpgrade, FullDiskLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    const qint64 size = QFileInfo(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE)).size();
+    const test::SmallDisk disk(folder, size + size / 2);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const QString path = QDir(folder).filePath(QStringLiteral("BASE.FDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QStringList data;
+    {
+        const Raw raw(path);
+        leaveOwnCalculation(raw);
+        data = raw.data();
+    }
+
+    int code = 0;
+    QString output;
+    startProgram(path, &code, &output);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("Недостаточно места на диске"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("База данных не изменена"))) << output.toStdString();
+    {
+        const Raw raw(path);
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{0, 0}));
+        EXPECT_EQ(lines(raw.data()), lines(data));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("BASE.FDB")});
 }
 
 // Where an earlier start stopped before the first step: the version table may be missing, or

@@ -81,6 +81,11 @@ FirebirdServer::FirebirdServer()
 
 FirebirdServer::~FirebirdServer()
 {
+    stop();
+}
+
+void FirebirdServer::stop()
+{
     if (m_process.state() == QProcess::NotRunning)
         return;
     // SIGTERM lets it close its databases; one that hangs is killed.
@@ -171,6 +176,19 @@ bool FirebirdServer::setPassword()
     p.closeWriteChannel();
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return fail(QStringLiteral("не создается база безопасности: ") + oneLine(p.readAll()));
+    return true;
+}
+
+bool FirebirdServer::restart()
+{
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return fail(QStringLiteral("%1 не запускается: %2").arg(serverProgram, m_process.errorString()));
+    const QDeadlineTimer deadline(startSeconds * 1000);
+    while (!accepts(m_port)) {
+        if (m_process.waitForFinished(20) || m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return fail(QStringLiteral("не запускается снова на порту %1").arg(m_port));
+    }
     return true;
 }
 

@@ -25,6 +25,11 @@ public:
     const QString& failure() const { return m_failure; }
 
     int port() const { return m_port; }
+
+    // Stops the server as an administrator or a power cut would, and starts it again on the same
+    // port, for the tests of a lost connection.
+    void stop();
+    bool restart();
     // "127.0.0.1/port:path", the name a desk's drenolit.ini gives for a file on this server.
     QString databaseName(const QString& path) const;
     // The connection settings of a desk for a file on this server, as SYSDBA.

@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A fresh folder.
 "$root/tools/prepare-work.sh" "$build" "$tmp/fresh"
 [ "$(stat -c %a "$tmp/fresh/drenolit.ini")" = 600 ] || fail "new drenolit.ini has mode $(stat -c %a "$tmp/fresh/drenolit.ini")"
+[ "$(stat -c %a "$tmp/fresh/BASE.FDB")" = 600 ] || fail "new BASE.FDB has mode $(stat -c %a "$tmp/fresh/BASE.FDB")"
 cmp -s "$root/data/drenolit.ini" "$tmp/fresh/drenolit.ini" || fail "new drenolit.ini differs from data/drenolit.ini"
 cmp -s "$build/data/BASE.FDB" "$tmp/fresh/BASE.FDB" || fail "BASE.FDB was not copied"
 
