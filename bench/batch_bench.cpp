@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <sys/resource.h>
 
 using namespace drenolit;
@@ -77,31 +78,67 @@ void BM_BatchInProcess(benchmark::State& state)
 }
 BENCHMARK(BM_BatchInProcess)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The executable with the CSV written to a file; peak_rss_MB is the largest resident size of the
-// runs so far, so a longer input that needs no more memory shows the same figure.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The machine is shared: the load beside the figures tells how far the wall time can be trusted.
+double loadAverage()
+{
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The executable with the CSV written to a file, with --jobs of the second argument; peak_rss_MB
+// is the largest resident size of the runs so far, so a longer input that needs no more memory
+// shows the same figure. cpu_s is the process's own time, user and system, of all its jobs.
 void BM_BatchExecutable(benchmark::State& state)
 {
     Files f;
     const QString input = writeInput(f.dir, static_cast<int>(state.range(0)));
     const QString output = f.dir.filePath(QStringLiteral("out.csv"));
+    const double cpuBefore = childCpuSeconds();
+    const double loadBefore = loadAverage();
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral(DRENOLIT_BATCH_EXECUTABLE),
                       {QStringLiteral("--database"), f.database.path(), QStringLiteral("--csv"), output,
-                       QStringLiteral("--quiet"), input});
-        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+                       QStringLiteral("--jobs"), QString::number(state.range(1)), QStringLiteral("--quiet"), input});
+        if (!process.waitForFinished(3600000) || process.exitCode() != 0)
             state.SkipWithError("drenolit-batch failed");
     }
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     state.counters["cases"] = static_cast<double>(state.range(0));
+    state.counters["jobs"] = static_cast<double>(state.range(1));
+    state.counters["cpu_s"] = (childCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["load"] = (loadBefore + loadAverage()) / 2;
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["output_MB"] = static_cast<double>(QFile(output).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BatchExecutable)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// A million cases: the memory stays that of a short input, with one job and with four.
+BENCHMARK(BM_BatchExecutable)
+    ->Args({1000000, 1})
+    ->Args({1000000, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

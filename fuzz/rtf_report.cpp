@@ -24,11 +24,11 @@ const QStringList recordFields{
     QStringLiteral("kin"),      QStringLiteral("ht"),       QStringLiteral("kt"),      QStringLiteral("mtv"),
     QStringLiteral("q"),        QStringLiteral("np"),       QStringLiteral("vd"),      QStringLiteral("vt"),
     QStringLiteral("vp"),       QStringLiteral("v"),        QStringLiteral("quarter"), QStringLiteral("qyear")};
-const QStringList resultFields{QStringLiteral("subs_code"),   QStringLiteral("name"),
-                               QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"),
-                               QStringLiteral("temp_conc_p"), QStringLiteral("d_massa"),
-                               QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
-                               QStringLiteral("massa"),       QStringLiteral("pds")};
+const QStringList fuzzedResultFields{QStringLiteral("subs_code"),   QStringLiteral("name"),
+                                     QStringLiteral("temp_conc_d"), QStringLiteral("temp_conc_t"),
+                                     QStringLiteral("temp_conc_p"), QStringLiteral("d_massa"),
+                                     QStringLiteral("t_massa"),     QStringLiteral("p_massa"),
+                                     QStringLiteral("massa"),       QStringLiteral("pds")};
 
 // Printed by both templates whenever their section is.
 const QStringList printedRecordFields{QStringLiteral("obj_type"), QStringLiteral("obj_name"), QStringLiteral("v")};
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzRows results;
     const int count = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < count; ++i)
-        results.rows.append(anyRow(in, resultFields));
+        results.rows.append(anyRow(in, fuzzedResultFields));
 
     const fuzz::RtfCheck check = fuzz::checkRtf(renderReport(reportTemplate(kind), record, results, periodShown));
     FUZZ_CHECK(check.ok, check.problem);

@@ -22,7 +22,7 @@ packages=(
     poppler-utils python3-openpyxl
     # the checking build (ASan, UBSan, libFuzzer) and the programs that read the outputs in tests
     clang clang-format libclang-rt-dev libxml2-dev
-    libreoffice-writer-nogui
+    libreoffice-writer-nogui libreoffice-calc-nogui
     # the Debian package (tools/package.sh) and its checks
     dpkg-dev lintian desktop-file-utils appstream mmdebstrap
 )

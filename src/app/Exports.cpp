@@ -6,6 +6,7 @@
 #include "journal/Snapshot.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Ui.h"
 
 #include <QFileInfo>
@@ -28,7 +29,7 @@ void writeCalculationReport(TForm1& main, TForm10& done)
     const QByteArray rtf = journal::report(shown);
     try {
         reports::makeReportsFolder();
-        reports::writeFile(path, rtf);
+        files::write(path, rtf);
     } catch (const Error& e) {
         ui::showMessage(QStringLiteral("Не удалось создать файл отчета") + u'\n' + e.text());
         return;
@@ -43,7 +44,7 @@ void exportResultsXml(TForm1& main, TForm10& done)
 
     reports::makeReportsFolder();
     const QString path = reports::reportsFilePath(reports::xmlFileName(journal::periodSuffix(shown)));
-    reports::writeFile(path, xml);
+    files::write(path, xml);
     if (QFileInfo::exists(path))
         done.showDialog();
 }

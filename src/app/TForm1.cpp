@@ -256,6 +256,8 @@ void TForm1::buildToolbar()
     outputsMenu->addActions(
         {action(u"actionPrint"), action(u"actionPdf"), action(u"actionXlsx"), action(u"actionCsv")});
     outputsMenu->addSeparator();
+    outputsMenu->addActions({action(u"actionPdfSaveAs"), action(u"actionXlsxSaveAs"), action(u"actionCsvSaveAs")});
+    outputsMenu->addSeparator();
     outputsMenu->addAction(action(u"actionReportSettings"));
     auto* printing = button(QStringLiteral("outputsButton"), QStringLiteral("Печать\nи выгрузка"), style::Icon::Print);
     printing->setMenu(outputsMenu);

@@ -28,11 +28,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace drenolit::batch {
@@ -40,6 +45,8 @@ namespace drenolit::batch {
 namespace {
 
 const QString programName = QStringLiteral("drenolit-batch");
+// Each job holds a connection of the engine's: more than this only crowds the machine.
+constexpr int maxJobs = 64;
 
 QString native(const QString& path)
 {
@@ -126,18 +133,24 @@ public:
             }
         }
         m_copy = settings.database;
-        m_db = std::make_unique<Database>(std::move(settings));
-        try {
-            m_db->connection();
-        } catch (const Error& e) {
-            throw Error(QString(e.text()).replace(m_copy, native(m_name)));
-        }
+        m_settings = settings;
+        open();
+    }
+
+    // Another connection to the same database, for a job in a thread of its own: the engine runs
+    // embedded connections of one process on one shared cache, so the jobs share the copy (and
+    // with the journal all write to the one database).
+    explicit RunDatabase(const RunDatabase& first)
+        : m_name(first.m_name), m_copy(first.m_copy), m_settings(first.m_settings), m_owner(false)
+    {
+        open();
     }
 
     ~RunDatabase()
     {
         m_db.reset();
-        interrupt::setCopyFolder(QString());
+        if (m_owner)
+            interrupt::setCopyFolder(QString());
     }
 
     Database& db() { return *m_db; }
@@ -152,8 +165,20 @@ public:
     }
 
 private:
+    void open()
+    {
+        m_db = std::make_unique<Database>(m_settings);
+        try {
+            m_db->connection();
+        } catch (const Error& e) {
+            throw Error(QString(e.text()).replace(m_copy, native(m_name)));
+        }
+    }
+
     QString m_name;
     QString m_copy;
+    ConnectionSettings m_settings;
+    bool m_owner = true;
     std::unique_ptr<QTemporaryDir> m_copyDir;
     std::unique_ptr<Database> m_db;
 };
@@ -203,9 +228,11 @@ Refusal fromValidation(const calc::ValidationFailure& failure)
 class CaseRunner final
 {
 public:
-    CaseRunner(RunDatabase& database, Journal* journal)
+    // `writes` is shared by jobs that write to one database: a case's write changes the rows of
+    // its kind and the form's record, which the other jobs' cases change too.
+    CaseRunner(RunDatabase& database, Journal* journal, std::mutex* writes = nullptr)
         : m_database(database), m_db(database.db()), m_statements(m_db), m_reference(m_db, m_statements), m_rows(m_db),
-          m_journal(journal)
+          m_journal(journal), m_writes(writes)
     {
         // A database of another program fails here rather than on every case.
         calc::CalculationInput none;
@@ -259,6 +286,9 @@ private:
         r.results = m_rows.rows(c.input, outcome);
         r.record = recordTexts(c.input, outcome);
         if (m_journal) {
+            std::unique_lock<std::mutex> turn;
+            if (m_writes)
+                turn = std::unique_lock(*m_writes);
             try {
                 calc::write(m_db, c.input, outcome, m_statements.source(),
                             [this, &r](const calc::Outcome& written) { m_journal->keep(m_db, r, written); });
@@ -281,6 +311,165 @@ private:
     Reference m_reference;
     ResultRows m_rows;
     Journal* m_journal;
+    std::mutex* m_writes;
+};
+
+// Cases calculated by several jobs at once, each on a connection of its own in a thread of its
+// own. The input is read and the results are taken back on the run's thread, a few chunks ahead
+// and always in input order, so that the outputs are those of one job and memory stays flat.
+class ParallelCases final
+{
+public:
+    ParallelCases(RunDatabase& first, const JournalSource* journal, int jobs, CaseSource& input,
+                  std::optional<InputLine> line)
+        : m_input(input), m_line(std::move(line)), m_ahead(4 * static_cast<std::size_t>(jobs))
+    {
+        for (int i = 0; i < jobs; ++i)
+            m_threads.emplace_back([this, &first, journal] { work(first, journal); });
+    }
+
+    ~ParallelCases()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wanted.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    Q_DISABLE_COPY_MOVE(ParallelCases)
+
+    // The next case in input order; none at the end of the input or when a signal stops the run.
+    // A job's failure (a lost connection, a database it cannot open) throws here, after the cases
+    // before it.
+    std::optional<CaseResult> next()
+    {
+        if (m_current.empty()) {
+            feed();
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                if (interrupt::received())
+                    return std::nullopt;
+                if (const auto done = m_done.find(m_taken); done != m_done.end()) {
+                    Chunk chunk = std::move(done->second);
+                    m_done.erase(done);
+                    ++m_taken;
+                    lock.unlock();
+                    m_wanted.notify_all();
+                    if (chunk.failure)
+                        std::rethrow_exception(chunk.failure);
+                    m_current = std::move(chunk.results);
+                    break;
+                }
+                if (m_taken == m_given)
+                    return std::nullopt;
+                using namespace std::chrono_literals;
+                m_finished.wait_for(lock, 50ms);
+            }
+        }
+        CaseResult result = std::move(m_current.front());
+        m_current.pop_front();
+        return result;
+    }
+
+private:
+    static constexpr int chunkCases = 16;
+
+    struct Chunk final
+    {
+        std::vector<InputLine> lines;
+        std::deque<CaseResult> results;
+        std::exception_ptr failure;
+    };
+
+    // Reads chunks of the input until enough are ahead of the outputs.
+    void feed()
+    {
+        while (m_line) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_given - m_taken >= m_ahead)
+                    return;
+            }
+            Chunk chunk;
+            for (int i = 0; i < chunkCases && m_line; ++i) {
+                chunk.lines.push_back(std::move(*m_line));
+                m_line = m_input.next();
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_waiting.emplace_back(m_given++, std::move(chunk));
+            }
+            m_wanted.notify_one();
+        }
+    }
+
+    void work(RunDatabase& first, const JournalSource* journalSource)
+    {
+        std::exception_ptr failure;
+        std::optional<RunDatabase> database;
+        std::unique_ptr<Journal> journal;
+        std::optional<Transaction> reads;
+        std::optional<CaseRunner> runner;
+        try {
+            database.emplace(first);
+            if (journalSource)
+                journal = journalSource->open(database->db());
+            else
+                reads.emplace(database->db());
+            runner.emplace(*database, journal.get(), &m_writes);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (;;) {
+            std::pair<std::size_t, Chunk> item;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wanted.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+                if (m_stop)
+                    return;
+                item = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            Chunk& chunk = item.second;
+            if (failure) {
+                chunk.failure = failure;
+            } else {
+                try {
+                    for (const InputLine& line : chunk.lines) {
+                        if (interrupt::received())
+                            break;
+                        chunk.results.push_back(runner->run(line));
+                    }
+                } catch (...) {
+                    chunk.failure = std::current_exception();
+                }
+            }
+            chunk.lines.clear();
+            {
+                std::lock_guard lock(m_mutex);
+                m_done.emplace(item.first, std::move(chunk));
+            }
+            m_finished.notify_all();
+        }
+    }
+
+    CaseSource& m_input;
+    std::optional<InputLine> m_line; // the next line not yet given to a job
+    const std::size_t m_ahead;       // chunks given out and not yet taken back, at most
+    std::deque<CaseResult> m_current;
+
+    std::mutex m_writes; // the jobs' writes to the database, one at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wanted;   // a chunk to calculate, or the end
+    std::condition_variable m_finished; // a chunk calculated
+    std::deque<std::pair<std::size_t, Chunk>> m_waiting;
+    std::map<std::size_t, Chunk> m_done;
+    std::size_t m_given = 0;
+    std::size_t m_taken = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
 };
 
 // An output of a run and its file; one that fails is told at once and dropped, the others go on.
@@ -389,8 +578,26 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     };
     int cases = 0;
     int refused = 0;
-    for (; line && !interrupt::received(); line = input->next()) {
+    // One job calculates on the run's connection; more, each on a connection of its own.
+    std::optional<ParallelCases> parallel;
+    if (o.jobs > 1) {
+        parallel.emplace(database, o.journal ? &journalSource : nullptr, o.jobs, *input, std::move(line));
+        line.reset();
+    }
+    const auto next = [&]() -> std::optional<CaseResult> {
+        if (parallel)
+            return parallel->next();
+        if (!line)
+            return std::nullopt;
         CaseResult result = runner.run(*line);
+        line = input->next();
+        return result;
+    };
+    while (!interrupt::received()) {
+        std::optional<CaseResult> calculated = next();
+        if (!calculated)
+            break;
+        CaseResult& result = *calculated;
         ++cases;
         for (OutputSlot& slot : outputs) {
             if (slot.failed)
@@ -413,6 +620,8 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
         }
         progress.update(cases, refused);
     }
+    // The jobs stop before anything is committed: with a signal, at the end of their case.
+    parallel.reset();
     progress.clear();
 
     const int signal = interrupt::received();
@@ -519,6 +728,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
         {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--list", &Options::list},
+        {u"--jobs", &Options::jobsText},
     };
     const std::pair<const char16_t*, bool Options::*> flags[] = {
         {u"--journal", &Options::journal}, {u"--quiet", &Options::quiet},     {u"--help", &Options::help},
@@ -574,6 +784,14 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     }
     if (o.help || o.version || o.templ)
         return o;
+    if (!o.jobsText.isEmpty()) {
+        bool number = false;
+        o.jobs = o.jobsText.toInt(&number);
+        if (!number || o.jobs < 1 || o.jobs > maxJobs)
+            return QStringLiteral("после --jobs нужно указать число заданий от 1 до %1, указано «%2»")
+                .arg(maxJobs)
+                .arg(o.jobsText);
+    }
     if (!o.list.isEmpty()) {
         if (o.list != u"kinds" && o.list != u"cities" && o.list != u"regions")
             return QStringLiteral("после --list нужно указать kinds, cities или regions, указано «%1»").arg(o.list);
@@ -594,7 +812,8 @@ QString helpText()
     return QStringLiteral(
         "Использование:\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-        "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] ВХОД.csv|ВХОД.json|-\n"
+        "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] [--jobs N]\n"
+        "                 ВХОД.csv|ВХОД.json|-\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] --list kinds|cities|regions\n"
         "  drenolit-batch --template | --version | --help\n"
         "\n"
@@ -644,6 +863,10 @@ QString helpText()
         "  --journal                записать каждый успешный расчет, как кнопка «OK», и добавить его\n"
         "                           в журнал расчетов (одной транзакцией на расчет)\n"
         "  --partial                при прерывании (Ctrl+C, SIGTERM, SIGHUP) записать рассчитанное\n"
+        "  --jobs N                 рассчитывать N строк одновременно (1-64, по умолчанию 1), каждую\n"
+        "                           на своем соединении с базой; результаты и сообщения — те же и в\n"
+        "                           том же порядке строк, что и при --jobs 1; в базу расчеты\n"
+        "                           записываются по одному, в порядке окончания\n"
         "  --quiet                  без строки хода расчета и итога\n"
         "  --list kinds|cities|regions  типы предприятий с типом территории, города с субъектом РФ или\n"
         "                           субъекты РФ из базы — в CSV с названиями столбцов входного файла\n"

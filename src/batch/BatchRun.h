@@ -34,6 +34,8 @@ struct Options final
     bool templ = false;   // --template
     bool bom = false;     // a byte-order mark before the CSV whatever its name
     bool partial = false; // an interrupted run commits what was finished
+    int jobs = 1;         // cases calculated at once, each job on its own connection
+    QString jobsText;     // --jobs as given
 };
 
 enum ExitCode

@@ -187,7 +187,8 @@ std::optional<Refusal> pickPlace(const ColumnValues& values, Reference& referenc
                            QStringLiteral("Такого города нет в базе данных."), {Column::SubjName});
         }
         if (regions.size() > 1) {
-            return refusal("ambiguous-city", QStringLiteral("Город %1 есть в нескольких субъектах РФ").arg(quoted(*city)),
+            return refusal("ambiguous-city",
+                           QStringLiteral("Город %1 есть в нескольких субъектах РФ").arg(quoted(*city)),
                            QStringLiteral("Укажите субъект РФ: %1.").arg(regions.join(QStringLiteral(", "))),
                            {Column::Subj, Column::SubjName});
         }

@@ -269,7 +269,8 @@ bool CsvInput::readPhysicalLine(PhysicalLine& line)
         line.tooLong = true;
         return true;
     }
-    QStringDecoder decode(QStringDecoder::Utf8);
+    // A U+FEFF that starts a line inside a quoted value is text: only the file's first one is a mark.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     line.text = decode(bytes);
     if (decode.hasError())
         throw Error(notUtf8(m_name));

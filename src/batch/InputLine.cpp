@@ -1,21 +1,13 @@
 #include "batch/InputLine.h"
 
 #include "batch/Columns.h"
+#include "batch/Outputs.h"
 
 #include <QStringList>
 
 namespace drenolit::batch {
 
 namespace {
-
-QString cell(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString flag(bool on)
 {
@@ -95,7 +87,7 @@ QString inputLines(const calc::CalculationInput& input, const QString& label)
 {
     QStringList values;
     for (int c = 0; c < columnCount; ++c)
-        values << cell(valueOf(input, label, static_cast<Column>(c)));
+        values << csvField(valueOf(input, label, static_cast<Column>(c)));
     return columnNames().join(u';') + QStringLiteral("\r\n") + values.join(u';') + QStringLiteral("\r\n");
 }
 

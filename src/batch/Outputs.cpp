@@ -6,7 +6,9 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/XmlExport.h"
+#include "store/CsvText.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <iterator>
 
@@ -64,14 +65,7 @@ public:
 private:
     void writeLine(const QStringList& values)
     {
-        QString line;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                line += u';';
-            line += csvField(values.at(i));
-        }
-        line += u'\n';
-        writeAll(m_device, m_name, line.toUtf8());
+        writeAll(m_device, m_name, csv::line(values, QStringLiteral("\n")).toUtf8());
     }
 
     QIODevice& m_device;
@@ -236,11 +230,10 @@ public:
         const QDir dir(m_folder);
         // A file that cannot be written is that case's problem; the other cases' reports go on.
         try {
-            reports::writeFile(
-                dir.filePath(base + QStringLiteral(".rtf")),
-                reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)), recordRows,
-                                      resultRows, c.input->quarterly));
-            reports::writeFile(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
+            files::write(dir.filePath(base + QStringLiteral(".rtf")),
+                         reports::renderReport(reports::reportTemplate(reports::templateFor(c.input->manualVolumes)),
+                                               recordRows, resultRows, c.input->quarterly));
+            files::write(dir.filePath(base + QStringLiteral(".xml")), reports::exportXml(resultRows));
         } catch (const Error& e) {
             return e.text();
         }
@@ -327,28 +320,9 @@ std::unique_ptr<Output> reportsOutput(const QString& folder)
 
 QString fileNameOf(const QString& label)
 {
-    // File systems take 255 bytes for a name: the label's characters up to what leaves room for
-    // " (строка N)" and the extension, never cutting a character in two.
-    constexpr qsizetype longestBytes = 255 - 30;
-    QString name;
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < label.size(); ++i) {
-        const bool pair = label.at(i).isHighSurrogate() && i + 1 < label.size() && label.at(i + 1).isLowSurrogate();
-        const QStringView c = QStringView(label).mid(i, pair ? 2 : 1);
-        const bool forbidden = c.size() == 1 && (c.at(0) < u' ' || c.at(0).isSurrogate() ||
-                                                 QStringLiteral("/\\:*?\"<>|").contains(c.at(0)));
-        const QString part = forbidden ? QStringLiteral("_") : c.toString();
-        bytes += part.toUtf8().size();
-        if (bytes > longestBytes)
-            break;
-        name += part;
-        i += pair ? 1 : 0;
-    }
-    while (name.endsWith(u'.') || name.endsWith(u' '))
-        name.chop(1);
-    if (name.isEmpty() || name == u"." || name == u"..")
-        name = QStringLiteral("_");
-    return name;
+    // Room for a repeated label's " (строка N)" and the extension.
+    const QString name = reports::labelInFileName(label, QStringLiteral(" (строка 2147483647).rtf").toUtf8().size());
+    return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
 } // namespace drenolit::batch
@@ -357,64 +331,36 @@ namespace drenolit::batch {
 
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-class SavedFile final : public OutputFile
+// A file the user named, through the one file writer: written as a shell redirection would.
+class NamedFile final : public OutputFile
 {
 public:
-    explicit SavedFile(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2").arg(native(path), m_file.errorString()));
-    }
+    explicit NamedFile(const QString& path) : m_file(path, files::Name::Given) {}
 
-    QIODevice& device() override { return m_file; }
-
-    void commit() override
-    {
-        // The last buffered part is flushed and checked first: a commit after a failed flush
-        // would put a cut file in place of the earlier one.
-        if (!m_file.flush() || !m_file.commit()) {
-            const QString why = m_file.errorString();
-            m_file.cancelWriting();
-            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(native(m_file.fileName()), why));
-        }
-    }
+    QIODevice& device() override { return m_file.device(); }
+    void commit() override { m_file.commit(); }
 
 private:
-    QSaveFile m_file;
+    files::Output m_file;
 };
 
-// A pipe, a device or the standard output: there is nothing to replace, only to flush.
-class InPlaceFile final : public OutputFile
+// The run's standard output: there is nothing to replace, only to flush.
+class StandardOutput final : public OutputFile
 {
 public:
-    InPlaceFile(const QString& path, QIODevice* standardOutput) : m_name(path), m_device(standardOutput)
-    {
-        if (!m_device) {
-            m_file.setFileName(path);
-            if (!m_file.open(QIODevice::WriteOnly))
-                throw Error(QStringLiteral("Не удалось открыть «%1»: %2").arg(native(path), m_file.errorString()));
-            m_device = &m_file;
-        }
-    }
+    explicit StandardOutput(QIODevice& device) : m_device(device) {}
 
-    QIODevice& device() override { return *m_device; }
+    QIODevice& device() override { return m_device; }
 
     void commit() override
     {
-        auto* file = qobject_cast<QFileDevice*>(m_device);
+        auto* file = qobject_cast<QFileDevice*>(&m_device);
         if (file && !file->flush())
-            throw Error(QStringLiteral("Не удалось записать «%1»: %2").arg(native(m_name), file->errorString()));
+            throw Error(QStringLiteral("Не удалось записать стандартный вывод: %1").arg(file->errorString()));
     }
 
 private:
-    QString m_name;
-    QFile m_file;
-    QIODevice* m_device;
+    QIODevice& m_device;
 };
 
 } // namespace
@@ -422,16 +368,8 @@ private:
 std::unique_ptr<OutputFile> openOutputFile(const QString& path, QIODevice& standardOutput)
 {
     if (path == u"-")
-        return std::make_unique<InPlaceFile>(QStringLiteral("стандартный вывод"), &standardOutput);
-    const QFileInfo info(path);
-    // /dev/stdout, /dev/fd/N of a shell's >(...): the descriptor itself, whatever it points at.
-    const QString canonical = info.canonicalFilePath();
-    const bool descriptor = info.absoluteFilePath().startsWith(QStringLiteral("/dev/")) ||
-                            canonical.startsWith(QStringLiteral("/dev/")) ||
-                            canonical.startsWith(QStringLiteral("/proc/"));
-    if (descriptor || (info.exists() && !info.isFile() && !info.isDir()))
-        return std::make_unique<InPlaceFile>(path, nullptr);
-    return std::make_unique<SavedFile>(path);
+        return std::make_unique<StandardOutput>(standardOutput);
+    return std::make_unique<NamedFile>(path);
 }
 
 } // namespace drenolit::batch

@@ -32,10 +32,11 @@ QList<QStringList> tableRows(const CaseResult& result);
 QString statusText(const CaseResult& result);
 
 // ';'-separated UTF-8 text, the columns' names first; a value holding ';', '"' or a line break
-// is quoted.
+// is quoted, a text that would start a formula neutralised (csv::field).
 // With `bom` the text starts with a byte-order mark, which Excel needs to take it for UTF-8.
 std::unique_ptr<Output> csvOutput(QIODevice& device, const QString& name, bool bom);
-// A CSV value: quoted when it holds ';', '"' or a line break.
+// A value of the batch's own input: quoted when it holds ';', '"' or a line break, never changed
+// otherwise, so that the batch reads back what was written.
 QString csvField(const QString& text);
 // An array of cases with their inputs, volumes and results, every number as its text.
 std::unique_ptr<Output> jsonOutput(QIODevice& device, const QString& name);
@@ -48,8 +49,8 @@ qint64 xlsxSheetRows();
 // with the case's label.
 std::unique_ptr<Output> reportsOutput(const QString& folder);
 
-// The file name a label gives: its first characters up to 225 bytes in UTF-8, those a file name
-// cannot hold as '_'.
+// The file name a label gives (reports::labelInFileName), with room for " (строка N)" and the
+// extension; "_" for a label that leaves nothing.
 QString fileNameOf(const QString& label);
 
 // A file output of a run: "-" is the standard output, a pipe or a device is written in place, a

@@ -3,6 +3,7 @@
 #include "charts/Charts.h"
 #include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -11,7 +12,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,6 +110,11 @@ bool ChartsWindow::isLogarithmic() const
 
 void ChartsWindow::saveChart(const QString& path) const
 {
+    saveChart(path, QFileInfo(path).suffix().toLower());
+}
+
+void ChartsWindow::saveChart(const QString& path, const QString& format) const
+{
     QChartView* view = m_tabs->currentIndex() == 0 ? m_masses : m_volumes;
     // A window not yet shown has no size: the chart is drawn at the size it would open with.
     QSize size = view->size();
@@ -120,8 +125,7 @@ void ChartsWindow::saveChart(const QString& path) const
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("svg")) {
+    if (format == QStringLiteral("svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -129,7 +133,7 @@ void ChartsWindow::saveChart(const QString& path) const
         svg.setTitle(windowTitle());
         QPainter p(&svg);
         view->render(&p);
-    } else if (suffix == QStringLiteral("png")) {
+    } else if (format == QStringLiteral("png")) {
         const QPixmap pixmap = view->grab();
         if (!pixmap.save(&buffer, "PNG"))
             throw Error(QStringLiteral("Не удалось сохранить рисунок «%1»").arg(path));
@@ -137,14 +141,15 @@ void ChartsWindow::saveChart(const QString& path) const
         throw Error(QStringLiteral("Не удалось сохранить рисунок «%1»: выберите файл PNG или SVG").arg(path));
     }
     buffer.close();
-    reports::writeFile(path, buffer.data());
+    // The user picked the path: written through links, like any file the user names.
+    files::write(path, buffer.data(), files::Name::Given);
 }
 
 void ChartsWindow::askAndSave(const QString& filter, const QString& suffix)
 {
     reports::tryMakeReportsFolder();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить диаграмму"),
-                                                reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
+    QString path = ui::saveFileName(this, QStringLiteral("Сохранить диаграмму"),
+                                    reports::reportsFilePath(QStringLiteral("Диаграмма") + suffix), filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(suffix, Qt::CaseInsensitive))

@@ -32,6 +32,8 @@ public:
     // A file already there stays untouched when the write fails; a failure throws
     // drenolit::Error naming the path.
     void saveChart(const QString& path) const;
+    // The same in the format given, "png" or "svg", for a path without the suffix (a device, a pipe).
+    void saveChart(const QString& path, const QString& format) const;
 
 private:
     void askAndSave(const QString& filter, const QString& suffix);

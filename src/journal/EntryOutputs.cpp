@@ -6,7 +6,9 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportTemplate.h"
 #include "reports/RowSource.h"
+#include "reports/ShownCalculation.h"
 #include "reports/XmlExport.h"
+#include "store/SafeFile.h"
 
 #include <memory>
 
@@ -64,33 +66,27 @@ QString suffix(const Snapshot& s)
     return reports::periodSuffix(s.quarterly, s.quarter, s.year);
 }
 
-// The longest part of a label a file name takes: file systems allow 255 bytes a name.
-constexpr int maxLabelInName = 60;
-
-// The label as a part of a file name.
-QString labelPart(const Snapshot& s)
+// What tells the entry's files from those of other calculations: its label, or without one the
+// moment it was calculated.
+QString entryName(const Snapshot& s)
 {
-    QString label = s.label.trimmed().left(maxLabelInName).trimmed();
-    if (label.isEmpty())
-        return {};
-    for (QChar& c : label) {
-        if (c < QChar(32) || QStringLiteral("\\/:*?\"<>|").contains(c))
-            c = QChar(u'_');
-    }
-    return QStringLiteral(" ") + label;
+    const QString label = s.label.trimmed();
+    if (!label.isEmpty())
+        return label;
+    return s.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH-mm-ss"));
 }
 
-QString withLabel(const QString& fileName, const Snapshot& s)
+// The longest of the names the suffix goes into, for the room the label leaves.
+QString longestName(const Snapshot& s)
 {
-    const qsizetype dot = fileName.lastIndexOf(QChar(u'.'));
-    return fileName.left(dot) + labelPart(s) + fileName.mid(dot);
+    return reports::pdfFileName(suffix(s)).chopped(4) + QStringLiteral(".xlsx");
 }
 
 QString written(const QString& fileName, const QByteArray& bytes)
 {
     reports::makeReportsFolder();
     const QString path = reports::reportsFilePath(fileName);
-    reports::writeFile(path, bytes);
+    files::write(path, bytes);
     return path;
 }
 
@@ -147,17 +143,18 @@ QByteArray exportXml(const Snapshot& s)
 
 QString reportFileName(const Snapshot& s)
 {
-    return withLabel(reports::reportFileName(suffix(s)), s);
+    return reports::withLabel(reports::reportFileName(suffix(s)), entryName(s));
 }
 
 QString xmlFileName(const Snapshot& s)
 {
-    return withLabel(reports::xmlFileName(suffix(s)), s);
+    return reports::withLabel(reports::xmlFileName(suffix(s)), entryName(s));
 }
 
 QString fileSuffix(const Snapshot& s)
 {
-    return suffix(s) + labelPart(s);
+    const QString part = reports::labelInFileName(entryName(s), (longestName(s) + u' ').toUtf8().size());
+    return part.isEmpty() ? suffix(s) : suffix(s) + u' ' + part;
 }
 
 QString writeReport(const Snapshot& s)

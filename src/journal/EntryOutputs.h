@@ -30,11 +30,13 @@ QByteArray exportXml(const Snapshot& snapshot);
 // The period part of the file names, as the main window names the files of the calculation it shows.
 QString periodSuffix(const Snapshot& snapshot);
 
-// The file names of today's report and export for the calculation's period, with the label
-// (its first 60 characters, those a file name cannot hold replaced) before the extension.
+// The file names of today's report and export for the calculation's period, with the label (or,
+// without one, the date and time of the calculation) before the extension, so that the files of
+// two calculations never take one name (reports::withLabel).
 QString reportFileName(const Snapshot& snapshot);
 QString xmlFileName(const Snapshot& snapshot);
-// The part of those names between the stem and the extension: the period, then the label.
+// The part of those names between the stem and the extension: the period, then the label or the
+// date and time, cut so that the longest of the entry's file names fits.
 QString fileSuffix(const Snapshot& snapshot);
 
 // Writes the report or the export into the reports folder; returns the path written.

@@ -1,31 +1,9 @@
 #include "journal/List.h"
 
+#include "store/CsvText.h"
 #include "store/NumberText.h"
 
 namespace drenolit::journal {
-
-namespace {
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(QChar(u';')) && !text.contains(QChar(u'"')) && !text.contains(QChar(u'\n')) &&
-        !text.contains(QChar(u'\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QStringLiteral("\"") + quoted + QStringLiteral("\"");
-}
-
-QString csvLine(const QStringList& cells)
-{
-    QStringList out;
-    out.reserve(cells.size());
-    for (const QString& c : cells)
-        out << csvCell(c);
-    return out.join(QChar(u';')) + QStringLiteral("\r\n");
-}
-
-} // namespace
 
 const QStringList& columnTitles()
 {
@@ -68,12 +46,12 @@ QString cellText(const Summary& s, Column column)
 
 QByteArray listCsv(const QList<Summary>& entries)
 {
-    QString text = csvLine(columnTitles());
+    QString text = csv::line(columnTitles());
     for (const Summary& s : entries) {
         QStringList cells;
         for (int c = 0; c < columnCount; ++c)
             cells << cellText(s, static_cast<Column>(c));
-        text += csvLine(cells);
+        text += csv::line(cells);
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

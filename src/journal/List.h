@@ -29,7 +29,8 @@ const QStringList& columnTitles();
 QString cellText(const Summary& summary, Column column);
 
 // The list as a spreadsheet reads it: UTF-8 with a byte-order mark, ';' between cells, CRLF
-// after each line, a cell quoted when it holds ';', '"' or a line break.
+// after each line, a cell quoted when it holds ';', '"' or a line break, a text that would start a
+// formula neutralised (csv::field).
 QByteArray listCsv(const QList<Summary>& entries);
 
 } // namespace drenolit::journal

@@ -7,6 +7,7 @@
 #include "reports/RowSource.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -340,7 +341,7 @@ void JournalCompareWindow::exportTable(const QString& path) const
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     reference::writeCsv(sheet, &buffer);
-    reports::writeFile(path, buffer.data());
+    files::write(path, buffer.data(), files::Name::Given);
 }
 
 void JournalCompareWindow::askAndExport()

@@ -15,6 +15,7 @@
 #include "reports/ReportFiles.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/WindowPlacement.h"
 
@@ -288,9 +289,7 @@ void JournalWindow::writeEntryReport()
 {
     if (const auto s = single()) {
         const QString path = journal::writeReport(*s);
-        ui::showMessage(QStringLiteral("Отчет записан в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Отчет записан в файл:"), path, this);
     }
 }
 
@@ -298,9 +297,7 @@ void JournalWindow::writeEntryXml()
 {
     if (const auto s = single()) {
         const QString path = journal::writeXml(*s);
-        ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Результаты выгружены в файл:"), path, this);
     }
 }
 
@@ -308,9 +305,7 @@ void JournalWindow::writeEntryPdf()
 {
     if (const auto s = single()) {
         const QString path = outputs::savePdf(shownCalculation(*s));
-        ui::showMessage(QStringLiteral("Отчет записан в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Отчет записан в файл:"), path, this);
     }
 }
 
@@ -318,9 +313,7 @@ void JournalWindow::writeEntryXlsx()
 {
     if (const auto s = single()) {
         const QString path = outputs::saveXlsx(shownCalculation(*s));
-        ui::showMessage(QStringLiteral("Результаты выгружены в файл «%1» в папке «%2».")
-                            .arg(QFileInfo(path).fileName(), reports::reportsFolderName()),
-                        this);
+        ui::showSaved(QStringLiteral("Результаты выгружены в файл:"), path, this);
     }
 }
 
@@ -430,10 +423,9 @@ void JournalWindow::exportList()
     QSqlDatabase db = m_db.connection();
     const QList<journal::Summary> shown = journal::page(db, m_model->query(), 0, std::numeric_limits<int>::max());
     reports::makeReportsFolder();
-    reports::writeFile(reports::reportsFilePath(journalListFileName()), journal::listCsv(shown));
-    ui::showMessage(QStringLiteral("Список расчетов записан в файл «%1» в папке «%2».")
-                        .arg(journalListFileName(), reports::reportsFolderName()),
-                    this);
+    const QString path = reports::reportsFilePath(journalListFileName());
+    files::write(path, journal::listCsv(shown));
+    ui::showSaved(QStringLiteral("Список расчетов записан в файл:"), path, this);
 }
 
 void JournalWindow::openLog()

@@ -9,10 +9,12 @@
 #include "sheets/ResultsSheet.h"
 #include "store/ConnectionSettings.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <exception>
@@ -92,11 +94,29 @@ void showPrintPreview(QWidget* parent, const reports::ShownCalculation& shown)
         std::rethrow_exception(failure);
 }
 
+void writePdf(const QString& path, const reports::ShownCalculation& shown, files::Name name)
+{
+    requireResults(shown);
+    print::writeReportPdf(path, contentOf(shown), name);
+}
+
+void writeXlsx(const QString& path, const reports::ShownCalculation& shown, files::Name name)
+{
+    requireResults(shown);
+    sheets::writeResultsXlsx(path, shown, *shown.inputs, name);
+}
+
+void writeCsv(const QString& path, const reports::ShownCalculation& shown, files::Name name)
+{
+    requireResults(shown);
+    files::write(path, sheets::resultsCsv(shown), name);
+}
+
 QString savePdf(const reports::ShownCalculation& shown)
 {
     requireResults(shown);
     const QString path = reportsPath(reports::pdfFileName(shown.suffix));
-    print::writeReportPdf(path, contentOf(shown));
+    writePdf(path, shown, files::Name::Chosen);
     return path;
 }
 
@@ -104,7 +124,7 @@ QString saveXlsx(const reports::ShownCalculation& shown)
 {
     requireResults(shown);
     const QString path = reportsPath(reports::xlsxFileName(shown.suffix));
-    sheets::writeResultsXlsx(path, shown, *shown.inputs);
+    writeXlsx(path, shown, files::Name::Chosen);
     return path;
 }
 
@@ -112,7 +132,21 @@ QString saveCsv(const reports::ShownCalculation& shown)
 {
     requireResults(shown);
     const QString path = reportsPath(reports::csvFileName(shown.suffix));
-    reports::writeFile(path, sheets::resultsCsv(shown));
+    writeCsv(path, shown, files::Name::Chosen);
+    return path;
+}
+
+QString askSavePath(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter)
+{
+    reports::tryMakeReportsFolder();
+    const QString suggested = QFileInfo(reports::reportsFilePath(fileName)).absoluteFilePath();
+    QString path = ui::saveFileName(parent, caption, suggested, filter);
+    if (path.isEmpty())
+        return {};
+    // A name typed without an extension gets the file's own; a device or a pipe keeps its name.
+    const QString extension = QFileInfo(fileName).suffix();
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
+        path += u'.' + extension;
     return path;
 }
 
@@ -146,18 +180,54 @@ QList<QAction*> addOutputActions(QWidget* host, std::function<reports::ShownCalc
     QAction* chartsAction = make(QStringLiteral("actionCharts"), QStringLiteral("Диаграммы"));
     QAction* settings = make(QStringLiteral("actionReportSettings"), QStringLiteral("Настройки отчета..."));
 
+    QAction* pdfAs = make(QStringLiteral("actionPdfSaveAs"), QStringLiteral("Сохранить PDF как…"));
+    QAction* xlsxAs = make(QStringLiteral("actionXlsxSaveAs"), QStringLiteral("Выгрузить в Excel как…"));
+    QAction* csvAs = make(QStringLiteral("actionCsvSaveAs"), QStringLiteral("Выгрузить в CSV как…"));
+
     const auto saved = [host](const QString& path) {
-        ui::showMessage(QStringLiteral("Файл сохранен: %1").arg(path), host->window());
+        ui::showSaved(QStringLiteral("Файл сохранен:"), path, host->window());
     };
     QObject::connect(print, &QAction::triggered, host,
                      ui::guarded([host, shown] { showPrintPreview(host->window(), shown()); }));
     QObject::connect(pdf, &QAction::triggered, host, ui::guarded([shown, saved] { saved(savePdf(shown())); }));
     QObject::connect(xlsx, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveXlsx(shown())); }));
     QObject::connect(csv, &QAction::triggered, host, ui::guarded([shown, saved] { saved(saveCsv(shown())); }));
+
+    // The same files at a path the user picks: written there as a shell redirection would.
+    QObject::connect(pdfAs, &QAction::triggered, host, ui::guarded([host, shown, saved] {
+                         const reports::ShownCalculation calculation = shown();
+                         const QString path = askSavePath(host->window(), QStringLiteral("Сохранить PDF как"),
+                                                          reports::pdfFileName(calculation.suffix),
+                                                          QStringLiteral("Документ PDF (*.pdf)"));
+                         if (path.isEmpty())
+                             return;
+                         writePdf(path, calculation, files::Name::Given);
+                         saved(path);
+                     }));
+    QObject::connect(xlsxAs, &QAction::triggered, host, ui::guarded([host, shown, saved] {
+                         const reports::ShownCalculation calculation = shown();
+                         const QString path = askSavePath(host->window(), QStringLiteral("Выгрузить в Excel как"),
+                                                          reports::xlsxFileName(calculation.suffix),
+                                                          QStringLiteral("Книга Excel (*.xlsx)"));
+                         if (path.isEmpty())
+                             return;
+                         writeXlsx(path, calculation, files::Name::Given);
+                         saved(path);
+                     }));
+    QObject::connect(csvAs, &QAction::triggered, host, ui::guarded([host, shown, saved] {
+                         const reports::ShownCalculation calculation = shown();
+                         const QString path =
+                             askSavePath(host->window(), QStringLiteral("Выгрузить в CSV как"),
+                                         reports::csvFileName(calculation.suffix), QStringLiteral("Текст CSV (*.csv)"));
+                         if (path.isEmpty())
+                             return;
+                         writeCsv(path, calculation, files::Name::Given);
+                         saved(path);
+                     }));
     QObject::connect(chartsAction, &QAction::triggered, host,
                      ui::guarded([host, shown] { openCharts(host->window(), shown()); }));
     QObject::connect(settings, &QAction::triggered, host, ui::guarded([host] { editReportSettings(host->window()); }));
-    return {print, pdf, xlsx, csv, chartsAction, settings};
+    return {print, pdf, xlsx, csv, chartsAction, settings, pdfAs, xlsxAs, csvAs};
 }
 
 } // namespace drenolit::outputs

@@ -6,6 +6,7 @@
 #include "reports/RowSource.h"
 #include "reports/ShownCalculation.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -14,7 +15,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -543,7 +543,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     return static_cast<int>(pages.size());
 }
 
-void writeReportPdf(const QString& path, const ReportContent& content)
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -554,7 +554,7 @@ void writeReportPdf(const QString& path, const ReportContent& content)
         pdf.setTitle(reports::pdfFileName(QString()).chopped(4));
         paintReport(pdf, content);
     }
-    reports::writeFile(path, buffer.data());
+    files::write(path, buffer.data(), name);
 }
 
 } // namespace drenolit::print

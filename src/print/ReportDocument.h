@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/ReportSettings.h"
+#include "store/SafeFile.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -47,6 +48,6 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content);
 
 // The report as a PDF file; a file already there stays untouched when the write fails. A failure
 // throws drenolit::Error naming the path.
-void writeReportPdf(const QString& path, const ReportContent& content);
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name = files::Name::Chosen);
 
 } // namespace drenolit::print

@@ -1,7 +1,7 @@
 #include "print/ReportSettings.h"
 
-#include "reports/ReportFiles.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QFile>
 #include <QSettings>
@@ -91,7 +91,8 @@ void ReportSettings::save(const QString& fileName) const
             out << QString();
         out << own;
     }
-    reports::writeFile(fileName, (out.join(u'\n') + u'\n').toUtf8());
+    // The file holds the database password: it keeps its owner-only mode.
+    files::write(fileName, (out.join(u'\n') + u'\n').toUtf8(), files::Name::Given, files::Mode::OfReplaced);
 }
 
 } // namespace drenolit::print

@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <tuple>
 
 namespace drenolit::reference {
 
@@ -19,7 +21,7 @@ namespace {
 const QString citiesSql =
     QStringLiteral("SELECT s.ref_id, s.subj, s.subj_name, s.Hd, s.Ht, s.Kq, s.Kt, s.ref_source, s.ref_note, "
                    "d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt "
-                   "FROM subjects s LEFT JOIN delivered_subjects d ON d.ref_id = s.ref_id ORDER BY s.subj, s.ref_id");
+                   "FROM subjects s LEFT JOIN delivered_subjects d ON d.ref_id = s.ref_id");
 const QString deliveredCitiesSql = QStringLiteral(
     "SELECT d.ref_id, d.subj, d.subj_name, d.Hd, d.Ht, d.Kq, d.Kt FROM delivered_subjects d ORDER BY d.subj, d.ref_id");
 
@@ -124,6 +126,44 @@ QVariant dbInteger(const QString& cell)
     return QVariant(cell.toInt());
 }
 
+// The engine sorts whole rows of their declared width, and the source and note columns hold
+// thousands of letters: an ORDER BY over them moved tens of megabytes for 1,200 cities and
+// gigabytes for every concentration. The rows are read unsorted and put in order here instead,
+// as the engine would: nulls first, then the keys in turn.
+struct SortKey final
+{
+    QString text;     // cities: the region
+    qint64 first = 0; // concentrations: obj_id
+    qint64 second = 0;
+    qint64 third = 0;
+
+    bool operator<(const SortKey& other) const
+    {
+        if (const int c = QString::compare(text, other.text); c != 0)
+            return c < 0;
+        return std::tie(first, second, third) < std::tie(other.first, other.second, other.third);
+    }
+};
+
+qint64 sortNumber(const QVariant& v)
+{
+    return v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong();
+}
+
+void sortRows(std::vector<Row>& rows, std::vector<SortKey>& keys)
+{
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+    keys.clear();
+}
+
 } // namespace
 
 ReferenceStore::ReferenceStore(Database& database) : m_db(database) {}
@@ -146,11 +186,11 @@ Table ReferenceStore::load(Page page, int kindId)
             break;
         }
         return run(m_db.connection(),
-                   QStringLiteral("SELECT ") % concentrationColumns %
-                       QStringLiteral("WHERE c.obj_id = ? ORDER BY c.phonov, c.subs_id"),
-                   {kindId});
+                   QStringLiteral("SELECT ") % concentrationColumns % QStringLiteral("WHERE c.obj_id = ?"), {kindId});
     }();
     const int keyColumns = page == Page::Concentrations ? 2 : 1;
+    const bool sorted = page == Page::Cities || page == Page::Concentrations;
+    std::vector<SortKey> keys;
     while (q.next()) {
         Row row;
         if (page == Page::Concentrations) {
@@ -163,8 +203,15 @@ Table ReferenceStore::load(Page page, int kindId)
         row.cells << text(q.value(keyColumns + n)) << text(q.value(keyColumns + n + 1));
         if (!q.value(keyColumns + n + 2).isNull())
             row.delivered = cellsOf(q, keyColumns + n + 3, readers);
+        // Cities by region and id; a kind's concentrations by group and pollutant.
+        if (page == Page::Cities)
+            keys.push_back({row.cells.value(city::region), 0, row.id, 0});
+        else if (sorted)
+            keys.push_back({{}, 0, sortNumber(q.value(3)), row.id});
         table.rows.push_back(std::move(row));
     }
+    if (sorted)
+        sortRows(table.rows, keys);
     return table;
 }
 
@@ -175,13 +222,12 @@ Table ReferenceStore::loadAllConcentrations(bool withDelivered)
     const std::vector<Reader> readers = readersOf(Page::Concentrations);
     const int n = int(readers.size());
     QSqlQuery q = run(m_db.connection(),
-                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns %
-                                              QStringLiteral("ORDER BY c.obj_id, c.phonov, c.subs_id"))
+                      withDelivered ? QString(QStringLiteral("SELECT ") % concentrationColumns)
                                     : QStringLiteral("SELECT c.obj_id, c.subs_id, s.subs_code, c.phonov, c.min_conc, "
                                                      "c.med_conc, c.max_conc, c.d_conc, c.t_conc, c.p_conc, "
                                                      "c.ref_source, c.ref_note, NULL FROM Concentration c "
-                                                     "LEFT JOIN substance s ON s.subs_id = c.subs_id "
-                                                     "ORDER BY c.obj_id, c.phonov, c.subs_id"));
+                                                     "LEFT JOIN substance s ON s.subs_id = c.subs_id"));
+    std::vector<SortKey> keys;
     while (q.next()) {
         Row row;
         row.kindId = q.value(0).toInt();
@@ -190,8 +236,11 @@ Table ReferenceStore::loadAllConcentrations(bool withDelivered)
         row.cells << text(q.value(2 + n)) << text(q.value(3 + n));
         if (!q.value(4 + n).isNull())
             row.delivered = cellsOf(q, 5 + n, readers);
+        keys.push_back({{}, row.kindId, sortNumber(q.value(3)), row.id});
         table.rows.push_back(std::move(row));
     }
+    // By kind, group and pollutant.
+    sortRows(table.rows, keys);
     return table;
 }
 

@@ -1,8 +1,11 @@
 #include "reference/SheetFile.h"
 
 #include "reference/ReferenceData.h"
+#include "sheets/Workbook.h"
+#include "store/CsvText.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
+#include "store/SafeFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,28 +20,14 @@
 #include <cmath>
 #include <minizip/unzip.h>
 #include <optional>
-#include <xlsxwriter.h>
 
 namespace drenolit::reference {
 
 namespace {
 
-QString quoted(const QString& field)
-{
-    if (!field.contains(u';') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
-        return field;
-    QString q = field;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 void writeLine(QIODevice* device, const QStringList& fields)
 {
-    QStringList out;
-    out.reserve(fields.size());
-    for (const QString& f : fields)
-        out << quoted(f);
-    const QByteArray bytes = (out.join(u';') + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray bytes = csv::line(fields).toUtf8();
     if (device->write(bytes) != bytes.size())
         throw Error(QStringLiteral("Не удалось записать файл: %1").arg(device->errorString()));
 }
@@ -73,7 +62,8 @@ Sheet readCsv(QIODevice* device)
     int line = 1;
     int recordLine = 1;
     const auto endRecord = [&] {
-        fields << field;
+        // The apostrophe the export put before a text that would start a formula is no part of it.
+        fields << csv::withoutSafePrefix(field);
         field.clear();
         fieldStarted = false;
         const bool blank = fields.size() == 1 && fields.first().isEmpty();
@@ -108,7 +98,7 @@ Sheet readCsv(QIODevice* device)
             inQuotes = true;
             fieldStarted = true;
         } else if (ch == u';') {
-            fields << field;
+            fields << csv::withoutSafePrefix(field);
             field.clear();
             fieldStarted = false;
         } else if (ch == u'\r') {
@@ -132,23 +122,13 @@ Sheet readCsv(QIODevice* device)
 
 void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName)
 {
-    const number::CNumbers cNumbers; // the library writes its numbers with snprintf
-    const QString temporary = path + QStringLiteral(".part");
-    QFile::remove(temporary);
-    const QByteArray file = QFile::encodeName(temporary);
-    lxw_workbook* workbook = workbook_new(file.constData());
-    if (!workbook)
-        throw Error(QStringLiteral("Не удалось создать файл «%1».").arg(QDir::toNativeSeparators(path)));
-    // Sheet names are limited to 31 characters and some punctuation.
-    const QByteArray name = sheetName.left(31).toUtf8();
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.constData());
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
+    sheets::Workbook book(path, files::Name::Given);
+    const int worksheet = book.addSheet(sheetName);
     for (qsizetype c = 0; c < sheet.header.size(); ++c) {
-        worksheet_write_string(worksheet, 0, lxw_col_t(c), sheet.header.at(c).toUtf8().constData(), bold);
-        worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c), c < 2 ? 30 : 14, nullptr);
+        book.text(worksheet, 0, int(c), sheet.header.at(c), sheets::Workbook::Style::Bold);
+        book.setColumnWidth(worksheet, int(c), int(c), c < 2 ? 30 : 14);
     }
-    worksheet_freeze_panes(worksheet, 1, 0);
+    book.freezeTopRow(worksheet);
     for (size_t r = 0; r < sheet.rows.size(); ++r) {
         const QStringList& row = sheet.rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
@@ -157,24 +137,14 @@ void writeXlsx(const Sheet& sheet, const QString& path, const QString& sheetName
                 continue;
             if (sheet.numeric.value(c)) {
                 if (const auto value = parseNumber(cell)) {
-                    worksheet_write_number(worksheet, lxw_row_t(r + 1), lxw_col_t(c), *value, nullptr);
+                    book.number(worksheet, int(r + 1), int(c), *value);
                     continue;
                 }
             }
-            worksheet_write_string(worksheet, lxw_row_t(r + 1), lxw_col_t(c), cell.toUtf8().constData(), nullptr);
+            book.text(worksheet, int(r + 1), int(c), cell);
         }
     }
-    const lxw_error rc = workbook_close(workbook);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(temporary);
-        throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        throw Error(QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(path)));
-    }
+    book.save();
 }
 
 namespace {
@@ -479,6 +449,7 @@ Sheet readXlsx(const QString& path)
             // Below the header only its columns count: a cell far to the right takes no memory.
             if (haveHeader && column >= sheet.header.size())
                 continue;
+            value = csv::withoutSafePrefix(value);
             while (row.size() < column)
                 row << QString();
             if (column < row.size())

@@ -5,6 +5,7 @@
 #include "referencewindow/ReferenceModel.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
@@ -674,14 +674,8 @@ void ReferenceWindow::exportFile()
     const Table table = page == Page::Concentrations ? m_store.loadAllConcentrations() : pageView(page).original;
     const Sheet sheet = toSheet(table, kindNames());
     if (QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Не удалось создать файл «%1»: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        writeCsv(sheet, &file);
-        if (!file.commit())
-            throw Error(QStringLiteral("Не удалось записать файл «%1»: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        files::write(
+            path, [&sheet](QIODevice& file) { writeCsv(sheet, &file); }, files::Name::Given);
     } else {
         writeXlsx(sheet, path, pageTitle(page));
     }
@@ -719,13 +713,14 @@ void ReferenceWindow::importFile(ImportMode mode)
             text += QStringLiteral("\n… и еще %1").arg(prepared.errors.size() - shown);
             const QFileInfo source(path);
             const QString listPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(" — ошибки.txt"));
-            QSaveFile list(listPath);
-            const QByteArray bytes = (prepared.errors.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-            if (list.open(QIODevice::WriteOnly) && list.write("\xEF\xBB\xBF", 3) == 3 &&
-                list.write(bytes) == bytes.size() && list.commit())
-                text += QStringLiteral("\n\nВсе ошибки записаны в файл «%1».").arg(QDir::toNativeSeparators(listPath));
-            else
-                text += QStringLiteral("\n\nПолный список ошибок записать не удалось: %1").arg(list.errorString());
+            const QByteArray bytes =
+                "\xEF\xBB\xBF" + (prepared.errors.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+            try {
+                files::write(listPath, bytes, files::Name::Chosen);
+                text += QStringLiteral("\n\nВсе ошибки записаны в файл «%1».").arg(files::shown(listPath));
+            } catch (const Error& e) {
+                text += QStringLiteral("\n\nПолный список ошибок записать не удалось. %1").arg(e.text());
+            }
         }
         ui::showError(text, this);
         return;

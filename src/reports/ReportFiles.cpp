@@ -1,66 +1,20 @@
 #include "reports/ReportFiles.h"
 
 #include "store/Error.h"
+#include "store/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace drenolit::reports {
 
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 bool digitsOnly(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Why a file or folder could not be made at `target`, as a Russian sentence that says what to do.
-// Qt tells open, write and rename failures apart but words them in English, so the rest is looked
-// up on the disk after the failure.
-QString reason(const QFileInfo& target, bool folderWanted, QFileDevice::FileError error, qint64 size,
-               const QString& systemText)
-{
-    const QFileInfo parent(target.absolutePath());
-    if (!parent.isDir())
-        return QStringLiteral("папка «%1» не найдена. Проверьте, что она есть на диске, и повторите.")
-            .arg(native(parent.absoluteFilePath()));
-    if (folderWanted && target.exists() && !target.isDir())
-        return QStringLiteral("на ее месте находится файл с тем же именем. Переименуйте или удалите его и повторите.");
-    if (!folderWanted && target.isDir())
-        return QStringLiteral("на его месте находится папка с тем же именем. Переименуйте или удалите ее и повторите.");
-    const QStorageInfo storage(parent.absoluteFilePath());
-    if (storage.isValid() && storage.isReadOnly())
-        return QStringLiteral("диск доступен только для чтения. Запустите программу из папки, в которую можно "
-                              "записывать.");
-    if (error == QFileDevice::ResourceError ||
-        (storage.isValid() && storage.bytesAvailable() < std::max<qint64>(size, 1)))
-        return QStringLiteral("на диске недостаточно места. Освободите место и повторите.");
-    if (!parent.isWritable())
-        return QStringLiteral("нет прав на запись в папку «%1». Запустите программу из папки, в которую можно "
-                              "записывать.")
-            .arg(native(parent.absoluteFilePath()));
-    if (!folderWanted && target.exists() && !target.isWritable())
-        return QStringLiteral("прежний файл защищен от записи. Снимите защиту или удалите его и повторите.");
-    if (error == QFileDevice::RenameError)
-        return QStringLiteral("прежний файл не удалось заменить. Закройте программу, в которой он открыт, и "
-                              "повторите.");
-    if (systemText.isEmpty())
-        return QStringLiteral("система отказала в записи. Проверьте диск и повторите.");
-    return QStringLiteral("система отказала в записи (%1). Проверьте диск и повторите.").arg(systemText);
-}
-
-Error notWritten(const QString& path, QFileDevice::FileError error, const QString& systemText, qint64 size)
-{
-    return Error(QStringLiteral("Файл «%1» не записан: %2")
-                     .arg(native(path), reason(QFileInfo(path), false, error, size, systemText)));
 }
 
 } // namespace
@@ -86,10 +40,9 @@ void makeReportsFolder()
 {
     if (tryMakeReportsFolder())
         return;
-    const QFileInfo folder(reportsFolderPath());
-    throw Error(
-        QStringLiteral("Папка отчетов «%1» не создана: %2")
-            .arg(native(folder.absoluteFilePath()), reason(folder, true, QFileDevice::OpenError, 0, QString())));
+    const int error = errno;
+    throw Error(QStringLiteral("Папка отчетов «%1» не создана: %2")
+                    .arg(files::shown(reportsFolderPath()), files::reason(reportsFolderPath(), error, true)));
 }
 
 QString reportsFilePath(const QString& fileName)
@@ -106,6 +59,53 @@ QString periodSuffix(bool quarterly, const QString& quarter, const QString& year
     return QStringLiteral(" ") + quarter + QStringLiteral("кв. ") + year + QStringLiteral("г");
 }
 
+QString labelInFileName(const QString& label, qsizetype reservedBytes)
+{
+    // File systems count a name's bytes: 255 of them, in UTF-8 two for a Cyrillic letter.
+    constexpr qsizetype nameBytes = 255;
+    QString cleaned;
+    cleaned.reserve(label.size());
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        const QChar c = label.at(i);
+        // Half of a pair without its other half has no UTF-8 form.
+        const bool paired = (c.isHighSurrogate() && i + 1 < label.size() && label.at(i + 1).isLowSurrogate()) ||
+                            (c.isLowSurrogate() && i > 0 && label.at(i - 1).isHighSurrogate());
+        const bool forbidden =
+            c < u' ' || c == QChar(0x7F) || (c.isSurrogate() && !paired) || QStringLiteral("\\/:*?\"<>|").contains(c);
+        cleaned += forbidden ? QChar(u'_') : c;
+    }
+    const auto trimEnds = [](QString& text) {
+        while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'.'))
+            text.remove(0, 1);
+        while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.'))
+            text.chop(1);
+    };
+    trimEnds(cleaned);
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < cleaned.size()) {
+        // A character outside the basic plane is a pair of halves: both or none.
+        const qsizetype width = cleaned.at(end).isHighSurrogate() && end + 1 < cleaned.size() ? 2 : 1;
+        const qsizetype charBytes = cleaned.mid(end, width).toUtf8().size();
+        if (bytes + charBytes + reservedBytes > nameBytes)
+            break;
+        bytes += charBytes;
+        end += width;
+    }
+    cleaned.truncate(end);
+    trimEnds(cleaned);
+    return cleaned;
+}
+
+QString withLabel(const QString& fileName, const QString& label)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString stem = dot < 0 ? fileName : fileName.left(dot);
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot);
+    const QString part = labelInFileName(label, (stem + u' ' + extension).toUtf8().size());
+    return part.isEmpty() ? fileName : stem + u' ' + part + extension;
+}
+
 QString reportFileName(const QString& suffix)
 {
     return QStringLiteral("Отчет дренолит") + suffix + QStringLiteral(".rtf");
@@ -114,24 +114,6 @@ QString reportFileName(const QString& suffix)
 QString xmlFileName(const QString& suffix)
 {
     return QStringLiteral("Дренолит") + suffix + QStringLiteral(".xml");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw notWritten(path, file.error(), file.errorString(), bytes.size());
-    // Qt 6.4's commit() renames the new file into place even when its last buffered write failed,
-    // so a full disk would leave an empty file for the old one: the bytes are flushed and checked
-    // first, and the new file is dropped on failure.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QFileDevice::FileError error = file.error();
-        const QString systemText = file.errorString();
-        file.cancelWriting();
-        throw notWritten(path, error, systemText, bytes.size());
-    }
-    if (!file.commit())
-        throw notWritten(path, file.error(), file.errorString(), bytes.size());
 }
 
 } // namespace drenolit::reports

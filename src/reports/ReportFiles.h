@@ -23,11 +23,15 @@ QString reportsFilePath(const QString& fileName);
 // Quarter and year are taken exactly as their sources hold them, and only when they are a
 // quarter (1 to 4) and a year of four digits: anything else would end up in the file name.
 QString periodSuffix(bool quarterly, const QString& quarter, const QString& year);
+// The one rule for a label in a file name: characters a file name cannot hold (controls and
+// \ / : * ? " < > |) become '_', blanks and dots at the ends go, and the label is cut, on a
+// character boundary, so that `reservedBytes` more bytes (in UTF-8) still fit in the 255 bytes a
+// file system allows a name. Empty for a label of nothing but blanks.
+QString labelInFileName(const QString& label, qsizetype reservedBytes);
+// `fileName` with " " + the label before its extension, cut to fit.
+QString withLabel(const QString& fileName, const QString& label);
+
 QString reportFileName(const QString& suffix); // "Отчет дренолит" + suffix + ".rtf"
 QString xmlFileName(const QString& suffix);    // "Дренолит" + suffix + ".xml"
-
-// Replaces the file at `path` with `bytes`; an existing file stays untouched when the write
-// fails. A failure throws drenolit::Error naming the file (native separators) and saying why.
-void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace drenolit::reports

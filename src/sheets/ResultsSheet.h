@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sheets/Workbook.h"
+#include "store/SafeFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,18 +13,16 @@ struct ShownCalculation;
 
 namespace drenolit::sheets {
 
-// The number format under which a spreadsheet shows a number with exactly the digits of its
-// text in the grid ("0", "0.000", "0.0E-0"); empty for a text that is not a number.
-QString numberFormat(const QString& gridText);
-
 // The results as an XLSX workbook: sheet "Результаты" with the grid's shown columns and rows
-// (numbers as numbers with the grid's digits) and the volume boxes below, and sheet
-// "Исходные данные" with every input of the calculation record `inputs`. A file already at
-// the path stays untouched when the write fails; a failure throws drenolit::Error naming the path.
-void writeResultsXlsx(const QString& path, const reports::ShownCalculation& shown, const reports::RowSource& inputs);
+// (numbers as numbers with the grid's digits, codes and names as texts) and the volume boxes
+// below, and sheet "Исходные данные" with every input of the calculation record `inputs`. A file
+// already at the path stays untouched when the write fails; a failure throws drenolit::Error
+// naming the path.
+void writeResultsXlsx(const QString& path, const reports::ShownCalculation& shown, const reports::RowSource& inputs,
+                      files::Name name = files::Name::Chosen);
 
 // The results as CSV: UTF-8 with a byte-order mark, ';' between cells, the decimal comma; the
-// titles first, the volume boxes below.
+// titles first, the volume boxes below; a text that would start a formula is neutralised.
 QByteArray resultsCsv(const reports::ShownCalculation& shown);
 
 } // namespace drenolit::sheets

@@ -401,7 +401,8 @@ Error Database::engineError(const QSqlError& error)
     }
     // The file itself failed after the start: said as at the start, the engine's text after it.
     const QString nothingChanged = QStringLiteral(" Расчет или изменение не сохранены, данные в базе не изменены.");
-    if (mentions(detail, {"No space left on device", "Disk full", "could not expand", "Disk quota exceeded"})) {
+    if (mentionsSystemError(detail, {"No space left on device", "Disk full", "could not expand", "Disk quota exceeded"},
+                            {ENOSPC, EDQUOT})) {
         return Error(withLead(QStringLiteral("На диске с базой данных закончилось место.") + nothingChanged +
                                   QStringLiteral(" Освободите место на диске и повторите действие."),
                               detail));

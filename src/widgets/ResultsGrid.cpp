@@ -1,5 +1,6 @@
 #include "widgets/ResultsGrid.h"
 
+#include "store/CsvText.h"
 #include "store/Error.h"
 #include "store/Statement.h"
 #include "store/StatementModel.h"
@@ -549,8 +550,9 @@ QString ResultsGrid::selectedText() const
             const int column = header->logicalIndex(visual);
             if (header->isSectionHidden(column))
                 continue;
-            cells << (m_copiedText ? m_copiedText(row, resultsColumns().at(column).field)
-                                   : m_model->index(row, column).data().toString());
+            // Pasted into a spreadsheet, a name starting with '=' must stay a name.
+            cells << csv::safeText(m_copiedText ? m_copiedText(row, resultsColumns().at(column).field)
+                                                : m_model->index(row, column).data().toString());
         }
         lines << cells.join(u'\t');
     }

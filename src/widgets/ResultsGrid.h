@@ -71,7 +71,8 @@ public:
     using CellText = std::function<QString(int row, const QString& field)>;
     void setCopiedText(CellText text);
 
-    // The selected rows, visible columns only, cells separated by tabs, rows by line breaks.
+    // The selected rows, visible columns only, cells separated by tabs, rows by line breaks; a text
+    // that would start a formula in a spreadsheet neutralised (csv::safeText).
     QString selectedText() const;
     void copy() const;
     void selectAll();

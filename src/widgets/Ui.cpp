@@ -3,6 +3,7 @@
 #include "store/Error.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -56,6 +57,40 @@ void showError(const QString& text, QWidget* parent)
         return;
     }
     box(QMessageBox::Critical, text, parent);
+}
+
+void showSaved(const QString& text, const QString& path, QWidget* parent)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    const QString message = text + QStringLiteral("\n") + shown;
+    SavedChoice choice = SavedChoice::Close;
+    if (currentRecorder) {
+        currentRecorder->messages << message;
+        currentRecorder->saved << shown;
+        if (!currentRecorder->savedChoices.isEmpty())
+            choice = currentRecorder->savedChoices.takeFirst();
+    } else {
+        QMessageBox mb(QMessageBox::Information, applicationTitle(), message, QMessageBox::NoButton, parent);
+        mb.setObjectName(QStringLiteral("SavedBox"));
+        QPushButton* open = mb.addButton(QStringLiteral("Открыть"), QMessageBox::ActionRole);
+        open->setObjectName(QStringLiteral("savedOpen"));
+        QPushButton* folder = mb.addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
+        folder->setObjectName(QStringLiteral("savedOpenFolder"));
+        mb.addButton(QMessageBox::Ok);
+        mb.exec();
+        if (mb.clickedButton() == open)
+            choice = SavedChoice::OpenFile;
+        else if (mb.clickedButton() == folder)
+            choice = SavedChoice::OpenFolder;
+    }
+    if (choice == SavedChoice::Close)
+        return;
+    const QString target = choice == SavedChoice::OpenFile ? file.absoluteFilePath() : file.absolutePath();
+    if (!openPath(target))
+        showError(QStringLiteral("Не удалось открыть «%1»: файл не найден или для него нет программы.")
+                      .arg(QDir::toNativeSeparators(target)),
+                  parent);
 }
 
 bool openPath(const QString& path)

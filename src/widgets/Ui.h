@@ -32,6 +32,19 @@ bool openPath(const QString& path);
 // Opens a link in the default web browser. False when that failed.
 bool openUrl(const QUrl& url);
 
+// What the user did with the box that announces a written file.
+enum class SavedChoice
+{
+    Close,
+    OpenFile,
+    OpenFolder,
+};
+
+// The box that announces a written file: `text`, then the file's absolute path, and the buttons
+// «Открыть» (the file), «Открыть папку» (its folder) and «OK». An open the shell refuses is
+// reported as an error.
+void showSaved(const QString& text, const QString& path, QWidget* parent = nullptr);
+
 // A question with Yes and No (and Cancel when asked for).
 enum class Answer
 {
@@ -52,9 +65,11 @@ std::optional<QString> askText(const QString& prompt, const QString& initial, QW
 
 struct Recorder final
 {
-    QStringList messages; // showMessage texts, in order
-    QStringList errors;   // showError texts, in order
-    QStringList opened;   // paths and links handed to the shell
+    QStringList messages;            // showMessage texts, in order; showSaved's too, with their paths
+    QStringList saved;               // absolute native paths announced by showSaved, in order
+    QList<SavedChoice> savedChoices; // given to showSaved in order; when none is left: Close
+    QStringList errors;              // showError texts, in order
+    QStringList opened;              // paths and links handed to the shell
     bool shellSucceeds = true;
     QStringList questions;  // ask and askText texts, in order
     QList<Answer> answers;  // given to ask in order; when none is left: Cancel, or No without Cancel

@@ -490,6 +490,11 @@ void JournalTest::reportAndExportOfAnEntryMatchTheOriginals()
     QVERIFY(!originalReport.isEmpty());
     QVERIFY(!originalXml.isEmpty());
     const int kept = p.entries().front().id;
+    // Without a label an entry's files carry the moment it was calculated.
+    const QString when = p.entries().front().when;
+    const QString keptReport =
+        reportName.chopped(4) + u' ' + QString(when).replace(u':', u'-') + QStringLiteral(".rtf");
+    const QString keptXml = xmlName.chopped(4) + u' ' + QString(when).replace(u':', u'-') + QStringLiteral(".xml");
 
     // The reference data change, and a new calculation of the same period overwrites the files
     // and the current calculation.
@@ -501,17 +506,22 @@ void JournalTest::reportAndExportOfAnEntryMatchTheOriginals()
     p.calculate(true, QStringLiteral("2"), QStringLiteral("2024"));
     p.clickToolbar(QStringLiteral("sSpeedButton8"));
     p.clickToolbar(QStringLiteral("sSpeedButton2"));
-    QVERIFY(fileBytes(reportPath(reportName)) != originalReport);
-    QVERIFY(fileBytes(reportPath(xmlName)) != originalXml);
+    const QByteArray currentReport = fileBytes(reportPath(reportName));
+    const QByteArray currentXml = fileBytes(reportPath(xmlName));
+    QVERIFY(currentReport != originalReport);
+    QVERIFY(currentXml != originalXml);
 
+    // The old entry's files take names of their own: the current calculation's stay.
     JournalWindow* w = p.journal();
     selectIds(w, {kept}, p.entries());
     click(w, QStringLiteral("journalReport"));
     click(w, QStringLiteral("journalXml"));
-    QCOMPARE(m_recorder.messages.size(), 2);
-    QVERIFY(m_recorder.messages[0].contains(reportName));
-    QCOMPARE(fileBytes(reportPath(reportName)), originalReport);
-    QCOMPARE(fileBytes(reportPath(xmlName)), originalXml);
+    QCOMPARE(m_recorder.saved, (QStringList{QDir::toNativeSeparators(reportPath(keptReport)),
+                                            QDir::toNativeSeparators(reportPath(keptXml))}));
+    QCOMPARE(fileBytes(reportPath(keptReport)), originalReport);
+    QCOMPARE(fileBytes(reportPath(keptXml)), originalXml);
+    QCOMPARE(fileBytes(reportPath(reportName)), currentReport);
+    QCOMPARE(fileBytes(reportPath(xmlName)), currentXml);
 
     // With a label, the label goes into the file names; the characters a name cannot hold do not.
     m_recorder.texts << QStringLiteral("ООО \"Ромашка\", площадка 2/3");
@@ -593,7 +603,8 @@ void JournalTest::pdfWorkbookAndChartsOfAnEntry()
         for (qsizetype c = 0; c < columns; ++c) {
             const QJsonObject cell = line.at(c).toObject();
             const QString& text = old.at(r).at(c);
-            const std::optional<double> number = r > 0 ? number::parseDecimal(text) : std::nullopt;
+            // The code and the name are texts: 001 stays 001.
+            const std::optional<double> number = r > 0 && c > 1 ? number::parseDecimal(text) : std::nullopt;
             if (number)
                 QVERIFY2(cell.value(QStringLiteral("value")).toDouble() == *number &&
                              cell.value(QStringLiteral("type")).toString() != QStringLiteral("str"),

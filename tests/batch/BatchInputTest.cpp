@@ -10,8 +10,8 @@
 #include "support/TestDatabase.h"
 
 #include <QBuffer>
-#include <QSqlQuery>
 #include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -116,7 +117,7 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
          "drenolit-batch: неизвестный параметр «--fast»\nСправка: drenolit-batch --help"},
         {"no input file", twoCases, {QStringLiteral("--database"), db}, 2, "не указан входной файл"},
         {"an output that cannot be made", twoCases, with({QStringLiteral("--csv"), QStringLiteral("нет/out.csv")}), 2,
-         "Не удалось создать файл «нет/out.csv»"},
+         "/нет/out.csv» не записан: папка"},
         {"a file saved by Russian Excel as plain CSV (windows-1251)",
          "case;obj_name\nx;\xCD\xE5\xF4\xF2\xE5\xE1\xE0\xE7\xE0\n", usual, 2,
          "не в кодировке UTF-8 (так бывает с файлом в кодировке windows-1251): сохраните его как «CSV UTF-8»."},
@@ -294,7 +295,8 @@ TEST_F(BatchRunTest, ReportsAreNamedWithTheLabels)
     ASSERT_EQ(run(input, {QStringLiteral("--reports"), QStringLiteral("Отчеты пакета")}).exitCode, 1);
     QStringList files = QDir(path(QStringLiteral("Отчеты пакета"))).entryList(QDir::Files);
     files.sort();
-    // A label too long for a file name gives its first characters up to 225 bytes.
+    // A label too long for a file name is cut to what 255 bytes hold beside " (строка N)" and the
+    // extension: 112 Cyrillic letters of 2 bytes.
     const QString longName = QString(112, u'Д');
     EXPECT_EQ(files, QStringList({u("A_1.rtf"), u("A_1.xml"), u("Б (строка 4).rtf"), u("Б (строка 4).xml"), u("Б.rtf"),
                                   u("Б.xml"), longName + u(".rtf"), longName + u(".xml")}));
@@ -308,7 +310,8 @@ TEST_F(BatchRunTest, HelpAndQuietness)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(help.out).contains(
         u("drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-          "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] ВХОД.csv|ВХОД.json|-")));
+          "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] [--jobs N]\n"
+          "                 ВХОД.csv|ВХОД.json|-")));
     const test::BatchRun version = test::runBatch({QStringLiteral("--version")}, work.path());
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("drenolit-batch 1.")) << version.out.toStdString();
@@ -382,7 +385,11 @@ public:
         return running;
     }
 
-    QStringList copies() const { return QDir(m_temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // The database copies in the temporary folder; the engine's lock folder of the user stays there.
+    QStringList copies() const
+    {
+        return QDir(m_temporary).entryList({QStringLiteral("drenolit-batch-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     qint64 pid() const { return m_process.processId(); }
     QProcess& process() { return m_process; }
 
@@ -449,16 +456,19 @@ TEST_F(BatchRunTest, SignalsStopTheRunWithoutCommittingItAsComplete)
         int signal;
         int exitCode;
         bool partial;
-    } rows[] = {{SIGINT, 130, false}, {SIGTERM, 143, false}, {SIGHUP, 129, false}, {SIGTERM, 143, true}};
+        int jobs;
+    } rows[] = {{SIGINT, 130, false, 1}, {SIGTERM, 143, false, 1}, {SIGHUP, 129, false, 1}, {SIGTERM, 143, true, 1},
+                {SIGINT, 130, false, 4}, {SIGHUP, 129, false, 4},  {SIGTERM, 143, true, 4}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.signal);
+        SCOPED_TRACE(testing::Message() << row.signal << " --jobs " << row.jobs);
         ASSERT_TRUE(test::writeFile(path(QStringLiteral("out.csv")), "earlier\n"));
-        const QString temporary = path(QStringLiteral("tmp-%1").arg(row.signal));
+        const QString temporary = path(QStringLiteral("tmp-%1-%2").arg(row.signal).arg(row.jobs));
         ASSERT_TRUE(QDir().mkpath(temporary));
-        const QString reports = path(QStringLiteral("reports-%1-%2").arg(row.signal).arg(row.partial));
+        const QString reports = path(QStringLiteral("reports-%1-%2-%3").arg(row.signal).arg(row.partial).arg(row.jobs));
         QStringList arguments{
-            QStringLiteral("--database"), database.path(), QStringLiteral("--csv"),   QStringLiteral("out.csv"),
-            QStringLiteral("--reports"),  reports,         QStringLiteral("many.csv")};
+            QStringLiteral("--database"), database.path(), QStringLiteral("--csv"),  QStringLiteral("out.csv"),
+            QStringLiteral("--reports"),  reports,         QStringLiteral("--jobs"), QString::number(row.jobs),
+            QStringLiteral("many.csv")};
         if (row.partial)
             arguments.prepend(QStringLiteral("--partial"));
         Started batch(arguments, work.path(), temporary);
@@ -475,7 +485,7 @@ TEST_F(BatchRunTest, SignalsStopTheRunWithoutCommittingItAsComplete)
             EXPECT_TRUE(err.contains(u("результаты не записаны"))) << err.toStdString();
             continue;
         }
-        // What was finished, whole: every case with its 11 pollutants.
+        // What was finished, whole and from the first line on: every case with its 11 pollutants.
         EXPECT_TRUE(err.contains(u("результаты неполные"))) << err.toStdString();
         const QList<QStringList> rows = csvRows(path(QStringLiteral("out.csv")));
         ASSERT_GT(rows.size(), 11);
@@ -488,22 +498,96 @@ TEST_F(BatchRunTest, SignalsStopTheRunWithoutCommittingItAsComplete)
 TEST_F(BatchRunTest, AnInterruptedJournalRunKeepsEveryFinishedCaseWhole)
 {
     ASSERT_TRUE(test::writeFile(path(QStringLiteral("many.csv")), manyCases(20000)));
-    const QString temporary = path(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(temporary));
-    Started batch({QStringLiteral("--database"), database.path(), QStringLiteral("--journal"), QStringLiteral("--csv"),
-                   QStringLiteral("out.csv"), QStringLiteral("--reports"), QStringLiteral("reports"),
-                   QStringLiteral("many.csv")},
-                  work.path(), temporary);
-    ASSERT_TRUE(batch.calculating(path(QStringLiteral("reports"))));
-    ::kill(static_cast<pid_t>(batch.pid()), SIGTERM);
-    ASSERT_TRUE(batch.process().waitForFinished(5000));
-    EXPECT_EQ(batch.process().exitCode(), 143);
-    const QStringList entries =
-        rowsOf(database.path(), QStringLiteral("select j.label, (select count(*) from journal_result r where "
-                                               "r.entry_id = j.id) from journal j order by j.id"));
-    ASSERT_FALSE(entries.isEmpty());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(entries.at(i), QStringLiteral("c%1|11").arg(i));
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE(jobs);
+        test::TestDatabase journalled;
+        ASSERT_TRUE(journalled.isValid());
+        const QString temporary = path(QStringLiteral("tmp-%1").arg(jobs));
+        const QString reports = path(QStringLiteral("reports-%1").arg(jobs));
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        Started batch({QStringLiteral("--database"), journalled.path(), QStringLiteral("--journal"),
+                       QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--csv"),
+                       QStringLiteral("out.csv"), QStringLiteral("--reports"), reports, QStringLiteral("many.csv")},
+                      work.path(), temporary);
+        ASSERT_TRUE(batch.calculating(reports));
+        ::kill(static_cast<pid_t>(batch.pid()), SIGTERM);
+        ASSERT_TRUE(batch.process().waitForFinished(5000));
+        EXPECT_EQ(batch.process().exitCode(), 143);
+        QStringList entries =
+            rowsOf(journalled.path(), QStringLiteral("select j.label, (select count(*) from journal_result r where "
+                                                     "r.entry_id = j.id) from journal j order by j.id"));
+        ASSERT_FALSE(entries.isEmpty());
+        // Parallel jobs keep their cases in the order they finish: each case once and whole.
+        if (jobs > 1) {
+            std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+                return a.section(u'|', 0, 0).mid(1).toInt() < b.section(u'|', 0, 0).mid(1).toInt();
+            });
+            EXPECT_EQ(entries.removeDuplicates(), 0);
+        }
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (jobs == 1)
+                EXPECT_EQ(entries.at(i), QStringLiteral("c%1|11").arg(i));
+            else
+                EXPECT_TRUE(entries.at(i).endsWith(u"|11")) << entries.at(i).toStdString();
+        }
+    }
+}
+
+// Several jobs give the outputs of one, byte for byte: refusals of every sort, quarters, kinds
+// with and without pollutants, labels repeated (report names), enough lines for every job.
+TEST_F(BatchRunTest, ParallelJobsGiveTheOutputsOfOneJob)
+{
+    QByteArray input = "case;obj_name;subj_name;S;Quarterly;quarter\n";
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        input +=
+            "m" + n + u(";Машиностроительное предприятие;Москва;").toUtf8() + QByteArray::number(1 + i % 7) + ";0;\n";
+        input += "q" + n + u(";Нефтебаза;Казань;3;1;").toUtf8() + QByteArray::number(1 + i % 4) + "\n";
+        input += u("дорога;Автомобильные дороги и магистрали;Уфа;5;0;\n").toUtf8();
+        input += "s" + n + u(";Нефтебаза;Москва;0;0;\n").toUtf8();
+        input += "c" + n + u(";Нефтебаза;Атлантида;1;0;\n").toUtf8();
+        input += "k" + n + u(";Нефтебаза;Москва;2;1;5\n").toUtf8();
+        input += "t" + n + u(";Нефтебаза;Москва;1\"0;0;\n").toUtf8();
+    }
+    input += u("\"открыта;Нефтебаза;Москва;1;0;\n").toUtf8();
+    struct Outputs final
+    {
+        test::BatchRun run;
+        QByteArray csv, json, sheet;
+        QMap<QString, QByteArray> reports;
+    };
+    const auto outputs = [&](int jobs) {
+        const QString folder = QStringLiteral("jobs-%1").arg(jobs);
+        EXPECT_TRUE(QDir(work.path()).mkpath(folder));
+        Outputs o;
+        o.run = run(input, {QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--csv"),
+                            folder + QStringLiteral("/out.csv"), QStringLiteral("--json"),
+                            folder + QStringLiteral("/out.json"), QStringLiteral("--xlsx"),
+                            folder + QStringLiteral("/out.xlsx"), QStringLiteral("--reports"),
+                            folder + QStringLiteral("/reports")});
+        o.csv = test::readFile(path(folder + QStringLiteral("/out.csv")));
+        o.json = test::readFile(path(folder + QStringLiteral("/out.json")));
+        o.sheet = firstSheet(path(folder + QStringLiteral("/out.xlsx")));
+        const QDir reports(path(folder + QStringLiteral("/reports")));
+        for (const QString& file : reports.entryList(QDir::Files))
+            o.reports[file] = test::readFile(reports.filePath(file));
+        return o;
+    };
+    const Outputs one = outputs(1);
+    ASSERT_EQ(one.run.exitCode, 1) << one.run.err.toStdString();
+    // The fixture shows what it is meant to: calculated cases, refusals of each kind, reports.
+    for (const char* expected : {";ok", "(столбец S)", "Атлантида", "(столбец quarter)", "не является числом",
+                                 "кавычка в начале значения не закрыта"})
+        EXPECT_TRUE(one.csv.contains(expected)) << expected;
+    EXPECT_TRUE(one.reports.contains(u("дорога (строка 11).rtf")));
+    const Outputs four = outputs(4);
+    EXPECT_EQ(four.run.exitCode, one.run.exitCode);
+    EXPECT_EQ(four.run.err, one.run.err);
+    EXPECT_EQ(four.csv, one.csv);
+    EXPECT_EQ(four.json, one.json);
+    EXPECT_EQ(four.sheet, one.sheet);
+    EXPECT_EQ(four.reports.keys(), one.reports.keys());
+    EXPECT_TRUE(four.reports == one.reports);
 }
 
 TEST_F(BatchRunTest, ACopyLeftByAKilledRunIsRemovedByTheNextRun)

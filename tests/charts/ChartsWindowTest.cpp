@@ -120,7 +120,8 @@ void ChartsWindowTest::barsCarryTheResults()
     QFETCH(bool, large);
     const auto w = window(large);
     QCOMPARE(w->objectName(), QStringLiteral("ChartsWindow"));
-    const reports::RowSource& rows = *(large ? m_largeCalculation : m_storedCalculation)->shown().results;
+    const auto shown = (large ? m_largeCalculation : m_storedCalculation)->shown(); // owns the rows
+    const reports::RowSource& rows = *shown.results;
 
     auto* bars = seriesOf<QHorizontalStackedBarSeries>(w->massChart());
     auto* pds = seriesOf<QScatterSeries>(w->massChart());

@@ -180,12 +180,19 @@ TEST(JournalEntryOutputs, FileNamesCarryTheLabelAsAFileNameCanHoldIt)
     s.quarterly = true;
     s.quarter = QStringLiteral("2");
     s.year = QStringLiteral("2024");
-    EXPECT_EQ(journal::reportFileName(s), QStringLiteral("Отчет дренолит 2кв. 2024г.rtf"));
+    // Without a label the moment of the calculation tells the files apart from today's.
+    s.when = QDateTime(QDate(2026, 12, 17), QTime(10, 15, 30));
+    EXPECT_EQ(journal::reportFileName(s), QStringLiteral("Отчет дренолит 2кв. 2024г 17.12.2026 10-15-30.rtf"));
     s.label = QStringLiteral(" ООО \"Север\": цех 1/2 ");
     EXPECT_EQ(journal::reportFileName(s), QStringLiteral("Отчет дренолит 2кв. 2024г ООО _Север__ цех 1_2.rtf"));
     s.quarterly = false;
     s.label = QString(journal::maxLabelLength, QChar(u'я'));
-    EXPECT_EQ(journal::xmlFileName(s), QStringLiteral("Дренолит ") + QString(60, QChar(u'я')) + QStringLiteral(".xml"));
+    // Cut to the 255 bytes of a name: 117 letters of two bytes beside "Дренолит " and ".xml".
+    EXPECT_EQ(journal::xmlFileName(s),
+              QStringLiteral("Дренолит ") + QString(117, QChar(u'я')) + QStringLiteral(".xml"));
+    // The PDF and the workbook take the label cut for the longest of their names.
+    EXPECT_LE((QStringLiteral("Отчет дренолит") + journal::fileSuffix(s) + QStringLiteral(".xlsx")).toUtf8().size(),
+              255);
 }
 
 namespace {

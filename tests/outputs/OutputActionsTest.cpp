@@ -20,6 +20,7 @@
 #include "support/UiRecordingTest.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
+#include "widgets/Ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -149,6 +152,7 @@ private Q_SLOTS:
     void reportSettings();
     void reportSettingsNotWritten();
     void failuresAreShown();
+    void saveAs();
     void afterACalculation();
 };
 
@@ -160,9 +164,15 @@ void OutputActionsTest::actions()
         const char16_t* name;
         const char16_t* text;
     } expected[] = {
-        {u"actionPrint", u"Печать и PDF"},     {u"actionPdf", u"Сохранить PDF"},
-        {u"actionXlsx", u"Выгрузить в Excel"}, {u"actionCsv", u"Выгрузить в CSV"},
-        {u"actionCharts", u"Диаграммы"},       {u"actionReportSettings", u"Настройки отчета..."},
+        {u"actionPrint", u"Печать и PDF"},
+        {u"actionPdf", u"Сохранить PDF"},
+        {u"actionXlsx", u"Выгрузить в Excel"},
+        {u"actionCsv", u"Выгрузить в CSV"},
+        {u"actionCharts", u"Диаграммы"},
+        {u"actionReportSettings", u"Настройки отчета..."},
+        {u"actionPdfSaveAs", u"Сохранить PDF как…"},
+        {u"actionXlsxSaveAs", u"Выгрузить в Excel как…"},
+        {u"actionCsvSaveAs", u"Выгрузить в CSV как…"},
     };
     for (const auto& e : expected) {
         QAction* a = w.action(QString::fromUtf16(e.name));
@@ -185,6 +195,7 @@ void OutputActionsTest::actions()
     for (QAction* a : outputs->menu()->actions())
         menu << a->objectName();
     QCOMPARE(menu, (QStringList{u"actionPrint"_s, u"actionPdf"_s, u"actionXlsx"_s, u"actionCsv"_s, QString(),
+                                u"actionPdfSaveAs"_s, u"actionXlsxSaveAs"_s, u"actionCsvSaveAs"_s, QString(),
                                 u"actionReportSettings"_s}));
     QCOMPARE(toolbar->findChild<QToolButton*>(QStringLiteral("chartsButton"))->defaultAction(),
              w.action(QStringLiteral("actionCharts")));
@@ -210,8 +221,8 @@ void OutputActionsTest::pdfHoldsEveryNumberOfTheGrid()
     w.action(QStringLiteral("actionPdf"))->trigger();
     const QString path = w.reportPath(fileName);
     QVERIFY2(QFile::exists(path), qPrintable(path));
-    QCOMPARE(m_recorder.messages,
-             QStringList{QStringLiteral("Файл сохранен: ") + QStringLiteral("Отчеты/") + fileName});
+    QCOMPARE(m_recorder.saved, QStringList{QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
+    QCOMPARE(m_recorder.messages, QStringList{QStringLiteral("Файл сохранен:\n") + m_recorder.saved.first()});
 
     const QSet<QString> tokens = pdfTokens(path);
     const QList<QStringList> cells = w.gridCells();
@@ -259,7 +270,8 @@ void OutputActionsTest::workbookMatchesTheGrid()
         for (qsizetype c = 0; c < columns; ++c) {
             const QJsonObject cell = line.at(c).toObject();
             const QString& text = cells.at(r).at(c);
-            const std::optional<double> number = r > 0 ? number::parseDecimal(text) : std::nullopt;
+            // The code and the name are texts: 001 stays 001.
+            const std::optional<double> number = r > 0 && c > 1 ? number::parseDecimal(text) : std::nullopt;
             if (number)
                 QVERIFY2(cell.value(QStringLiteral("value")).toDouble() == *number &&
                              cell.value(QStringLiteral("type")).toString() != QStringLiteral("str"),
@@ -443,6 +455,39 @@ void OutputActionsTest::afterACalculation()
         QCOMPARE(sheet.at(cells.size() + 2 + v).toArray().at(2).toObject().value(QStringLiteral("value")).toDouble(),
                  number::toDecimal(box));
     }
+}
+
+// «Сохранить как…» writes the same files where the user says, through a link there as a shell
+// would, and the done box opens the file or its folder.
+void OutputActionsTest::saveAs()
+{
+    Window w;
+    QTemporaryDir elsewhere;
+    const QString pdf = elsewhere.filePath(QStringLiteral("мой отчет")); // no extension typed
+    const QString xlsx = elsewhere.filePath(QStringLiteral("книга.xlsx"));
+    const QString linked = elsewhere.filePath(QStringLiteral("ссылка.csv"));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("данные.csv")), linked));
+    m_recorder.fileNames << pdf << xlsx << linked;
+    m_recorder.savedChoices << ui::SavedChoice::OpenFile << ui::SavedChoice::OpenFolder << ui::SavedChoice::Close;
+    w.action(QStringLiteral("actionPdfSaveAs"))->trigger();
+    w.action(QStringLiteral("actionXlsxSaveAs"))->trigger();
+    w.action(QStringLiteral("actionCsvSaveAs"))->trigger();
+    QVERIFY(m_recorder.errors.isEmpty());
+
+    const QString native = QDir::toNativeSeparators(elsewhere.path());
+    QCOMPARE(m_recorder.saved,
+             (QStringList{native + QStringLiteral("/мой отчет.pdf"), native + QStringLiteral("/книга.xlsx"),
+                          native + QStringLiteral("/ссылка.csv")}));
+    QCOMPARE(m_recorder.opened, (QStringList{elsewhere.filePath(QStringLiteral("мой отчет.pdf")), elsewhere.path()}));
+    QVERIFY(test::readPdf(pdf + QStringLiteral(".pdf")).size() > 0);
+    QVERIFY(QFileInfo(linked).isSymLink());
+    QFile csv(elsewhere.filePath(QStringLiteral("данные.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBF"));
+
+    // Cancelled: nothing written, nothing said.
+    w.action(QStringLiteral("actionCsvSaveAs"))->trigger();
+    QCOMPARE(m_recorder.saved.size(), 3);
 }
 
 QTEST_MAIN(OutputActionsTest)

@@ -248,7 +248,7 @@ class DriverPlugin final : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver.json")
 
 public:
-    QObject* create(const QString& key, const QString& /*specification*/) override
+    QObject* create(const QString& key, const QString& /*parameters after the key*/) override
     {
         return key.compare(QLatin1String("drenolitdriver"), Qt::CaseInsensitive) == 0 ? new Driver : nullptr;
     }

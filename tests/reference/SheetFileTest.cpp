@@ -58,6 +58,24 @@ TEST(Csv, WritesWhatRussianExcelOpensAndReadsItBackWithLines)
     EXPECT_EQ(back.lines, (std::vector<int>{2, 3, 5}));
 }
 
+// A name that would be a formula is written with the apostrophe that keeps it a text, and the
+// program's own import gives the name back without it; numbers keep their sign.
+TEST(Csv, FormulaTextsComeBackAsTheyWere)
+{
+    Sheet s;
+    s.header = {QStringLiteral("Наименование"), QStringLiteral("Нд, мм")};
+    s.rows = {{QStringLiteral("=1+2"), QStringLiteral("-5")},
+              {QStringLiteral("@SUM(A1)"), QStringLiteral("-0,5")},
+              {QStringLiteral("'обычный апостроф"), QStringLiteral("+")}};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeCsv(s, &buffer);
+    EXPECT_TRUE(buffer.data().contains("'=1+2;-5\r\n'@SUM(A1);-0,5\r\n"));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(readCsv(&buffer).rows, s.rows);
+}
+
 TEST(Csv, ReadsWithoutBomSkipsBlankLinesAndRefusesOtherEncodings)
 {
     QByteArray plain = QStringLiteral("А;Б\n\n1;2\n3;\n").toUtf8();

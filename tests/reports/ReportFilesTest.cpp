@@ -8,6 +8,7 @@
 #include "reports/Report.h"
 #include "reports/XmlExport.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "support/WorkingFolder.h"
 
 #include <QDir>
@@ -91,6 +92,58 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"arabicIndicDigits", true, QStringLiteral("3"), QStringLiteral("٢٠١١"), annualReport, annualXml}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
+// A label in a file name: what a name cannot hold goes, and the cut keeps the whole name within
+// the 255 bytes of a file system's name, on a character boundary.
+struct LabelCase
+{
+    const char* label;
+    QString text;
+    qsizetype reserved;
+    QString expected;
+};
+
+class LabelsInFileNames : public testing::TestWithParam<LabelCase>
+{
+};
+
+TEST_P(LabelsInFileNames, FitTheFileSystem)
+{
+    const LabelCase& c = GetParam();
+    const QString part = labelInFileName(c.text, c.reserved);
+    EXPECT_EQ(part.toStdString(), c.expected.toStdString());
+    EXPECT_LE(part.toUtf8().size() + c.reserved, 255);
+    EXPECT_FALSE(part.toUtf8().contains("\xEF\xBF\xBD")) << "no half of a character";
+}
+
+const QString cyrillic200 = QString(200, QChar(u'ж'));       // 400 bytes
+const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two halves, 4 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelsInFileNames,
+    testing::Values(LabelCase{"plain", QStringLiteral("Цех 1"), 30, QStringLiteral("Цех 1")},
+                    LabelCase{"forbiddenCharacters", QStringLiteral("ООО \"Ромашка\", площадка 2/3 <a|b>*?:\\"), 30,
+                              QStringLiteral("ООО _Ромашка_, площадка 2_3 _a_b_____")},
+                    LabelCase{"controlCharacters", QStringLiteral("a\tb\nc"), 30, QStringLiteral("a_b_c")},
+                    LabelCase{"blanksAndDotsAtTheEnds", QStringLiteral(" ..скрытый. "), 30, QStringLiteral("скрытый")},
+                    LabelCase{"onlyDots", QStringLiteral(".."), 30, QString()},
+                    LabelCase{"cyrillicCutByBytes", cyrillic200, 55, QString(100, QChar(u'ж'))},
+                    LabelCase{"oddByteLeftOver", cyrillic200, 56, QString(99, QChar(u'ж'))},
+                    LabelCase{"pairNotSplit", QString(125, QChar(u'ж')) + emoji + emoji, 3, QString(125, QChar(u'ж'))},
+                    LabelCase{"pairKept", QString(125, QChar(u'ж')) + emoji, 1, QString(125, QChar(u'ж')) + emoji},
+                    LabelCase{"loneHalf", QStringLiteral("a") + emoji.left(1) + QStringLiteral("b"), 0,
+                              QStringLiteral("a_b")}),
+    [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.label); });
+
+TEST(LabelsInFileNames, GoBeforeTheExtension)
+{
+    EXPECT_EQ(withLabel(QStringLiteral("Отчет дренолит.rtf"), QStringLiteral("Цех 1")).toStdString(),
+              std::string("Отчет дренолит Цех 1.rtf"));
+    EXPECT_EQ(withLabel(QStringLiteral("Дренолит.xml"), QStringLiteral("  ")).toStdString(),
+              std::string("Дренолит.xml"));
+    const QByteArray longest = withLabel(QStringLiteral("Дренолит 2кв. 2024г.xlsx"), cyrillic200).toUtf8();
+    EXPECT_TRUE(longest.size() == 254 && longest.endsWith(".xlsx")) << longest.size();
+}
+
 class ReportFiles : public testing::Test
 {
 public:
@@ -106,7 +159,7 @@ public:
 TEST_F(ReportFiles, TheFolderIsMadeAndFilesAreReplaced)
 {
     const QString path = reportsFilePath(reportFileName(QString()));
-    EXPECT_THROW(writeFile(path, "x"), Error) << "no folder yet";
+    EXPECT_THROW(files::write(path, "x"), Error) << "no folder yet";
     EXPECT_FALSE(QFile::exists(path));
 
     EXPECT_EQ(reportsFolderPath().toStdString(), folder().toStdString());
@@ -115,8 +168,8 @@ TEST_F(ReportFiles, TheFolderIsMadeAndFilesAreReplaced)
     EXPECT_NO_THROW(makeReportsFolder()) << "an existing folder is fine";
     EXPECT_TRUE(tryMakeReportsFolder());
 
-    writeFile(path, "first");
-    writeFile(path, "second");
+    files::write(path, "first");
+    files::write(path, "second");
     EXPECT_EQ(contents(path), QByteArray("second"));
 }
 
@@ -153,7 +206,7 @@ TEST_F(ReportFiles, AFailedWriteNamesTheFileAndTheReason)
         QDir(folder()).removeRecursively();
         c.arrange(*this);
         const QString path = file(annualXml);
-        EXPECT_EQ(errorOf([&] { writeFile(path, "x"); }).toStdString(),
+        EXPECT_EQ(errorOf([&] { files::write(path, "x"); }).toStdString(),
                   QStringLiteral("Файл «%1» не записан: %2").arg(native(path), c.reason).toStdString());
     }
 }
@@ -168,12 +221,12 @@ TEST_F(ReportFiles, AReadOnlyDiskIsNamedAsSuch)
     const test::WorkingFolder cwd(readOnly);
 
     const QString reason = QStringLiteral("диск доступен только для чтения. Запустите программу из папки, в которую "
-                                          "можно записывать.");
+                                          "можно записывать, или выберите другую папку.");
     EXPECT_EQ(errorOf([] { makeReportsFolder(); }).toStdString(),
               QStringLiteral("Папка отчетов «%1» не создана: %2")
                   .arg(native(QDir(readOnly).filePath(QStringLiteral("Отчеты"))), reason)
                   .toStdString());
-    EXPECT_EQ(errorOf([] { writeFile(QStringLiteral("x.xml"), "x"); }).toStdString(),
+    EXPECT_EQ(errorOf([] { files::write(QStringLiteral("x.xml"), "x"); }).toStdString(),
               QStringLiteral("Файл «%1» не записан: %2")
                   .arg(native(QDir(readOnly).filePath(QStringLiteral("x.xml"))), reason)
                   .toStdString());
@@ -187,10 +240,10 @@ TEST_F(ReportFiles, AFullDiskKeepsTheEarlierFileAndSaysSo)
     if (!disk.isMounted())
         GTEST_SKIP() << disk.failure().toStdString();
     const QString path = file(annualXml);
-    writeFile(path, "the earlier export");
+    files::write(path, "the earlier export");
     disk.fill();
 
-    EXPECT_EQ(errorOf([&] { writeFile(path, QByteArray(2000, 'x')); }).toStdString(),
+    EXPECT_EQ(errorOf([&] { files::write(path, QByteArray(2000, 'x')); }).toStdString(),
               QStringLiteral("Файл «%1» не записан: на диске недостаточно места. Освободите место и повторите.")
                   .arg(native(path))
                   .toStdString());

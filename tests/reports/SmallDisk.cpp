@@ -56,3 +56,13 @@ void SmallDisk::fill() const
 }
 
 } // namespace drenolit::test
+
+namespace drenolit::test {
+
+bool SmallDisk::makeReadOnly() const
+{
+    return m_mounted &&
+           ::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+} // namespace drenolit::test

@@ -28,6 +28,8 @@ public:
 
     // Takes every free byte with a filler file.
     void fill() const;
+    // Mounts the disk again read-only, with what it holds; false when that failed.
+    bool makeReadOnly() const;
 
 private:
     QString m_folder;

@@ -37,9 +37,18 @@ QJsonObject readBack(const QString& path)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// Codes and names are texts in every reader, whatever their characters: 001 stays 001.
+bool isTextField(const QString& field)
+{
+    return QStringList{QStringLiteral("SUBS_CODE"), QStringLiteral("NAME"), QStringLiteral("obj_type"),
+                       QStringLiteral("obj_name"),  QStringLiteral("subj"), QStringLiteral("subj_name"),
+                       QStringLiteral("conc")}
+        .contains(field, Qt::CaseInsensitive);
+}
+
 // A cell as openpyxl reads it against the grid's text: a number equal to the text's digits in a
-// format showing them, a text as it is, nothing for nothing.
-void verifyCell(const QJsonValue& cell, const QString& gridText, const QString& where)
+// format showing them, a text (and every code or name) as it is, nothing for nothing.
+void verifyCell(const QJsonValue& cell, const QString& gridText, const QString& where, bool text = false)
 {
     const QJsonObject c = cell.toObject();
     const QString type = c.value(QStringLiteral("type")).toString();
@@ -48,7 +57,8 @@ void verifyCell(const QJsonValue& cell, const QString& gridText, const QString& 
         return;
     }
     const std::optional<double> number = number::parseDecimal(gridText);
-    if (!number) {
+    if (!number || text) {
+        QVERIFY2(type == QStringLiteral("str"), qPrintable(where + u' ' + type));
         QCOMPARE(c.value(QStringLiteral("value")).toString(), gridText);
         return;
     }
@@ -151,11 +161,14 @@ void ResultsSheetTest::workbook()
         QCOMPARE(titles.at(col).toObject().value(QStringLiteral("value")).toString(), shown.columns.at(col).title);
 
     const reports::RowSource& rows = *shown.results;
+    QCOMPARE(results.at(1).toArray().at(0).toObject().value(QStringLiteral("value")).toString(),
+             rows.text(0, QStringLiteral("SUBS_CODE")));
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QJsonArray cells = results.at(row + 1).toArray();
         for (int col = 0; col < shown.columns.size(); ++col) {
-            verifyCell(cells.at(col), rows.text(row, shown.columns.at(col).field),
-                       QStringLiteral("row %1 %2").arg(row).arg(shown.columns.at(col).field));
+            const QString& field = shown.columns.at(col).field;
+            verifyCell(cells.at(col), rows.text(row, field), QStringLiteral("row %1 %2").arg(row).arg(field),
+                       isTextField(field));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -176,7 +189,8 @@ void ResultsSheetTest::workbook()
     for (int i = 0; i < fields.size(); ++i) {
         const QJsonArray line = inputs.at(i + 1).toArray();
         QCOMPARE(line.at(0).toObject().value(QStringLiteral("value")).toString(), fields.at(i).caption);
-        verifyCell(line.at(1), shown.inputs->text(0, fields.at(i).field), fields.at(i).field);
+        verifyCell(line.at(1), shown.inputs->text(0, fields.at(i).field), fields.at(i).field,
+                   isTextField(fields.at(i).field));
     }
 }
 

@@ -179,6 +179,30 @@ bool FirebirdServer::setPassword()
     return true;
 }
 
+// A server that already listens may still refuse logins for a while: the first attachments after
+// its start fail with "Error occurred during login" on a loaded machine. Ready means a login
+// through the service manager has gone through.
+bool FirebirdServer::logsIn(const QDeadlineTimer& deadline)
+{
+    const QString svcmgr = QStandardPaths::findExecutable(QStringLiteral("fbsvcmgr"));
+    if (svcmgr.isEmpty())
+        return fail(QStringLiteral("нет программы fbsvcmgr (пакет firebird3.0-utils)"));
+    QString last;
+    do {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(svcmgr, {QStringLiteral("127.0.0.1/%1:service_mgr").arg(m_port), QStringLiteral("-user"),
+                         QStringLiteral("SYSDBA"), QStringLiteral("-password"), m_password,
+                         QStringLiteral("-info_server_version")});
+        if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        last = oneLine(p.readAll());
+        if (m_process.waitForFinished(100) || m_process.state() == QProcess::NotRunning)
+            break;
+    } while (!deadline.hasExpired());
+    return fail(QStringLiteral("не принимает вход на порту %1: %2").arg(m_port).arg(last));
+}
+
 bool FirebirdServer::restart()
 {
     m_process.start();
@@ -189,7 +213,7 @@ bool FirebirdServer::restart()
         if (m_process.waitForFinished(20) || m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             return fail(QStringLiteral("не запускается снова на порту %1").arg(m_port));
     }
-    return true;
+    return logsIn(deadline);
 }
 
 bool FirebirdServer::start()
@@ -218,7 +242,7 @@ bool FirebirdServer::start()
             }
         }
         if (m_process.state() == QProcess::Running)
-            return true;
+            return logsIn(deadline);
         const QString output = oneLine(m_process.readAll());
         // Another program may have taken the port in the meantime: once more on another.
         if (attempt == startAttempts)

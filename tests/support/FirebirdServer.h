@@ -2,6 +2,7 @@
 
 #include "store/ConnectionSettings.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ public:
     ~FirebirdServer();
     Q_DISABLE_COPY_MOVE(FirebirdServer)
 
-    bool isRunning() const { return m_process.state() == QProcess::Running && m_port != 0; }
+    bool isRunning() const { return m_process.state() == QProcess::Running && m_port != 0 && m_failure.isEmpty(); }
     // Why it does not run, in one line.
     const QString& failure() const { return m_failure; }
 
@@ -40,6 +41,7 @@ private:
     bool configure();
     bool setPassword();
     bool start();
+    bool logsIn(const QDeadlineTimer& deadline);
     bool fail(const QString& why);
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QProcessEnvironment environment() const;
