@@ -115,9 +115,11 @@ Computation run(Database& db, const CalculationInput& input, const CalcState& st
     if (mode != RunMode::Write)
         return compute(input, state, statements);
     // Every read of the calculation in the transaction that writes it: its figures come from one
-    // snapshot, and the reads cost no commit of their own.
-    Statement writeResults(db, writeResultsDefinition());
+    // snapshot, and the reads cost no commit of their own. On a server the transaction waits for
+    // its turn among the desks, so that it begins after another desk's calculation has committed.
     return retried([&] {
+        const Turn turn(db);
+        Statement writeResults(db, writeResultsDefinition());
         Transaction transaction(db);
         Computation computation = compute(input, state, statements);
         if (const Outcome* outcome = std::get_if<Outcome>(&computation)) {

@@ -1,7 +1,7 @@
 // Shared use on a Firebird server: two processes run the real calculation at the same time, many
 // times, on one database of a server the test starts on the loopback address. Every calculation
-// is committed whole, none is lost, none fails on the other's locks, and the database ends with
-// the calculation committed last.
+// is committed whole, none is lost, none fails on the other's locks or is refused for the other's
+// rows (the desks take turns), and the database ends with the calculation committed last.
 
 #include "ServerRuns.h"
 #include "calc/Calculation.h"
@@ -184,8 +184,11 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
     EXPECT_EQ(now.record, last->record) << "the calculation record is not the last journal entry's";
     EXPECT_EQ(now.results, last->results) << "the stored results are not the last journal entry's";
 
+    // The desks take turns: neither begins a calculation before the other's has committed, so
+    // none is refused for the other's rows (a refused desk could be refused again and again).
     const int conflicts = transactions - processes * runs;
     RecordProperty("conflicts", conflicts);
+    EXPECT_EQ(conflicts, 0) << "calculations refused for the other desk's rows";
     std::cout << "Сервер Firebird на 127.0.0.1, порт " << server.port() << ": " << processes << " процесса по " << runs
               << " расчетов одновременно на одной базе, все записаны целиком; записей, повторенных после конфликта: "
               << conflicts << std::endl;
