@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -242,4 +243,41 @@ TEST(ServerTest, AStoppedServerIsToldInRussianAndTheNextActionReconnects)
         touch.execute();
         t.commit();
     });
+}
+
+// Another desk has its turn and does not give it back, as a desk stuck in the middle of a
+// calculation: this desk's calculation gives up after the lock time-out, says the database is
+// busy and writes nothing; once the turn is free the same calculation is written.
+TEST(ServerTest, ACalculationWhoseTurnDoesNotComeGivesUpInTime)
+{
+    test::FirebirdServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server.failure().toStdString();
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
+    ASSERT_EQ(test::ManyPollutants::addTo(file, pollutants), QString());
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(1500));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+
+    Database other(server.settings(file.path()));
+    Database mine(server.settings(file.path()));
+    calc::CalculationStatements statements(mine);
+    const QString before = test::storedFingerprint(mine);
+    const calc::CalculationInput input = test::serverRunInput(0, 1);
+    {
+        const Turn held(other);
+        try {
+            calc::run(mine, input, CalcState{}, statements.source());
+            FAIL() << "calculated while the other desk had its turn";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::Busy);
+            EXPECT_EQ(e.text(), QStringLiteral("База данных занята другим пользователем. Повторите расчет."));
+        }
+        EXPECT_FALSE(mine.inTransaction());
+        EXPECT_EQ(test::storedFingerprint(mine), before);
+    }
+    const calc::Computation done = calc::run(mine, input, CalcState{}, statements.source());
+    ASSERT_TRUE(std::holds_alternative<calc::Outcome>(done));
+    EXPECT_NE(test::storedFingerprint(mine), before);
 }
