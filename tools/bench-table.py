@@ -20,12 +20,14 @@ ROWS = [
     ("attach-big-*", r"BM_FirstAttach", "Первое подключение движка к базе", "большая", 1000),
     ("scale", r"BM_StartOnCurrentFile", "Подключение при загруженном движке (со сверкой версии)", "поставляемая",
      1000),
+    ("app-delivered", r"BM_ExecToDataShown", "Запуск: от запуска процесса до данных в окне", "поставляемая", 100),
+    ("app-big", r"BM_ExecToDataShown", "Запуск: от запуска процесса до данных в окне", "большая", 100),
     ("app-delivered", r"BM_StartUp", "Запуск: загрузка при старте и окна", "поставляемая", 4000),
     ("app-big", r"BM_StartUp", "Запуск: загрузка при старте и окна", "большая", 4000),
     ("app-delivered", r"BM_OkToResults", "OK → результаты в окне, 17 веществ", "поставляемая", 1000),
     ("app-delivered-100", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "поставляемая + 1 вид",
-     1000),
-    ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 1000),
+     20),
+    ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 20),
     ("run", r"BM_RunOneTransaction/big:0/own_kind:0/", "Расчет 100 веществ, одна транзакция (ядро)",
      "поставляемая + 1 вид", 20),
     ("run", r"BM_RunEveryStatementCommitted/big:0/own_kind:0/",
@@ -108,6 +110,18 @@ for pattern, name, what, size, target in ROWS:
     ms = median_ms(load(pattern), name)
     mark = "" if ms is None or target is None or ms <= target else " ✗"
     print(f"| {what} | {size} | {shown(ms)}{mark} | {shown(target) if target else '—'} |")
+
+# The one-transaction run against the statement-by-statement design, measured side by side in the
+# same run of drenolit_run_bench.
+for case, size in [("big:0/own_kind:0", "поставляемая + 1 вид"), ("big:1/own_kind:1", "большая")]:
+    runs = load("run")
+    one = median_ms(runs, rf"BM_RunOneTransaction/{case}/")
+    every = median_ms(runs, rf"BM_RunEveryStatementCommitted/{case}/")
+    ratio = None if not one or every is None else every / one
+    mark = "" if ratio is None or ratio >= 20 else " ✗"
+    text = "—" if ratio is None else f"{ratio:.0f}×"
+    print(f"| Во сколько раз одна транзакция быстрее прежнего варианта (100 веществ, ядро) | {size} | "
+          f"{text}{mark} | не меньше 20× |")
 
 # Synchronous page writes of one calculation (forced writes: every page write waits for the disk),
 # from the engine's own I/O statistics of the connection.
