@@ -654,7 +654,6 @@ Turn::Turn(Database& db)
         isc_rollback_transaction(ignored, &transaction);
         throw wait.gaveUp() ? Database::busyError() : db.fail(error);
     }
-    m_attachment = attachment;
     m_transaction = transaction;
 }
 

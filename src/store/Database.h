@@ -114,8 +114,7 @@ public:
     Q_DISABLE_COPY_MOVE(Turn)
 
 private:
-    unsigned int m_attachment = 0;
-    unsigned int m_transaction = 0;
+    unsigned int m_transaction = 0; // the engine's handle of the turn's own transaction
 };
 
 // Rolls back unless committed, so that an error leaves the database as it was.
