@@ -12,6 +12,7 @@
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace drenolit;
 
@@ -37,12 +38,21 @@ enum Kind : int
 
 struct Prepared final
 {
+    // The file and the kind of a case of cases().
     explicit Prepared(const benchmark::State& state)
-        : file(state.range(0) == Big ? QStringLiteral(DRENOLIT_BIG_DATABASE) : test::TestDatabase::builtDatabase()),
-          kind(static_cast<Kind>(state.range(1))), bigFile(state.range(0) == Big)
+        : Prepared(static_cast<File>(state.range(0)), static_cast<Kind>(state.range(1)))
+    {}
+
+    // Without the version check the file refuses older programs by (data/upgrades/050), to tell its cost.
+    Prepared(File f, Kind k, bool versionCheck = true)
+        : file(f == Big ? QStringLiteral(DRENOLIT_BIG_DATABASE) : test::TestDatabase::builtDatabase()), kind(k),
+          bigFile(f == Big)
     {
         if (!file.isValid() || (kind == New && !test::ManyPollutants::addTo(file, pollutants).isEmpty()))
             throw std::runtime_error("database copy");
+        if (!versionCheck && (!file.exec(QStringLiteral("DROP TRIGGER concentration_newer_database")).isEmpty() ||
+                              !file.exec(QStringLiteral("DROP TRIGGER temp_newer_database")).isEmpty()))
+            throw std::runtime_error("version check");
     }
 
     static ConnectionSettings settingsFor(const test::TestDatabase& f)
@@ -170,6 +180,52 @@ void BM_ComputeThenWrite(benchmark::State& state)
     writes.report(state);
 }
 BENCHMARK(BM_ComputeThenWrite)->Apply(cases);
+
+// The same run on a file without the check of the program's version: the check's cost is one
+// context look-up and one read of schema_version per row written.
+void BM_RunOneTransactionWithoutVersionCheck(benchmark::State& state)
+{
+    Prepared p(Delivered, New, false);
+    bool second = false;
+    for (auto _ : state) {
+        const calc::Computation c = calc::run(p.db, p.input(second), CalcState{}, p.statements.source());
+        benchmark::DoNotOptimize(c.index());
+        second = !second;
+    }
+}
+BENCHMARK(BM_RunOneTransactionWithoutVersionCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The result rows of one calculation written and rolled back (no commit, so no wait for the disk),
+// with and without the version check: what the check costs per row, apart from the disk's noise.
+void BM_ResultRowsWritten(benchmark::State& state)
+{
+    Prepared p(Delivered, New, state.range(0) != 0);
+    Statement& key = p.statements.statement(StatementId::KindKey);
+    key.setText(QStringLiteral("onam"), test::ManyPollutants::kindName());
+    key.open();
+    const int kind = key.fieldInteger(QStringLiteral("obj_id"));
+    Statement& rows = p.statements.statement(StatementId::KindPollutants);
+    rows.setInteger(QStringLiteral("oid"), kind);
+    rows.open();
+    std::vector<int> pollutants;
+    for (; !rows.eof(); rows.next())
+        pollutants.push_back(rows.fieldInteger(QStringLiteral("subs_id")));
+    Statement& write = p.statements.statement(StatementId::WriteResults);
+    double mass = 1;
+    for (auto _ : state) {
+        Transaction t(p.db);
+        for (const int sid : pollutants) {
+            for (const char* field : {"nam", "pds", "tcd", "tct", "tcp", "dm", "tm", "pm"})
+                write.setFloat(QString::fromLatin1(field), mass);
+            write.setInteger(QStringLiteral("oid"), kind);
+            write.setInteger(QStringLiteral("sid"), sid);
+            write.execute();
+        }
+        mass += 1;
+    }
+    state.counters["rows"] = static_cast<double>(pollutants.size());
+}
+BENCHMARK(BM_ResultRowsWritten)->ArgName("check")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The write-back as it was: the kind's rows, and per row four updates, each committed on its own.
 void writeEveryStatementCommitted(Prepared& p, const calc::Outcome& outcome)

@@ -32,6 +32,13 @@ if(DEFINED UPGRADES)
     file(APPEND "${script}" "INPUT '${version_sql}';\nCOMMIT;\n")
     file(GLOB steps RELATIVE "${UPGRADES}" "${UPGRADES}/*.sql")
     list(SORT steps)
+    # The session says which version it builds, as the program does: from step 050 on the file
+    # refuses a calculation's writes from a session that does not.
+    list(GET steps -1 last)
+    string(SUBSTRING "${last}" 0 3 last)
+    math(EXPR last "1${last} - 1000")
+    file(APPEND "${script}"
+        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'DRENOLIT_SCHEMA', ${last}) FROM RDB$DATABASE;\n")
     set(previous 0)
     foreach(step IN LISTS steps)
         if(NOT step MATCHES "^([0-9][0-9][0-9])-[A-Za-z0-9_-]+\\.sql$")

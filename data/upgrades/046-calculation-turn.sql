@@ -8,3 +8,8 @@ COMMIT;
 
 INSERT INTO calc_turn (id) SELECT 1 FROM rdb$database WHERE NOT EXISTS (SELECT 1 FROM calc_turn WHERE id = 1);
 COMMIT;
+
+/* Every user of the file may take the turn: a desk connected as a user of its own needs no new right
+   for it after this step. Granting again changes nothing. */
+GRANT SELECT, UPDATE ON calc_turn TO PUBLIC;
+COMMIT;

@@ -416,6 +416,13 @@ Error Database::engineError(const QSqlError& error)
                                                  "и запустите программу снова."),
                               detail));
     }
+    // Another desk's newer program upgraded the file since this one connected (data/upgrades/050).
+    if (mentions(detail, {"DRENOLIT_NEWER_DATABASE"})) {
+        return Error(withLead(QStringLiteral("База данных обновлена более новой версией программы Дренолит; "
+                                             "установите новую версию.") +
+                                  nothingChanged,
+                              detail));
+    }
     if (isConflict(error)) {
         return Error(QStringLiteral("Эти данные в базе одновременно изменяет другой пользователь. Повторите действие."),
                      Error::Cause::Conflict);
@@ -505,6 +512,7 @@ QSqlDatabase Database::connection()
         }
         schema::forgetOriginal(file);
     }
+    // Also announces the program's version, without which the file refuses a calculation.
     schema::upgradeOpened(db);
     {
         QSqlQuery q(db);

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/StatementCatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -498,6 +499,23 @@ StoredVersion storedVersion(QSqlDatabase& db)
     return {q.value(0).toInt(), q.value(1).toInt()};
 }
 
+void announce(QSqlDatabase& db, int version)
+{
+    const StatementDef& def = statementDef(StatementId::AnnounceVersion);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(def.sql)) {
+        throw Error(QStringLiteral("Не удалось сообщить базе данных %1 версию программы: %2")
+                        .arg(quotedName(db), Database::errorText(q.lastError())));
+    }
+    q.bindValue(QStringLiteral(":ver"), version);
+    // The engine sets the variable when it fetches the row.
+    if (!q.exec() || !q.next()) {
+        throw Error(QStringLiteral("Не удалось сообщить базе данных %1 версию программы: %2")
+                        .arg(quotedName(db), Database::errorText(q.lastError())));
+    }
+}
+
 void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps)
 {
     for (qsizetype i = 0; i < steps.size(); ++i) {
@@ -507,6 +525,8 @@ void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps)
                             .arg(steps.at(i).name));
     }
     const int target = steps.isEmpty() ? 0 : steps.constLast().version;
+    // Before any step: a later step may write what the file refuses from an older program.
+    announce(db, target);
 
     StoredVersion v = storedVersion(db);
     if (v.version > target)

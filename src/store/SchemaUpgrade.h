@@ -38,11 +38,16 @@ struct StoredVersion
 // The version recorded in an open database. Throws drenolit::Error when it cannot be read.
 StoredVersion storedVersion(QSqlDatabase& db);
 
-// Brings an open database up to the last of `steps`. Every transaction of a step commits
-// together with the record of how far the step got, so an interrupted upgrade goes on where it
-// stopped, and one that is done does nothing. A concurrent upgrade of the same file by another
-// connection is waited for. Throws drenolit::Error for a database newer than the steps (the
-// program must be updated) and for a step that fails (its transaction is rolled back).
+// Tells the file, for this connection, which structure version the program knows. The file
+// refuses a calculation's writes from a connection that told it less than its own version, or
+// nothing, as the programs before version numbers do (data/upgrades/050). Throws drenolit::Error.
+void announce(QSqlDatabase& db, int version = programVersion());
+
+// Brings an open database up to the last of `steps`, having announced that version first. Every transaction of a step
+// commits together with the record of how far the step got, so an interrupted upgrade goes on where it stopped, and one
+// that is done does nothing. A concurrent upgrade of the same file by another connection is waited for. Throws
+// drenolit::Error for a database newer than the steps (the program must be updated) and for a step that fails (its
+// transaction is rolled back).
 void upgrade(QSqlDatabase& db, const QList<UpgradeStep>& steps = upgradeSteps());
 
 // upgrade() on a connection just opened; on failure the connection is closed before the error

@@ -16,6 +16,8 @@ const QList<StatementDef>& statementCatalogue()
     // The concentration selects (10 to 13) also return Concentration.subs_id, so that results pair
     // with rows by pollutant rather than by the order the engine happens to return. The climate
     // selects (6 to 9) also take the region: two regions may have cities of the same name.
+    // Every connection tells the file which structure version its program knows (32): the file
+    // refuses a calculation from a program that does not (data/upgrades/050).
     // The texts are kept exactly as written, blanks included: they are part of the data format
     // that stored databases and reports were made with.
     static const QList<StatementDef> catalogue = [] {
@@ -115,6 +117,9 @@ const QList<StatementDef>& statementCatalogue()
         {StatementId::CityList, QStringLiteral("batch"), QStringLiteral("CityList"), true,
          QStringLiteral("select subj, subj_name from subjects order by subj, subj_name"),
          {}},
+        {StatementId::AnnounceVersion, QStringLiteral("store"), QStringLiteral("AnnounceVersion"), true,
+         QStringLiteral("select rdb$set_context('USER_SESSION', 'DRENOLIT_SCHEMA', :ver) from rdb$database"),
+         {{QStringLiteral("ver"), ParamType::Integer}}},
         };
         // clang-format on
         for (qsizetype i = 0; i < c.size(); ++i)

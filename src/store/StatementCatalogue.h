@@ -40,6 +40,7 @@ enum class StatementId
     CityRegion = 29,
     KindList = 30,
     CityList = 31,
+    AnnounceVersion = 32,
 };
 
 enum class ParamType

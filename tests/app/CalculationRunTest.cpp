@@ -32,10 +32,11 @@ const QString machineBuilding = QStringLiteral("Машиностроительн
 class StartedProgram final
 {
 public:
-    StartedProgram() = default;
+    explicit StartedProgram(const QStringList& fixture = {}) : m_app(fixture) {}
     Q_DISABLE_COPY_MOVE(StartedProgram)
 
     void restart() { m_app.restart(); }
+    const test::TestDatabase& database() const { return m_app.database(); }
 
     TForm1& main() const { return m_app.main(); }
     TForm2& form() const { return m_app.program().inputForm(); }
@@ -204,6 +205,7 @@ private Q_SLOTS:
     void refusedValuesAreHighlightedAndChangeNothing();
     void aFailedWriteLeavesDatabaseAndWindowsAsTheyWere_data();
     void aFailedWriteLeavesDatabaseAndWindowsAsTheyWere();
+    void aFailedCommitLeavesNoRowsHeld();
     void manualVolumes();
     void nextStartShowsTheNewCalculation();
     void recalculatingTheDeliveredRecordReproducesIt();
@@ -483,6 +485,69 @@ void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere()
     QTRY_VERIFY(!p.form().isVisible());
     QCOMPARE(p.record(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
     QCOMPARE(p.results().grid().footerText(QStringLiteral("T_MASSA")), QStringLiteral("Снег полностью вывезен"));
+}
+
+// The commit itself fails, every statement before it having gone through: Qt's driver forgets
+// the transaction while the engine keeps it with its row locks. The program must end it, so that
+// the next "OK" neither waits for those rows nor finds them taken. The fault is a commit trigger
+// of this copy that refuses a transaction which wrote the record while `commit_fault` has a row;
+// its text is the engine's for a full disk, the case users met.
+void CalculationRunTest::aFailedCommitLeavesNoRowsHeld()
+{
+    StartedProgram p(
+        {QStringLiteral("CREATE TABLE commit_fault (reason VARCHAR(40))"),
+         QStringLiteral("INSERT INTO commit_fault (reason) VALUES ('disk full')"),
+         QStringLiteral("CREATE EXCEPTION commit_refused 'I/O error during \"write\" operation for file "
+                        "\"BASE.FDB\" - Error while trying to write to file - No space left on device'"),
+         QStringLiteral("CREATE TRIGGER record_written FOR temp AFTER UPDATE AS DECLARE done INTEGER; BEGIN "
+                        "done = rdb$set_context('USER_TRANSACTION', 'RECORD_WRITTEN', '1'); END"),
+         QStringLiteral("CREATE TRIGGER refuse_commit ON TRANSACTION COMMIT AS BEGIN "
+                        "IF (rdb$get_context('USER_TRANSACTION', 'RECORD_WRITTEN') = '1' AND "
+                        "EXISTS (SELECT 1 FROM commit_fault)) THEN EXCEPTION commit_refused; END")});
+    const QStringList before = p.visibleAndStored();
+    const auto entries = [&p] {
+        Statement count(
+            p.main().database(),
+            StatementDef{StatementId::KindPollutants,
+                         QStringLiteral("test"),
+                         QStringLiteral("entries"),
+                         true,
+                         QStringLiteral("select count(*) as n, (select obj_name from journal where id = (select "
+                                        "max(id) from journal)) as kind from journal"),
+                         {}});
+        count.open();
+        return QStringList{count.fieldText(QStringLiteral("n")), count.fieldText(QStringLiteral("kind"))};
+    };
+    const QStringList entriesBefore = entries();
+
+    p.fillWorkedExample(QStringLiteral("0"), QStringLiteral("9000"));
+    p.pick(QStringLiteral("sComboBox9"), QStringLiteral("Нефтебаза"));
+    p.pressOk();
+    QTRY_VERIFY(!m_recorder.errors.isEmpty());
+    const QString shown = m_recorder.errors.join(u'\n');
+    m_recorder.errors.clear();
+    QVERIFY2(shown.startsWith(QStringLiteral("На диске с базой данных закончилось место.")), qPrintable(shown));
+    QVERIFY(p.form().isVisible());
+    QCOMPARE(p.visibleAndStored(), before);
+    QCOMPARE(entries(), entriesBefore);
+
+    // Room again, made by someone else: the same form, the same "OK".
+    QCOMPARE(p.database().exec(QStringLiteral("DELETE FROM commit_fault")), QString());
+    QTest::mouseClick(p.form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.form().isVisible() || !m_recorder.errors.isEmpty(), 30000);
+    QVERIFY2(m_recorder.errors.isEmpty(), qPrintable(m_recorder.errors.join(u'\n')));
+    QCOMPARE(p.record(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
+    QCOMPARE(p.results().grid().footerText(QStringLiteral("T_MASSA")), QStringLiteral("Снег полностью вывезен"));
+    QCOMPARE(entries(),
+             (QStringList{QString::number(entriesBefore.value(0).toInt() + 1), QStringLiteral("Нефтебаза")}));
+    // Shown and stored exactly as the same calculation on a copy that never failed.
+    const QStringList after = p.visibleAndStored();
+    StartedProgram clean;
+    clean.fillWorkedExample(QStringLiteral("0"), QStringLiteral("9000"));
+    clean.pick(QStringLiteral("sComboBox9"), QStringLiteral("Нефтебаза"));
+    clean.pressOk();
+    QTRY_VERIFY(!clean.form().isVisible());
+    QCOMPARE(after, clean.visibleAndStored());
 }
 
 void CalculationRunTest::manualVolumes()

@@ -195,6 +195,38 @@ TEST_F(BatchRunTest, JournalKeepsExactlyTheCalculatedCases)
               QStringList{QStringLiteral("Нефтебаза|Москва")});
 }
 
+// A file of the first delivered version, which knows nothing of versions: the batch upgrades what
+// it calculates on (its copy, or the file itself with --journal) and writes there as the program
+// does, the version check of the upgraded file passed.
+TEST_F(BatchRunTest, AFileOfTheFirstVersionCalculates)
+{
+    const struct
+    {
+        const char* name;
+        QStringList arguments;
+        bool fileChanged;
+    } cases[] = {
+        {"on its copy", {QStringLiteral("--quiet")}, false},
+        {"on the file itself, with the journal", {QStringLiteral("--journal"), QStringLiteral("--quiet")}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(database.path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DRENOLIT_PREVIOUS_DATABASE), database.path()));
+        QFile::setPermissions(database.path(), QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = test::readFile(database.path());
+        const test::BatchRun result = run(twoCases, c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        if (c.fileChanged) {
+            EXPECT_EQ(rowsOf(database.path(), QStringLiteral("select obj_name, subj_name from temp where id = 1")),
+                      QStringList{QStringLiteral("Нефтебаза|Москва")});
+            EXPECT_EQ(rowsOf(database.path(), QStringLiteral("select count(*) from journal")),
+                      QStringList{QStringLiteral("2")});
+        } else {
+            EXPECT_TRUE(test::readFile(database.path()) == before);
+        }
+    }
+}
+
 // The first worksheet's XML of a workbook.
 QByteArray firstSheet(const QString& workbook)
 {

@@ -9,6 +9,7 @@
 #include "journal/Snapshot.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "support/CalculationExample.h"
 #include "support/FirebirdServer.h"
 #include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
@@ -16,6 +17,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -280,4 +283,69 @@ TEST(ServerTest, ACalculationWhoseTurnDoesNotComeGivesUpInTime)
     const calc::Computation done = calc::run(mine, input, CalcState{}, statements.source());
     ASSERT_TRUE(std::holds_alternative<calc::Outcome>(done));
     EXPECT_NE(test::storedFingerprint(mine), before);
+}
+
+// A desk connected as a user of its own, with the rights the README's desk.sql gives: this
+// program calculates, and a program of the first versions (no version told) is refused with the
+// Russian message of the file, not with a missing right.
+TEST(ServerTest, ADeskUserCalculatesAndAnOlderProgramIsRefused)
+{
+    test::FirebirdServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server.failure().toStdString();
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
+    const ConnectionSettings admin = server.settings(file.path());
+    ConnectionSettings desk = admin;
+    desk.user = QStringLiteral("DRENOLIT_DESK");
+    desk.password = QStringLiteral("desk-пароль");
+    // A connection that says nothing of versions, as the first versions of the program.
+    const auto olderProgram = [](const ConnectionSettings& s, const QString& name) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(s.database);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        return db;
+    };
+    {
+        QSqlDatabase db = olderProgram(admin, QStringLiteral("admin"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        for (const QString& sql :
+             {QStringLiteral("CREATE USER DRENOLIT_DESK PASSWORD 'desk-пароль'"),
+              QStringLiteral("EXECUTE BLOCK AS DECLARE name VARCHAR(63); BEGIN "
+                             "FOR SELECT TRIM(rdb$relation_name) FROM rdb$relations WHERE rdb$system_flag = 0 "
+                             "INTO :name DO EXECUTE STATEMENT 'GRANT ALL ON \"' || name || '\" TO USER drenolit_desk'; "
+                             "FOR SELECT TRIM(rdb$generator_name) FROM rdb$generators WHERE rdb$system_flag = 0 "
+                             "INTO :name DO EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || name || '\" TO USER "
+                             "drenolit_desk'; END")})
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        q.finish();
+        ASSERT_TRUE(db.commit()) << db.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+    {
+        QSqlDatabase db = olderProgram(desk, QStringLiteral("older"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        EXPECT_FALSE(q.exec(QStringLiteral("update temp set S = 1 where id = 1")));
+        EXPECT_TRUE(q.lastError().databaseText().contains(
+            QStringLiteral("База данных обновлена более новой версией программы Дренолит; установите новую версию.")))
+            << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    Database db(desk);
+    calc::CalculationStatements statements(db);
+    const calc::Computation done = calc::run(
+        db, test::calculationExample(QStringLiteral("Промышленно-урбанизированные"), QStringLiteral("Нефтебаза")),
+        CalcState{}, statements.source());
+    ASSERT_TRUE(std::holds_alternative<calc::Outcome>(done));
+    Statement record(db, StatementId::LoadRecord);
+    record.open();
+    EXPECT_EQ(record.fieldText(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
 }

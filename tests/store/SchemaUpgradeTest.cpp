@@ -4,9 +4,11 @@
 #include "store/SchemaUpgrade.h"
 
 #include "SmallDisk.h"
+#include "calc/Calculation.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Statement.h"
+#include "support/CalculationExample.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -107,7 +109,7 @@ public:
         return schema::storedVersion(d);
     }
 
-    // The user tables with their columns and the indexes with their columns.
+    // The user tables with their columns, the indexes with their columns, the triggers and exceptions.
     QStringList structure() const
     {
         return rows(QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
@@ -119,7 +121,12 @@ public:
                    QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), "
                                   "COALESCE(i.RDB$UNIQUE_FLAG, 0), TRIM(s.RDB$FIELD_NAME), s.RDB$FIELD_POSITION "
                                   "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-                                  "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 5"));
+                                  "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 5")) +
+               rows(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(COALESCE(RDB$RELATION_NAME, '')), "
+                                   "RDB$TRIGGER_TYPE, COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
+                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")) +
+               rows(QStringLiteral("SELECT TRIM(RDB$EXCEPTION_NAME), RDB$MESSAGE FROM RDB$EXCEPTIONS "
+                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
     }
 
     // Every row of the tables the first version had, the calculation record included.
@@ -278,6 +285,107 @@ TEST(SchemaUpgrade, NewerDatabaseIsRefusedAndLeftAsItIs)
     }
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(Raw(file.path()).version(), (schema::StoredVersion{newer, 0}));
+}
+
+const QString olderProgramRefused =
+    QStringLiteral("База данных обновлена более новой версией программы Дренолит; установите новую версию.");
+
+// What a program of the first versions writes when it calculates, over a connection that says
+// nothing of versions: the results of a pollutant and the calculation record, each statement
+// committed on its own, as that program did. Returns each statement's error, empty when written.
+QStringList writeAsTheFirstVersions(const Raw& raw)
+{
+    QStringList errors;
+    for (const StatementId id : {StatementId::WriteTotals, StatementId::WriteRainMass, StatementId::WriteMeltMass,
+                                 StatementId::WriteWashingMass, StatementId::SaveRecord}) {
+        const StatementDef& def = statementDef(id);
+        QSqlQuery q(raw.db());
+        if (!q.prepare(def.sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        for (const ParamDef& p : def.params) {
+            q.bindValue(u':' + p.name, p.name == u"oid" || p.name == u"sid" ? QVariant(1)
+                                       : p.type == ParamType::Text ? QVariant(QStringLiteral("Старая программа"))
+                                                                   : QVariant(3));
+        }
+        errors << (q.exec() ? QString() : q.lastError().databaseText());
+    }
+    return errors;
+}
+
+// The mechanism an older program runs into without knowing of it: the file refuses the writes
+// of a calculation from a connection that has not told it a version at least the file's. Tried
+// on a file built today and on the first version's file once this program has upgraded it; the
+// program itself calculates on both afterwards.
+TEST(OlderPrograms, CannotWriteACalculationOnAFileOfANewerStructure)
+{
+    const struct
+    {
+        const char* name;
+        FileCopy (*file)();
+    } cases[] = {{"built today", currentBuild}, {"the first version's file, upgraded", previousVersion}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCopy file = c.file();
+        {
+            Database db(settingsFor(file.path()));
+            ASSERT_NO_THROW(db.connection());
+        }
+        {
+            const Raw older(file.path());
+            const QStringList before = older.data();
+            const QStringList errors = writeAsTheFirstVersions(older);
+            ASSERT_EQ(errors.size(), 5);
+            for (const QString& e : errors)
+                EXPECT_TRUE(e.contains(olderProgramRefused)) << e.toStdString();
+            EXPECT_EQ(lines(older.data()), lines(before));
+            // Reading stays open to it: the refusal is of writes only.
+            EXPECT_EQ(older.rows(QStringLiteral("SELECT obj_name FROM temp WHERE id = 1")).size(), 1);
+        }
+        Database db(settingsFor(file.path()));
+        calc::CalculationStatements statements(db);
+        const calc::Computation done = calc::run(
+            db, test::calculationExample(QStringLiteral("Промышленно-урбанизированные"), QStringLiteral("Нефтебаза")),
+            CalcState{}, statements.source());
+        ASSERT_TRUE(std::holds_alternative<calc::Outcome>(done));
+        Statement record(db, StatementId::LoadRecord);
+        record.open();
+        EXPECT_EQ(record.fieldText(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));
+        EXPECT_EQ(record.fieldFloat(QStringLiteral("S")), 10.0);
+    }
+}
+
+// A program that knows versions, still connected when a newer one upgrades a server's file under
+// it: its next calculation is refused as a whole, in Russian, and nothing of it is written.
+TEST(OlderPrograms, ACalculationAfterANewerProgramUpgradedTheFileIsRefused)
+{
+    const FileCopy file = currentBuild();
+    Database db(settingsFor(file.path()));
+    calc::CalculationStatements statements(db);
+    const auto calculate = [&](bool second) {
+        return calc::run(db,
+                         test::calculationExample(QStringLiteral("Промышленно-урбанизированные"),
+                                                  QStringLiteral("Нефтебаза"), second),
+                         CalcState{}, statements.source());
+    };
+    ASSERT_TRUE(std::holds_alternative<calc::Outcome>(calculate(false)));
+    QStringList before;
+    {
+        const Raw newer(file.path());
+        QSqlDatabase n = newer.db();
+        schema::announce(n, schema::programVersion() + 1);
+        newer.exec(
+            QStringLiteral("UPDATE schema_version SET version = %1 WHERE id = 1").arg(schema::programVersion() + 1));
+        before = newer.data();
+    }
+    try {
+        calculate(true);
+        FAIL() << "calculated on a file of a newer structure";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(olderProgramRefused)) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("не сохранены"))) << e.what();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(lines(Raw(file.path()).data()), lines(before));
 }
 
 TEST(SchemaUpgrade, CompiledStepsAreTheFilesOfTheSourceTree)

@@ -309,11 +309,12 @@ TEST(Catalogue, OwnersAndParameters)
         EXPECT_EQ(named.removeDuplicates(), 0) << def.number();
     }
     // Every SQL text of the program is here: the windows' own, the calculation's one-row write-back
-    // and the batch's look-ups and lists.
+    // the batch's look-ups and lists, and the connection's announcement of its version.
     const QMap<QString, int> expected{{QStringLiteral("TForm1"), 3},
                                       {QStringLiteral("TForm2"), 22},
                                       {QStringLiteral("calc"), 1},
-                                      {QStringLiteral("batch"), 5}};
+                                      {QStringLiteral("batch"), 5},
+                                      {QStringLiteral("store"), 1}};
     EXPECT_EQ(owners, expected);
     EXPECT_EQ(statementDef(StatementId::SaveRecord).params.size(), 31);
 }

@@ -1,5 +1,7 @@
 #include "support/TestDatabase.h"
 
+#include "store/SchemaUpgrade.h"
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,6 +45,8 @@ QString TestDatabase::exec(const QString& sql) const
         if (!db.open()) {
             message = db.lastError().text();
         } else {
+            // A fixture writes as the program does.
+            schema::announce(db);
             QSqlQuery q(db);
             if (!q.exec(sql))
                 message = q.lastError().text();
