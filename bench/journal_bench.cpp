@@ -13,13 +13,11 @@
 #include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -285,17 +283,3 @@ void BM_RunWithJournalOpen(benchmark::State& state)
 BENCHMARK(BM_RunWithJournalOpen)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The windows' places go to a folder of the run's own, not to the user's settings.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fills().clear();
-    return 0;
-}

@@ -8,9 +8,6 @@
 #include "sheets/ResultsSheet.h"
 #include "support/TestDatabase.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -49,12 +46,7 @@ void BM_PdfReport(benchmark::State& state)
     const print::ReportContent content = print::reportContent(shown, {});
     int pages = 0;
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pages = print::paintReport(pdf, content);
-        benchmark::DoNotOptimize(buffer.size());
+        benchmark::DoNotOptimize(print::reportPdf(content, &pages).size());
     }
     state.counters["pages"] = pages;
 }
@@ -84,12 +76,3 @@ void BM_ChartsWindowOpen(benchmark::State& state)
 BENCHMARK(BM_ChartsWindowOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

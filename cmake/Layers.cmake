@@ -4,6 +4,7 @@
 #
 #   store, calc      core: Qt Core and Sql
 #   reports          report and export writers
+#   summary          sums of kept calculations (core: Qt Core and Sql)
 #   widgets          widgets every window shares (results view, message box, style, UI seam)
 #   input            the input form
 #   <window>         each further window in its own folder, above widgets

@@ -70,10 +70,17 @@ ROWS = [
     ("output", r"BM_PdfReport", "PDF", "100 строк", 1000),
     ("output", r"BM_Xlsx", "XLSX", "100 строк", 1000),
     ("output", r"BM_ChartsWindowOpen", "Окно диаграмм", "100 веществ", 1000),
+    ("summary", r"BM_SummaryOpenFromJournal", "Сводка из журнала", "100 расчетов × 100 веществ", 200),
+    ("summary", r"BM_SummaryReopenKept", "Сохраненная сводка", "100 расчетов × 100 веществ", 200),
+    ("summary", r"BM_SummaryPdf", "PDF сводки (260 стр.)", "100 расчетов × 100 веществ", 500),
     ("reference", r"BM_OpenWindow", "Окно справочников: открытие", "большая", 1000),
     ("reference", r"BM_Save1000Rows", "Окно справочников: сохранение 1000 строк", "большая", 1000),
     ("batch", r"BM_BatchInProcess/1000", "Пакет 1000 расчетов (в процессе)", "1000 × 17", 10000),
-    ("batch", r"BM_BatchExecutable/1000", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
+    ("batch", r"BM_BatchExecutable/1000/", "Пакет 1000 расчетов (drenolit-batch)", "1000 × 17", 10000),
+    ("batch", r"BM_BatchExecutable/1/1/", "Пакет: запуск и завершение drenolit-batch", "1 × 17", None),
+    ("batch", r"BM_BatchExecutable/10000/1/", "Пакет 10 000 расчетов, 1 задание", "10 000 × 17", 3000),
+    ("batch", r"BM_BatchExecutable/10000/2/", "Пакет 10 000 расчетов, --jobs 2", "10 000 × 17", None),
+    ("batch", r"BM_BatchExecutable/10000/4/", "Пакет 10 000 расчетов, --jobs 4", "10 000 × 17", None),
     ("store", r"BM_FourUpdates", "Четыре обновления строки", "поставляемая", 100),
     ("number", r"BM_GeneralText", "Число → текст", "1 число", None),
     ("number", r"BM_ParseDecimal", "Текст → число", "1 число", None),
@@ -144,7 +151,7 @@ WRITE_CASES = [
 ]
 
 
-def counter(runs, name, key):
+def writes(runs, name, key):
     medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
     values = [b[key] for b in medians if key in b]
     if not values:
@@ -175,6 +182,35 @@ runs = load("run")
 for name, what in WRITE_ROWS:
     for case, size in WRITE_CASES:
         pattern = f"{name}/{case}/"
-        print(f"| {what} | {size} | {counter(runs, pattern, 'writes_first')} | "
-              f"{counter(runs, pattern, 'writes_later')} | 40 |")
+        print(f"| {what} | {size} | {writes(runs, pattern, 'writes_first')} | "
+              f"{writes(runs, pattern, 'writes_later')} | 40 |")
 print()
+
+# The batch executable: its own CPU time and peak memory (counters of the benchmark), the speed-up of
+# four jobs and the memory of a million cases.
+def counter(runs, name, key):
+    medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
+    if medians:
+        return medians[0].get(key)
+    singles = [b[key] for b in runs if b.get("run_type", "iteration") == "iteration" and re.match(name, b["name"])
+               and key in b]
+    return statistics.median(singles) if singles else None
+
+
+batch = load("batch") + load("batch-million")
+print()
+print("| drenolit-batch | время | ЦП (польз. + сист.) | пик памяти | цель |")
+print("|---|---|---|---|---|")
+for name, what, target in [(r"BM_BatchExecutable/1/1/", "1 расчет (запуск и завершение)", ""),
+                           (r"BM_BatchExecutable/10000/1/", "10 000, 1 задание", "≤ 3 с"),
+                           (r"BM_BatchExecutable/10000/2/", "10 000, --jobs 2", ""),
+                           (r"BM_BatchExecutable/10000/4/", "10 000, --jobs 4", "≥ 3× быстрее 1 задания"),
+                           (r"BM_BatchExecutable/1000000/1/", "1 000 000, 1 задание", "память ≤ 50 МБ")]:
+    ms = median_ms(batch, name)
+    user, system = counter(batch, name, "user_s"), counter(batch, name, "sys_s")
+    rss = counter(batch, name, "peak_rss_MB")
+    cpu = "—" if user is None else f"{user + system:.2f} с ({user:.2f} + {system:.2f})".replace(".", ",")
+    print(f"| {what} | {shown(ms)} | {cpu} | {'—' if rss is None else f'{rss:.0f} МБ'} | {target} |")
+one, four = median_ms(batch, r"BM_BatchExecutable/10000/1/"), median_ms(batch, r"BM_BatchExecutable/10000/4/")
+if one and four:
+    print(f"\nУскорение --jobs 4 против 1 задания: {one / four:.2f}×".replace(".", ","))

@@ -54,8 +54,12 @@ DRENOLIT_BENCH_DATABASE="$big" DRENOLIT_BENCH_KIND="$big_kind" DRENOLIT_BENCH_TE
 run run "$bin/drenolit_run_bench"
 run report "$bin/drenolit_report_bench"
 run output "$bin/drenolit_output_bench"
+run summary "$bin/drenolit_summary_bench"
 run reference "$bin/drenolit_reference_bench" --benchmark_filter='BM_OpenWindow|BM_Save1000Rows'
-run batch "$bin/drenolit_batch_bench" --benchmark_filter='/1000/|/1000$'
+run batch "$bin/drenolit_batch_bench" --benchmark_filter='BM_BatchInProcess/1000$|BM_BatchExecutable/(1|1000|10000)/'
+# A million cases once: the memory, which must not grow with the input.
+"$bin/drenolit_batch_bench" --benchmark_filter='BM_BatchExecutable/1000000/1/' \
+    --benchmark_out="$out/batch-million.json" --benchmark_out_format=json >/dev/null
 run scale "$bin/drenolit_scale_bench" --benchmark_filter='BM_XmlExport|BM_MainResults|BM_StartOnCurrentFile'
 run journal "$bin/drenolit_journal_bench" --benchmark_filter='BM_JournalOpen|BM_JournalFilter|BM_RunWithJournalOpen|BM_Run/pollutants:100'
 run store "$bin/drenolit_store_bench"

@@ -3,6 +3,7 @@
 #include "batch/CaseInput.h"
 #include "batch/CaseResult.h"
 #include "batch/CsvInput.h"
+#include "batch/GroupSummary.h"
 #include "batch/Interrupt.h"
 #include "batch/Journal.h"
 #include "batch/Outputs.h"
@@ -33,6 +34,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -158,10 +160,19 @@ public:
 
     // Whether the connection still answers: a statement's error on a lost connection is no
     // refusal of the case but the end of the run.
-    bool alive()
+    bool alive() { return lost().isEmpty(); }
+
+    // The engine's message when the connection no longer answers; empty while it does.
+    QString lost()
     {
-        QSqlQuery probe(m_db->connection());
-        return probe.exec(QStringLiteral("select 1 from rdb$database")) && probe.next();
+        try {
+            QSqlQuery probe(m_db->connection());
+            if (probe.exec(QStringLiteral("select 1 from rdb$database")) && probe.next())
+                return {};
+            return probe.lastError().text();
+        } catch (const Error& e) {
+            return e.text();
+        }
     }
 
 private:
@@ -230,13 +241,19 @@ class CaseRunner final
 public:
     // `writes` is shared by jobs that write to one database: a case's write changes the rows of
     // its kind and the form's record, which the other jobs' cases change too.
-    CaseRunner(RunDatabase& database, Journal* journal, std::mutex* writes = nullptr)
+    // `records`: the calculation record's texts too, which only the reports print.
+    CaseRunner(RunDatabase& database, Journal* journal, bool records, std::mutex* writes = nullptr)
         : m_database(database), m_db(database.db()), m_statements(m_db), m_reference(m_db, m_statements), m_rows(m_db),
-          m_journal(journal), m_writes(writes)
+          m_journal(journal), m_records(records), m_writes(writes)
     {
+        // Without the journal a run reads in one transaction and writes nothing: a kind's rows read
+        // again would be the same rows, as with the reference data Reference and ResultRows keep.
+        if (!journal)
+            m_kept.emplace();
         // A database of another program fails here rather than on every case.
         calc::CalculationInput none;
         m_rows.rows(none, calc::Outcome{});
+        m_sinceProbe.start();
     }
 
     CaseResult run(const InputLine& line)
@@ -245,6 +262,14 @@ public:
         r.line = line.line;
         r.given = line.values;
         r.label = value(line.values, Column::Case).value_or(QString::number(line.line));
+        // With the rows kept, cases may go on without the database: a lost connection still ends
+        // the run, noticed within a second.
+        if (m_sinceProbe.elapsed() >= 1000) {
+            m_sinceProbe.restart();
+            if (const QString lost = m_database.lost(); !lost.isEmpty())
+                throw Error(
+                    QStringLiteral("Соединение с базой данных «%1» потеряно: %2").arg(native(m_database.name()), lost));
+        }
         if (!line.problem.isEmpty()) {
             r.refusal = Refusal{QStringLiteral("Строка не прочитана: ") + line.problem,
                                 QString(),
@@ -273,7 +298,8 @@ private:
         }
         const PreparedCase& c = std::get<PreparedCase>(prepared);
         r.input = c.input;
-        const calc::Computation computation = calc::compute(c.input, c.state, m_statements.source());
+        const calc::Computation computation =
+            calc::compute(c.input, c.state, m_statements.source(), m_kept ? &*m_kept : nullptr);
         if (const auto* failure = std::get_if<calc::ValidationFailure>(&computation)) {
             r.refusal = fromValidation(*failure);
             return;
@@ -284,7 +310,8 @@ private:
         r.territoryLine = outcome.territoryLine;
         r.computedKind = outcome.computedKind;
         r.results = m_rows.rows(c.input, outcome);
-        r.record = recordTexts(c.input, outcome);
+        if (m_records)
+            r.record = recordTexts(c.input, outcome);
         if (m_journal) {
             std::unique_lock<std::mutex> turn;
             if (m_writes)
@@ -311,7 +338,10 @@ private:
     Reference m_reference;
     ResultRows m_rows;
     Journal* m_journal;
+    bool m_records;
     std::mutex* m_writes;
+    std::optional<calc::KeptRows> m_kept;
+    QElapsedTimer m_sinceProbe;
 };
 
 // Cases calculated by several jobs at once, each on a connection of its own in a thread of its
@@ -320,9 +350,11 @@ private:
 class ParallelCases final
 {
 public:
-    ParallelCases(RunDatabase& first, const JournalSource* journal, int jobs, CaseSource& input,
-                  std::optional<InputLine> line)
-        : m_input(input), m_line(std::move(line)), m_ahead(4 * static_cast<std::size_t>(jobs))
+    // `prepare` makes the outputs' texts of a case in the job that calculated it.
+    ParallelCases(RunDatabase& first, const JournalSource* journal, bool records,
+                  std::function<void(CaseResult&)> prepare, int jobs, CaseSource& input, std::optional<InputLine> line)
+        : m_input(input), m_line(std::move(line)), m_ahead(4 * static_cast<std::size_t>(jobs)), m_records(records),
+          m_prepare(std::move(prepare))
     {
         for (int i = 0; i < jobs; ++i)
             m_threads.emplace_back([this, &first, journal] { work(first, journal); });
@@ -418,7 +450,7 @@ private:
                 journal = journalSource->open(database->db());
             else
                 reads.emplace(database->db());
-            runner.emplace(*database, journal.get(), &m_writes);
+            runner.emplace(*database, journal.get(), m_records, &m_writes);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -441,6 +473,7 @@ private:
                         if (interrupt::received())
                             break;
                         chunk.results.push_back(runner->run(line));
+                        m_prepare(chunk.results.back());
                     }
                 } catch (...) {
                     chunk.failure = std::current_exception();
@@ -458,6 +491,8 @@ private:
     CaseSource& m_input;
     std::optional<InputLine> m_line; // the next line not yet given to a job
     const std::size_t m_ahead;       // chunks given out and not yet taken back, at most
+    const bool m_records;
+    const std::function<void(CaseResult&)> m_prepare;
     std::deque<CaseResult> m_current;
 
     std::mutex m_writes; // the jobs' writes to the database, one at a time
@@ -479,6 +514,42 @@ struct OutputSlot final
     std::unique_ptr<OutputFile> file; // none for the reports folder and the workbook
     std::unique_ptr<Output> output;
     bool failed = false;
+};
+
+// What the outputs make of a case before it is written: their texts, made in the job that
+// calculated the case. When the outputs need nothing else of it, the case keeps only its status:
+// the rest is freed by the thread that made it, not by the run's thread while it writes.
+class Preparation final
+{
+public:
+    explicit Preparation(const std::vector<OutputSlot>& outputs)
+    {
+        for (const OutputSlot& slot : outputs) {
+            m_makers.push_back(slot.output->text());
+            m_textsOnly = m_textsOnly && m_makers.back();
+        }
+    }
+
+    void operator()(CaseResult& c) const
+    {
+        c.texts.resize(m_makers.size());
+        for (std::size_t i = 0; i < m_makers.size(); ++i) {
+            if (m_makers[i])
+                c.texts[i] = m_makers[i](c);
+        }
+        if (m_textsOnly) {
+            CaseResult status;
+            status.line = c.line;
+            status.label = std::move(c.label);
+            status.refusal = std::move(c.refusal);
+            status.texts = std::move(c.texts);
+            c = std::move(status);
+        }
+    }
+
+private:
+    std::vector<Output::Text> m_makers;
+    bool m_textsOnly = true;
 };
 
 QString inputDisplayName(const Options& o)
@@ -545,7 +616,7 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     std::optional<Transaction> reads;
     if (!journal)
         reads.emplace(database.db());
-    CaseRunner runner(database, journal.get());
+    CaseRunner runner(database, journal.get(), !o.reports.isEmpty());
 
     // The reports first: a report that is not written is told in the case's status.
     std::vector<OutputSlot> outputs;
@@ -565,6 +636,20 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     }
     if (!o.xlsx.isEmpty())
         outputs.push_back({native(o.xlsx), nullptr, xlsxOutput(o.xlsx)});
+    std::optional<std::size_t> groupsAt;
+    if (!o.summary.isEmpty()) {
+        groupsAt = outputs.size();
+        if (o.summary.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+            outputs.push_back({native(o.summary), nullptr, std::make_unique<GroupSummary>(o.summary)});
+        } else {
+            auto file = openOutputFile(o.summary, *console.out);
+            const bool bom =
+                o.bom || (o.summary != u"-" && o.summary.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+            auto output = std::make_unique<GroupSummary>(
+                file->device(), o.summary == u"-" ? QStringLiteral("стандартный вывод") : native(o.summary), bom);
+            outputs.push_back({native(o.summary), std::move(file), std::move(output)});
+        }
+    }
 
     Progress progress(err, console.errIsTerminal && !o.quiet);
     bool outputFailed = false;
@@ -579,9 +664,11 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     int cases = 0;
     int refused = 0;
     // One job calculates on the run's connection; more, each on a connection of its own.
+    const Preparation prepare(outputs);
     std::optional<ParallelCases> parallel;
     if (o.jobs > 1) {
-        parallel.emplace(database, o.journal ? &journalSource : nullptr, o.jobs, *input, std::move(line));
+        parallel.emplace(database, o.journal ? &journalSource : nullptr, !o.reports.isEmpty(), prepare, o.jobs, *input,
+                         std::move(line));
         line.reset();
     }
     const auto next = [&]() -> std::optional<CaseResult> {
@@ -590,6 +677,7 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
         if (!line)
             return std::nullopt;
         CaseResult result = runner.run(*line);
+        prepare(result);
         line = input->next();
         return result;
     };
@@ -599,11 +687,16 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
             break;
         CaseResult& result = *calculated;
         ++cases;
-        for (OutputSlot& slot : outputs) {
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            OutputSlot& slot = outputs[i];
             if (slot.failed)
                 continue;
             try {
-                if (const QString problem = slot.output->write(result); !problem.isEmpty())
+                QByteArray text = result.texts.at(i);
+                // A report not written (the reports come first) changes the status the text shows.
+                if (!result.reportProblem.isEmpty() && slot.output->text())
+                    text = slot.output->text()(result);
+                if (const QString problem = slot.output->write(result, text); !problem.isEmpty())
                     result.reportProblem = problem;
             } catch (const Error& e) {
                 failed(slot, e);
@@ -652,11 +745,20 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
             << Qt::endl;
         return interrupt::exitCode(signal);
     }
+    bool groupRefused = false;
+    if (groupsAt && outputs[*groupsAt].output) {
+        const auto& groups = static_cast<const GroupSummary&>(*outputs[*groupsAt].output);
+        for (const QString& note : groups.notes())
+            err << note << Qt::endl;
+        for (const QString& refusal : groups.refusals())
+            err << refusal << Qt::endl;
+        groupRefused = !groups.refusals().isEmpty();
+    }
     if (!o.quiet)
         err << QStringLiteral("Рассчитано строк: %1 из %2.").arg(cases - refused).arg(cases) << Qt::endl;
     if (outputFailed)
         return Failed;
-    return refused > 0 ? SomeRefused : AllCalculated;
+    return refused > 0 || groupRefused ? SomeRefused : AllCalculated;
 }
 
 // The lists a script builds its input from, as CSV with the columns' names for a header.
@@ -728,7 +830,7 @@ std::variant<Options, QString> parseArguments(const QStringList& arguments)
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--database", &Options::database}, {u"--csv", &Options::csv},         {u"--xlsx", &Options::xlsx},
         {u"--json", &Options::json},         {u"--reports", &Options::reports}, {u"--list", &Options::list},
-        {u"--jobs", &Options::jobsText},
+        {u"--summary", &Options::summary},   {u"--jobs", &Options::jobsText},
     };
     const std::pair<const char16_t*, bool Options::*> flags[] = {
         {u"--journal", &Options::journal}, {u"--quiet", &Options::quiet},     {u"--help", &Options::help},
@@ -812,8 +914,8 @@ QString helpText()
     return QStringLiteral(
         "Использование:\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-        "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] [--jobs N]\n"
-        "                 ВХОД.csv|ВХОД.json|-\n"
+        "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] [--bom] [--partial]\n"
+        "                 [--jobs N] ВХОД.csv|ВХОД.json|-\n"
         "  drenolit-batch [--database ФАЙЛ|сервер:путь] --list kinds|cities|regions\n"
         "  drenolit-batch --template | --version | --help\n"
         "\n"
@@ -841,6 +943,7 @@ QString helpText()
         "  Quarterly, QYear, quarter  квартальный расчет (0 или 1), год, квартал (1-4)\n"
         "  ruch, Vd, Vt, Vp         ruch=1: объемы стока дождевых, талых и поливомоечных вод, м3,\n"
         "                           берутся как заданы\n"
+        "  group                    группа расчетов для сводки (--summary)\n"
         "Недостающий столбец или пустая ячейка — значение новой формы ввода: концентрации max,\n"
         "учет специфических и фоновых веществ 1, год 2011, площади 1, q 1,2, остальное 0.\n"
         "\n"
@@ -857,6 +960,12 @@ QString helpText()
         "  --bom                    CSV с меткой BOM, чтобы Excel узнал UTF-8 (в файл *.csv она пишется\n"
         "                           всегда, в стандартный вывод — только с --bom)\n"
         "  --xlsx ФАЙЛ              те же строки в книге Excel (больше 1 048 576 строк — на следующих листах)\n"
+        "  --summary ФАЙЛ           сводка по группам (столбец group): по строке на группу и вещество\n"
+        "                           group;code;name;massa;PDS;d_massa;t_massa;p_massa;Vd;Vt;Vp;V,\n"
+        "                           массы — суммы масс расчетов группы, объемы — суммы объемов;\n"
+        "                           книга Excel, если имя оканчивается на .xlsx. Группа, в которой\n"
+        "                           годовые и квартальные расчеты или кварталы разных лет, не\n"
+        "                           складывается: она называется в стандартном потоке ошибок, код 1\n"
         "  --json ФАЙЛ              массив расчетов с исходными данными, объемами, результатами, status и\n"
         "                           кодом отказа (refusal.code)\n"
         "  --reports ПАПКА          отчет RTF и выгрузка XML каждого расчета, имена — по метке case\n"

@@ -26,6 +26,7 @@ struct Options final
     QString json;
     QString reports; // folder
     QString input;   // "-": standard input
+    QString summary; // --summary: the sums of every group
     QString list;    // kinds, cities or regions: the list instead of a run
     bool journal = false;
     bool quiet = false;

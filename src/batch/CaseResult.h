@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace drenolit {
 class Database;
@@ -41,8 +42,10 @@ struct CaseResult final
     QString title;              // results title
     QString territoryLine;      // line under it
     QString computedKind;
-    QList<QStringList> results; // rows of the grid, fields as resultFields()
-    QStringList record;         // the calculation record as it would be saved, fields as recordFields()
+    QList<QStringList> results;    // rows of the grid, fields as resultFields()
+    QStringList record;            // the calculation record as it would be saved, fields as recordFields(); for
+                                   // the reports only
+    std::vector<QByteArray> texts; // the outputs' texts of the case, by output, made by the job that calculated it
 
     bool calculated() const { return !refusal.has_value(); }
 };

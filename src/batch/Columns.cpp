@@ -39,6 +39,7 @@ constexpr std::array<ColumnDef, columnCount> definitions{{
     {Column::Vd, u"Vd", u"sEdit8"},
     {Column::Vt, u"Vt", u"sEdit12"},
     {Column::Vp, u"Vp", u"sEdit13"},
+    {Column::Group, u"group", nullptr},
 }};
 
 constexpr bool inEnumOrder()

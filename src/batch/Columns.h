@@ -37,9 +37,10 @@ enum class Column
     Vd,
     Vt,
     Vp,
+    Group, // the summary's group (--summary)
 };
 
-inline constexpr int columnCount = static_cast<int>(Column::Vp) + 1;
+inline constexpr int columnCount = static_cast<int>(Column::Group) + 1;
 
 // The column's name as the header writes it in the documentation ("obj_type", "Hd").
 QString columnName(Column column);

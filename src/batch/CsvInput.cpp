@@ -182,6 +182,11 @@ void CsvInput::checkWholeFile()
         return;
     const qint64 start = m_device.pos();
     QStringDecoder decode(QStringDecoder::Utf8);
+    // Pieces small enough that their buffers, taken once, stay in the heap: a million cases are
+    // checked without a large allocation per piece.
+    constexpr qint64 piece = qint64(1) << 15;
+    QByteArray chunk(piece, Qt::Uninitialized);
+    QString decoded(decode.requiredSpace(piece), Qt::Uninitialized);
     qint64 records = 0;
     enum
     {
@@ -193,16 +198,17 @@ void CsvInput::checkWholeFile()
     bool hasValue = false;
     bool first = true;
     for (;;) {
-        QByteArray chunk = m_device.read(std::min<qint64>(qint64(1) << 20, m_device.size() - m_device.pos()));
-        if (chunk.isEmpty())
+        const qint64 read = m_device.read(chunk.data(), piece);
+        if (read <= 0)
             break;
-        if (first && chunk.startsWith(byteOrderMark))
-            chunk.remove(0, byteOrderMark.size());
+        QByteArrayView bytes(chunk.constData(), read);
+        if (first && bytes.startsWith(byteOrderMark))
+            bytes = bytes.sliced(byteOrderMark.size());
         first = false;
-        const QString decoded = decode(chunk);
+        decode.appendToBuffer(decoded.data(), bytes);
         if (decode.hasError())
             throw Error(notUtf8(m_name));
-        for (const char c : std::as_const(chunk)) {
+        for (const char c : bytes) {
             if (state == Quoted) {
                 state = c == '"' ? QuoteInQuoted : Quoted;
             } else if (state == QuoteInQuoted && c == '"') {

@@ -77,6 +77,8 @@ QString valueOf(const calc::CalculationInput& in, const QString& label, Column c
         return number(in.Vt);
     case Column::Vp:
         return number(in.Vp);
+    case Column::Group: // a journal entry belongs to no group of a run
+        return {};
     }
     return {};
 }

@@ -50,22 +50,26 @@ public:
     {
         if (bom)
             writeAll(m_device, m_name, QByteArrayLiteral("\xEF\xBB\xBF"));
-        writeLine(tableColumns());
+        writeAll(m_device, m_name, csv::line(tableColumns(), QStringLiteral("\n")).toUtf8());
     }
 
-    QString write(const CaseResult& result) override
+    Text text() const override { return &lines; }
+
+    QString write(const CaseResult&, const QByteArray& text) override
     {
-        for (const QStringList& row : tableRows(result))
-            writeLine(row);
+        writeAll(m_device, m_name, text);
         return {};
     }
 
     void finish() override {}
 
 private:
-    void writeLine(const QStringList& values)
+    static QByteArray lines(const CaseResult& result)
     {
-        writeAll(m_device, m_name, csv::line(values, QStringLiteral("\n")).toUtf8());
+        QString text;
+        for (const QStringList& row : tableRows(result))
+            text += csv::line(row, QStringLiteral("\n"));
+        return text.toUtf8();
     }
 
     QIODevice& m_device;
@@ -121,10 +125,11 @@ class JsonOutput final : public Output
 public:
     JsonOutput(QIODevice& device, const QString& name) : m_device(device), m_name(name) {}
 
-    QString write(const CaseResult& result) override
+    Text text() const override { return &caseObject; }
+
+    QString write(const CaseResult&, const QByteArray& text) override
     {
-        writeAll(m_device, m_name,
-                 (m_first ? QByteArrayLiteral("[\n  ") : QByteArrayLiteral(",\n  ")) + caseObject(result));
+        writeAll(m_device, m_name, (m_first ? QByteArrayLiteral("[\n  ") : QByteArrayLiteral(",\n  ")) + text);
         m_first = false;
         return {};
     }
@@ -214,7 +219,7 @@ public:
                 QStringLiteral("Не удалось создать папку для отчетов «%1».").arg(QDir::toNativeSeparators(folder)));
     }
 
-    QString write(const CaseResult& c) override
+    QString write(const CaseResult& c, const QByteArray&) override
     {
         if (!c.calculated() || !c.input)
             return {};

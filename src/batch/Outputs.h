@@ -15,10 +15,18 @@ struct CaseResult;
 class Output
 {
 public:
+    // Makes an output's text of a case from the case alone, so that the job that calculated the
+    // case makes it in its own thread while the run writes the cases before it.
+    using Text = QByteArray (*)(const CaseResult&);
+
     virtual ~Output() = default;
-    // Writes one case. A failed write of the output throws drenolit::Error; a file of this case's
-    // own that cannot be written (a report) is returned as the case's problem, empty when none.
-    virtual QString write(const CaseResult& result) = 0;
+    // The maker of the text this output writes of a case; none for an output that needs more of
+    // the case as it writes it. An output with a text maker writes that text and nothing else.
+    virtual Text text() const { return nullptr; }
+    // Writes one case; `text` is what text() made of it. A failed write of the output throws
+    // drenolit::Error; a file of this case's own that cannot be written (a report) is returned as
+    // the case's problem, empty when none.
+    virtual QString write(const CaseResult& result, const QByteArray& text) = 0;
     // Completes the output; a failed write throws drenolit::Error.
     virtual void finish() = 0;
 };

@@ -17,7 +17,7 @@ class XlsxOutput final : public Output
 public:
     explicit XlsxOutput(const QString& path) : m_book(path, files::Name::Given, true) { addSheet(); }
 
-    QString write(const CaseResult& result) override
+    QString write(const CaseResult& result, const QByteArray&) override
     {
         for (const QStringList& row : tableRows(result))
             writeRow(row, false);

@@ -16,9 +16,19 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Every case allocates and frees much the same memory. By default each job's heap is grown a
+    // little at a time and given back to the system as soon as a case frees it, so that the next
+    // case faults its pages in anew: with four jobs that took more time than the calculations.
+    // The heaps now grow by 4 MiB and keep that much free memory when they give some back.
+    mallopt(M_TOP_PAD, 4 << 20);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("drenolit-batch"));
     drenolit::number::useCNumbersInProcess();

@@ -33,7 +33,8 @@ bool finite(const CalcState& s)
 
 } // namespace
 
-Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements)
+Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements,
+                    KeptRows* kept)
 {
     Outcome outcome;
     outcome.state = state;
@@ -44,7 +45,7 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
         return *failure;
 
     MassStore store;
-    const ComputedMasses masses = computeMasses(input, outcome.state, store, statements);
+    const ComputedMasses masses = computeMasses(input, outcome.state, store, statements, kept);
     outcome.computedKind = masses.computedKind;
     outcome.results = resultsToWrite(input, store, masses.count);
 
@@ -57,7 +58,9 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
     }
     checkRecordTexts(input, outcome.volumes);
 
-    outcome.kindKey = kindKey(statements(StatementId::KindKey), outcome.computedKind);
+    Statement& kindKeyStatement = statements(StatementId::KindKey);
+    outcome.kindKey =
+        kept ? kept->kindKey(kindKeyStatement, outcome.computedKind) : kindKey(kindKeyStatement, outcome.computedKind);
     outcome.title = calculationTitle(input.quarterly, input.quarter, input.year);
     outcome.territoryLine = territoryLine(input.territoryType, input.enterpriseKind);
     return outcome;

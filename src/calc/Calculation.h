@@ -42,8 +42,10 @@ using Computation = std::variant<ValidationFailure, Outcome>;
 // state; reads the database and writes nothing. Everything that can refuse the run is checked
 // here, so that writing the outcome cannot fail on the data: every text the record stores as a
 // number converts, the quarter is chosen, every number is finite. A text that is not a number
-// and database errors throw drenolit::Error.
-Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements);
+// and database errors throw drenolit::Error. With `kept`, the kind's concentration rows and key
+// are read once and kept there (KeptRows).
+Computation compute(const CalculationInput& input, const CalcState& state, const StatementSource& statements,
+                    KeptRows* kept = nullptr);
 
 // Runs inside the write's transaction after everything is written, before the commit: whatever
 // it writes is committed with the calculation; when it throws, everything is rolled back. When

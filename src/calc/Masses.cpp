@@ -1,5 +1,6 @@
 #include "calc/Masses.h"
 
+#include "calc/RecordSave.h"
 #include "store/NumberText.h"
 #include "store/Statement.h"
 
@@ -148,57 +149,73 @@ QString chosenConcentrationField(ConcentrationChoice choice)
     return QString();
 }
 
-std::size_t walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
-                               const RunoffVolumes& volumes, MassStore& store)
+std::vector<ConcentrationRow> readConcentrations(Statement& statement, StatementId id, const QString& kind)
 {
-    const QString chosenField = chosenConcentrationField(choice);
+    const bool nonIndustrial = id == StatementId::ConcentrationsNonIndustrial;
+    QString chosenField;
+    if (id == StatementId::ConcentrationsMin)
+        chosenField = chosenConcentrationField(ConcentrationChoice::Minimum);
+    else if (id == StatementId::ConcentrationsMax)
+        chosenField = chosenConcentrationField(ConcentrationChoice::Maximum);
+    else if (id == StatementId::ConcentrationsMed)
+        chosenField = chosenConcentrationField(ConcentrationChoice::Mean);
     statement.close();
     statement.setText(QStringLiteral("nam"), kind);
     statement.open();
-    std::size_t k = 0;
-    for (; !statement.eof(); statement.next(), ++k) {
+    std::vector<ConcentrationRow> rows;
+    for (; !statement.eof(); statement.next()) {
         ConcentrationRow row;
-        row.chosen = statement.fieldFloat(chosenField);
-        row.phonov = statement.fieldInteger(QStringLiteral("phonov"));
+        if (!nonIndustrial) {
+            row.chosen = statement.fieldFloat(chosenField);
+            row.phonov = statement.fieldInteger(QStringLiteral("phonov"));
+        }
         row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
         row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
         row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
-        MassPosition& position = store.at(k);
-        computeConcentrationRow(row, choice, background, volumes, position);
-        position.subsId = statement.fieldInteger(QStringLiteral("subs_id"));
+        row.subsId = statement.fieldInteger(QStringLiteral("subs_id"));
+        rows.push_back(row);
     }
-    return k;
+    return rows;
 }
 
-std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes, MassStore& store)
+const std::vector<ConcentrationRow>& KeptRows::concentrations(Statement& statement, StatementId id, const QString& kind)
 {
-    statement.close();
-    statement.setText(QStringLiteral("nam"), kind);
-    statement.open();
-    std::size_t k = 0;
-    for (; !statement.eof(); statement.next(), ++k) {
-        ConcentrationRow row;
-        row.d_conc = statement.fieldFloat(QStringLiteral("d_conc"));
-        row.t_conc = statement.fieldFloat(QStringLiteral("t_conc"));
-        row.p_conc = statement.fieldFloat(QStringLiteral("p_conc"));
-        MassPosition& position = store.at(k);
-        computeNonIndustrialRow(row, volumes, position);
-        position.subsId = statement.fieldInteger(QStringLiteral("subs_id"));
-    }
-    return k;
+    const auto key = std::make_pair(id, kind);
+    auto it = m_concentrations.find(key);
+    if (it == m_concentrations.end())
+        it = m_concentrations.emplace(key, readConcentrations(statement, id, kind)).first;
+    return it->second;
+}
+
+int KeptRows::kindKey(Statement& kindKeyStatement, const QString& kind)
+{
+    auto it = m_kindKeys.find(kind);
+    if (it == m_kindKeys.end())
+        it = m_kindKeys.emplace(kind, calc::kindKey(kindKeyStatement, kind)).first;
+    return it->second;
 }
 
 ComputedMasses computeMasses(const CalculationInput& input, const CalcState& state, MassStore& store,
-                             const std::function<Statement&(StatementId)>& statementFor)
+                             const std::function<Statement&(StatementId)>& statementFor, KeptRows* kept)
 {
     const MassPlan plan = planMasses(input);
     if (!plan.statement)
         return {plan.computedKind, 0};
-    Statement& statement = statementFor(*plan.statement);
-    if (*plan.statement == StatementId::ConcentrationsNonIndustrial)
-        return {plan.computedKind, walkNonIndustrial(statement, input.enterpriseKind, runoffVolumes(state), store)};
-    return {plan.computedKind, walkConcentrations(statement, input.enterpriseKind, input.massChoice(), input.background,
-                                                  runoffVolumes(state), store)};
+    const StatementId id = *plan.statement;
+    Statement& statement = statementFor(id);
+    std::vector<ConcentrationRow> read;
+    const std::vector<ConcentrationRow>& rows = kept ? kept->concentrations(statement, id, input.enterpriseKind)
+                                                     : (read = readConcentrations(statement, id, input.enterpriseKind));
+    const RunoffVolumes volumes = runoffVolumes(state);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        MassPosition& position = store.at(k);
+        if (id == StatementId::ConcentrationsNonIndustrial)
+            computeNonIndustrialRow(rows[k], volumes, position);
+        else
+            computeConcentrationRow(rows[k], input.massChoice(), input.background, volumes, position);
+        position.subsId = rows[k].subsId;
+    }
+    return {plan.computedKind, rows.size()};
 }
 
 } // namespace drenolit::calc

@@ -7,7 +7,9 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace drenolit {
@@ -90,12 +92,24 @@ MassPlan planMasses(const CalculationInput& input);
 // The chosen concentration's field name: min_conc, max_conc or med_conc.
 QString chosenConcentrationField(ConcentrationChoice choice);
 
-// Close the statement, set nam to the kind, open it and fill positions 0, 1, ... row by row, each
-// marked with its row's subs_id. Returns the number of rows walked.
-std::size_t walkConcentrations(Statement& statement, const QString& kind, ConcentrationChoice choice, bool background,
-                               const RunoffVolumes& volumes, MassStore& store);
-std::size_t walkNonIndustrial(Statement& statement, const QString& kind, const RunoffVolumes& volumes,
-                              MassStore& store);
+// The rows of a concentration statement (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial)
+// for a kind, in the order the engine returns them: close, set nam, open, read. The chosen
+// concentration and the group are read only by the minimum, maximum and mean statements.
+std::vector<ConcentrationRow> readConcentrations(Statement& statement, StatementId id, const QString& kind);
+
+// The concentration rows and the key of a kind, read on first use and kept: for a caller that
+// runs many calculations on a database that does not change under it (the batch reads in one
+// transaction), where reading them again for every calculation would give the same rows.
+class KeptRows final
+{
+public:
+    const std::vector<ConcentrationRow>& concentrations(Statement& statement, StatementId id, const QString& kind);
+    int kindKey(Statement& kindKeyStatement, const QString& kind);
+
+private:
+    std::map<std::pair<StatementId, QString>, std::vector<ConcentrationRow>> m_concentrations;
+    std::map<QString, int> m_kindKeys;
+};
 
 struct ComputedMasses final
 {
@@ -103,10 +117,11 @@ struct ComputedMasses final
     std::size_t count = 0; // positions 0 .. count - 1 hold this calculation's pollutants
 };
 
-// The whole step: plans the case, runs the walk on the statement that statementFor gives for
-// the planned id (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial). Database errors
+// The whole step: plans the case, reads the rows of the statement that statementFor gives for the
+// planned id (ConcentrationsMin/Max/Med or ConcentrationsNonIndustrial), or takes them from `kept`,
+// and fills positions 0, 1, ... row by row, each marked with its row's subs_id. Database errors
 // throw drenolit::Error.
 ComputedMasses computeMasses(const CalculationInput& input, const CalcState& state, MassStore& store,
-                             const std::function<Statement&(StatementId)>& statementFor);
+                             const std::function<Statement&(StatementId)>& statementFor, KeptRows* kept = nullptr);
 
 } // namespace drenolit::calc

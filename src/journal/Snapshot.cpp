@@ -21,6 +21,7 @@ using reports::resultFields;
 namespace {
 
 using sql::failure;
+using sql::inTransaction;
 using sql::prepared;
 using sql::run;
 
@@ -336,24 +337,6 @@ QString entryName(const Locked& e)
 Error gone()
 {
     return Error(QStringLiteral("Расчет удален из журнала (возможно, на другом рабочем месте). Обновите список."));
-}
-
-// Runs `change` in a transaction of its own: all of it or nothing.
-template <typename Change> void inTransaction(QSqlDatabase& db, Change change)
-{
-    if (!db.transaction())
-        throw failure(db.lastError());
-    try {
-        change();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const Error error = failure(db.lastError());
-        db.rollback();
-        throw error;
-    }
 }
 
 } // namespace

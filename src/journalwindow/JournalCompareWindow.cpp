@@ -8,6 +8,7 @@
 #include "store/Error.h"
 #include "store/NumberText.h"
 #include "store/SafeFile.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/Handler.h"
 #include "widgets/Ui.h"
 #include "widgets/WindowPlacement.h"
@@ -218,15 +219,6 @@ QString htmlTable(const QStandardItemModel* model)
     return html + QStringLiteral("</table>");
 }
 
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 QString differenceText(const QString& a, const QString& b)
@@ -261,11 +253,11 @@ JournalCompareWindow::JournalCompareWindow(const journal::Snapshot& first, const
     layout->addWidget(tableView(this, QStringLiteral("compareInputs"), m_inputs), 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* copy = button(this, buttons, QStringLiteral("compareCopy"), QStringLiteral("&Копировать таблицу"));
-    auto* exportButton = button(this, buttons, QStringLiteral("compareExport"), QStringLiteral("&Экспорт…"));
-    auto* printButton = button(this, buttons, QStringLiteral("comparePrint"), QStringLiteral("&Печать…"));
+    auto* copy = form::addButton(this, buttons, QStringLiteral("compareCopy"), QStringLiteral("&Копировать таблицу"));
+    auto* exportButton = form::addButton(this, buttons, QStringLiteral("compareExport"), QStringLiteral("&Экспорт…"));
+    auto* printButton = form::addButton(this, buttons, QStringLiteral("comparePrint"), QStringLiteral("&Печать…"));
     buttons->addStretch(1);
-    auto* close = button(this, buttons, QStringLiteral("compareClose"), QStringLiteral("&Закрыть"));
+    auto* close = form::addButton(this, buttons, QStringLiteral("compareClose"), QStringLiteral("&Закрыть"));
     layout->addLayout(buttons);
 
     // Ctrl+C copies everything, not the cell the table's own copy would take.

@@ -3,6 +3,8 @@
 #include "journal/List.h"
 #include "store/Database.h"
 
+#include <QFont>
+
 namespace drenolit {
 
 JournalModel::JournalModel(Database& database, QObject* parent) : QAbstractTableModel(parent), m_db(database)
@@ -63,9 +65,27 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const
         if (column == journal::Column::TotalVolume || column == journal::Column::Pollutants)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    case Qt::FontRole:
+        if (m_inSummaries.contains(m_rows.at(index.row()).id)) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (m_inSummaries.contains(m_rows.at(index.row()).id))
+            return QStringLiteral("Входит в сохраненную сводку");
+        return {};
     default:
         return {};
     }
+}
+
+void JournalModel::setInSummaries(QSet<int> ids)
+{
+    m_inSummaries = std::move(ids);
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole, Qt::ToolTipRole});
 }
 
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const

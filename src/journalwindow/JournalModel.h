@@ -3,6 +3,7 @@
 #include "journal/Page.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <exception>
 
 namespace drenolit {
@@ -32,6 +33,8 @@ public:
     int addNewer();
 
     const journal::Summary& entry(int row) const { return m_rows.at(row); }
+    // Entries some kept summary holds: shown in italics, with a tooltip.
+    void setInSummaries(QSet<int> ids);
     // Whether every row the query gives has been read.
     bool complete() const { return !m_more; }
 
@@ -51,6 +54,7 @@ private:
     Database& m_db;
     journal::ListQuery m_query;
     QList<journal::Summary> m_rows;
+    QSet<int> m_inSummaries;
     bool m_more = false;
 };
 

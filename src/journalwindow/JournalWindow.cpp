@@ -16,6 +16,9 @@
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/SafeFile.h"
+#include "summary/KeptSummary.h"
+#include "summarywindow/SummaryWindow.h"
+#include "widgets/FormBuilder.h"
 #include "widgets/Handler.h"
 #include "widgets/WindowPlacement.h"
 
@@ -32,20 +35,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace drenolit {
 
 namespace {
-
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -126,29 +121,31 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     layout->addLayout(status);
 
     auto* entryButtons = new QHBoxLayout;
-    auto* open = button(this, entryButtons, QStringLiteral("journalOpen"), QStringLiteral("&Открыть"));
-    auto* report = button(this, entryButtons, QStringLiteral("journalReport"), QStringLiteral("От&чет"));
-    auto* xml = button(this, entryButtons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка &XML"));
-    auto* pdf = button(this, entryButtons, QStringLiteral("journalPdf"), QStringLiteral("&PDF"));
-    auto* xlsx = button(this, entryButtons, QStringLiteral("journalXlsx"), QStringLiteral("&Excel"));
-    auto* charts = button(this, entryButtons, QStringLiteral("journalCharts"), QStringLiteral("&Диаграммы"));
-    auto* load = button(this, entryButtons, QStringLiteral("journalLoad"), QStringLiteral("В &форму ввода"));
-    auto* batchLine =
-        button(this, entryButtons, QStringLiteral("journalBatchLine"), QStringLiteral("Копировать как строку &пакета"));
+    auto* open = form::addButton(this, entryButtons, QStringLiteral("journalOpen"), QStringLiteral("&Открыть"));
+    auto* report = form::addButton(this, entryButtons, QStringLiteral("journalReport"), QStringLiteral("От&чет"));
+    auto* xml = form::addButton(this, entryButtons, QStringLiteral("journalXml"), QStringLiteral("Выгрузка &XML"));
+    auto* pdf = form::addButton(this, entryButtons, QStringLiteral("journalPdf"), QStringLiteral("&PDF"));
+    auto* xlsx = form::addButton(this, entryButtons, QStringLiteral("journalXlsx"), QStringLiteral("&Excel"));
+    auto* charts = form::addButton(this, entryButtons, QStringLiteral("journalCharts"), QStringLiteral("&Диаграммы"));
+    auto* load = form::addButton(this, entryButtons, QStringLiteral("journalLoad"), QStringLiteral("В &форму ввода"));
+    auto* batchLine = form::addButton(this, entryButtons, QStringLiteral("journalBatchLine"),
+                                      QStringLiteral("Копировать как строку &пакета"));
     entryButtons->addStretch(1);
     layout->addLayout(entryButtons);
 
     auto* listButtons = new QHBoxLayout;
-    m_compare = button(this, listButtons, QStringLiteral("journalCompare"), QStringLiteral("&Сравнить"));
-    auto* label = button(this, listButtons, QStringLiteral("journalLabel"), QStringLiteral("&Метка…"));
-    m_final = button(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
+    m_compare = form::addButton(this, listButtons, QStringLiteral("journalCompare"), QStringLiteral("&Сравнить"));
+    auto* label = form::addButton(this, listButtons, QStringLiteral("journalLabel"), QStringLiteral("&Метка…"));
+    m_final = form::addButton(this, listButtons, QStringLiteral("journalFinal"), QStringLiteral("Окончательны&й"));
     m_final->setCheckable(true);
     m_final->setToolTip(QStringLiteral("Окончательный расчет нельзя удалить или переименовать, пока отметка не снята"));
-    m_delete = button(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
-    m_export = button(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
-    auto* log = button(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
+    auto* summaryButton =
+        form::addButton(this, listButtons, QStringLiteral("journalSummary"), QStringLiteral("С&водка"));
+    m_delete = form::addButton(this, listButtons, QStringLiteral("journalDelete"), QStringLiteral("&Удалить"));
+    m_export = form::addButton(this, listButtons, QStringLiteral("journalExport"), QStringLiteral("Экспорт спис&ка"));
+    auto* log = form::addButton(this, listButtons, QStringLiteral("journalLog"), QStringLiteral("&Журнал изменений"));
     listButtons->addStretch(1);
-    auto* close = button(this, listButtons, QStringLiteral("journalClose"), QStringLiteral("&Закрыть"));
+    auto* close = form::addButton(this, listButtons, QStringLiteral("journalClose"), QStringLiteral("&Закрыть"));
     layout->addLayout(listButtons);
     m_single = {open, report, xml, pdf, xlsx, charts, load, batchLine, label, m_final};
 
@@ -173,6 +170,10 @@ JournalWindow::JournalWindow(Database& database, LoadInputs loadInputs, QWidget*
     ui::connectHandler(label, &QPushButton::clicked, this, &JournalWindow::editLabel);
     ui::connectHandler(m_final, &QPushButton::clicked, this, &JournalWindow::toggleFinal);
     ui::connectHandler(m_delete, &QPushButton::clicked, this, &JournalWindow::deleteEntries);
+    QAction* summaryAction = makeSummaryAction(this);
+    addAction(summaryAction);
+    ui::connectHandler(summaryAction, &QAction::triggered, this, &JournalWindow::summarise);
+    connect(summaryButton, &QPushButton::clicked, summaryAction, &QAction::trigger);
     ui::connectHandler(m_export, &QPushButton::clicked, this, &JournalWindow::exportList);
     ui::connectHandler(log, &QPushButton::clicked, this, &JournalWindow::openLog);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -193,6 +194,7 @@ void JournalWindow::refresh()
     QSqlDatabase db = m_db.connection();
     m_empty = journal::empty(db);
     m_model->reload();
+    m_model->setInSummaries(summary::entriesInSummaries(db));
 }
 
 void JournalWindow::calculationAdded()
@@ -398,14 +400,33 @@ void JournalWindow::deleteEntries()
         return;
     }
     const int n = static_cast<int>(ids.size());
-    const QString text =
+    QString text =
         n == 1 ? QStringLiteral("Удалить из журнала 1 расчет? Восстановить его будет нельзя.")
                : QStringLiteral("Удалить из журнала %1? Восстановить их будет нельзя.").arg(calculationsText(n));
+    QSqlDatabase db = m_db.connection();
+    const QSet<int> inSummaries = summary::entriesInSummaries(db);
+    const auto kept =
+        static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](int id) { return inSummaries.contains(id); }));
+    if (kept > 0)
+        text += QStringLiteral("\nИз них в сохраненных сводках: %1. Сводки сохранят свои числа, но открыть эти "
+                               "расчеты из журнала будет нельзя.")
+                    .arg(calculationsText(kept));
     if (ui::askDestructive(text, this) != ui::Answer::Yes)
         return;
-    QSqlDatabase db = m_db.connection();
     journal::remove(db, ids);
     refresh();
+}
+
+void JournalWindow::summarise()
+{
+    const QList<int> ids = selectedIds();
+    if (ids.isEmpty()) {
+        ui::showMessage(QStringLiteral("Выберите в списке расчеты для сводки: площадки одного периода или кварталы "
+                                       "одного года."),
+                        this);
+        return;
+    }
+    openSummary(this, m_db, ids);
 }
 
 void JournalWindow::copyBatchLine()

@@ -57,6 +57,7 @@ private:
     void editLabel();
     void toggleFinal();
     void deleteEntries();
+    void summarise();
     void copyBatchLine();
     void exportList();
     void openLog();

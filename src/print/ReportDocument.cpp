@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -45,6 +46,15 @@ constexpr double minimumPoints = 6;
 // A section's heading is never left at the foot of a page without this many of its rows.
 constexpr int keptRows = 2;
 
+// A text laid out for its cell once, when its height was measured: its glyphs at their places from
+// the text's top-left corner, and its height, in device pixels.
+struct LaidOut final
+{
+    QList<QGlyphRun> glyphs;
+    double height = 0;
+    int lines = 0;
+};
+
 struct Item final
 {
     QRectF rect; // mm, from the top-left corner of the text area
@@ -53,6 +63,7 @@ struct Item final
     int flags = 0;
     Frame frame = Frame::None;
     std::optional<QColor> fill;
+    std::optional<LaidOut> laidOut; // none: laid out when painted
 };
 
 struct Block final
@@ -104,15 +115,20 @@ public:
     }
 
     double height() const { return m_height; }
+    LaidOut laidOut() const { return {m_layout.glyphRuns(), m_height, m_layout.lineCount()}; }
 
-    void draw(QPainter& p, const QRectF& r, int flags) const
+    void draw(QPainter& p, const QRectF& r, int flags) const { drawLaidOut(p, laidOut(), r, flags); }
+
+    // The glyphs of a text laid out earlier, placed in `r` as `flags` say.
+    static void drawLaidOut(QPainter& p, const LaidOut& text, const QRectF& r, int flags)
     {
         double y = r.top();
         if (flags & Qt::AlignVCenter)
-            y += (r.height() - m_height) / 2;
+            y += (r.height() - text.height) / 2;
         else if (flags & Qt::AlignBottom)
-            y += r.height() - m_height;
-        m_layout.draw(&p, QPointF(r.left(), y));
+            y += r.height() - text.height;
+        for (const QGlyphRun& run : text.glyphs)
+            p.drawGlyphRun(QPointF(r.left(), y), run);
     }
 
 private:
@@ -137,10 +153,11 @@ public:
 
     int index(reports::RtfFont face, double points, bool bold)
     {
-        const QString key = QStringLiteral("%1/%2/%3").arg(int(face)).arg(points).arg(bold);
-        const auto found = m_index.constFind(key);
-        if (found != m_index.constEnd())
-            return found.value();
+        // A report has a handful of fonts: looked for one by one, for every cell.
+        const Key key{face, points, bold};
+        const auto found = std::find(m_keys.cbegin(), m_keys.cend(), key);
+        if (found != m_keys.cend())
+            return static_cast<int>(found - m_keys.cbegin());
         QFont font(face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
                                                    : QStringLiteral("Liberation Serif"));
         font.setPointSizeF(points);
@@ -148,20 +165,31 @@ public:
         font.setKerning(false);
         m_fonts.append(font);
         m_metrics.append(QFontMetricsF(font, m_device));
-        const int i = static_cast<int>(m_fonts.size()) - 1;
-        m_index.insert(key, i);
-        return i;
+        m_keys.append(key);
+        return static_cast<int>(m_fonts.size()) - 1;
     }
 
     const QFont& font(int i) const { return m_fonts.at(i); }
 
     // Height in mm of the text wrapped into the width.
-    double textHeight(int font, const QString& text, double width, int flags) const
+    double textHeight(int font, const QString& text, double width, int flags)
     {
         if (text.isEmpty())
             return 0;
-        const double px = pxPerMm();
-        return TextBlock(text, m_fonts.at(font), m_device, width * px, flags).height() / px;
+        return layOut(font, text, width, flags).height / pxPerMm();
+    }
+
+    // The text wrapped into the width (mm) as it is painted. A text met again in the same font,
+    // width and alignment (a summary repeats its pollutants' names and its heads table after
+    // table) is laid out once.
+    LaidOut layOut(int font, const QString& text, double width, int flags)
+    {
+        const LayoutKey key{text, font, width, flags};
+        const auto found = m_laidOut.constFind(key);
+        if (found != m_laidOut.constEnd())
+            return found.value();
+        return m_laidOut.insert(key, TextBlock(text, m_fonts.at(font), m_device, width * pxPerMm(), flags).laidOut())
+            .value();
     }
 
     QPaintDevice* device() const { return m_device; }
@@ -174,10 +202,31 @@ public:
     double pxPerMm() const { return m_device->logicalDpiY() / 25.4; }
 
 private:
+    struct Key final
+    {
+        reports::RtfFont face;
+        double points;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    struct LayoutKey final
+    {
+        QString text;
+        int font;
+        double width;
+        int flags;
+        bool operator==(const LayoutKey&) const = default;
+        friend size_t qHash(const LayoutKey& k, size_t seed) noexcept
+        {
+            return qHashMulti(seed, k.text, k.font, k.width, k.flags);
+        }
+    };
+
     QPaintDevice* m_device;
-    QHash<QString, int> m_index;
+    QList<Key> m_keys;
     QList<QFont> m_fonts;
     QList<QFontMetricsF> m_metrics;
+    QHash<LayoutKey, LaidOut> m_laidOut;
 };
 
 class Layout final
@@ -286,20 +335,25 @@ private:
             Item item;
             item.text = text(o, recordRow, resultsRow);
             item.font = fontOf(o.style);
-            // A number is never broken over two lines: one too wide for its cell gets a smaller size.
-            const double room = w - 2 * sidePadding;
-            if (isNumber(item.text)) {
-                const double width = m_fonts.textWidth(item.font, item.text);
-                if (width > room) {
-                    const double points = std::max(minimumPoints, std::floor(o.style.points * room / width * 2) / 2);
-                    item.font = m_fonts.index(o.style.font, points, o.style.isBold);
-                }
-            }
             item.flags = alignmentFlags(o.style, uniform);
             item.frame = o.style.frame;
             if (o.style.shading)
                 item.fill = QColor(o.style.shading->red, o.style.shading->green, o.style.shading->blue);
-            const double needed = m_fonts.textHeight(item.font, item.text, room, item.flags) + 2 * topPadding;
+            // Laid out once: measured here, painted as it is.
+            const double room = w - 2 * sidePadding;
+            double needed = 2 * topPadding;
+            if (!item.text.isEmpty()) {
+                LaidOut laid = m_fonts.layOut(item.font, item.text, room, item.flags);
+                // A number is never broken over two lines: one too wide for its cell gets a smaller size.
+                if (laid.lines > 1 && isNumber(item.text)) {
+                    const double width = m_fonts.textWidth(item.font, item.text);
+                    const double points = std::max(minimumPoints, std::floor(o.style.points * room / width * 2) / 2);
+                    item.font = m_fonts.index(o.style.font, points, o.style.isBold);
+                    laid = m_fonts.layOut(item.font, item.text, room, item.flags);
+                }
+                item.laidOut = std::move(laid);
+                needed += item.laidOut->height / m_fonts.pxPerMm();
+            }
             const double h = std::max(o.geometry.h, needed);
             double shift = 0;
             for (const auto& [bottom, below] : grown) {
@@ -406,13 +460,15 @@ private:
             double h = lineHeight;
             for (const Field& f : fields)
                 h = std::max(h, m_fonts.textHeight(text, f.value, f.w - 2 * sidePadding, valueFlags) + 2 * topPadding);
-            block.items.append({QRectF(0, y, labelWidth, h), label, text, valueFlags, Frame::None, std::nullopt});
+            block.items.append(
+                {QRectF(0, y, labelWidth, h), label, text, valueFlags, Frame::None, std::nullopt, std::nullopt});
             bool captions = false;
             for (const Field& f : fields) {
-                block.items.append({QRectF(f.x, y, f.w, h), f.value, text, valueFlags, Frame::Underline, std::nullopt});
+                block.items.append(
+                    {QRectF(f.x, y, f.w, h), f.value, text, valueFlags, Frame::Underline, std::nullopt, std::nullopt});
                 if (!f.under.isEmpty()) {
                     block.items.append({QRectF(f.x, y + h, f.w, 4), f.under, caption, Qt::AlignHCenter | Qt::AlignTop,
-                                        Frame::None, std::nullopt});
+                                        Frame::None, std::nullopt, std::nullopt});
                     captions = true;
                 }
             }
@@ -451,7 +507,11 @@ void paintItem(QPainter& p, const Fonts& fonts, const Item& item, double px)
     if (item.text.isEmpty())
         return;
     const QRectF inner = r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px);
-    TextBlock(item.text, fonts.font(item.font), fonts.device(), inner.width(), item.flags).draw(p, inner, item.flags);
+    if (item.laidOut)
+        TextBlock::drawLaidOut(p, *item.laidOut, inner, item.flags);
+    else
+        TextBlock(item.text, fonts.font(item.font), fonts.device(), inner.width(), item.flags)
+            .draw(p, inner, item.flags);
 }
 
 } // namespace
@@ -543,7 +603,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     return static_cast<int>(pages.size());
 }
 
-void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
+QByteArray reportPdf(const ReportContent& content, int* pages)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -551,10 +611,18 @@ void writeReportPdf(const QString& path, const ReportContent& content, files::Na
         QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("Дренолит"));
-        pdf.setTitle(reports::pdfFileName(QString()).chopped(4));
-        paintReport(pdf, content);
+        pdf.setTitle(content.documentTitle.isEmpty() ? reports::pdfFileName(QString()).chopped(4)
+                                                     : content.documentTitle);
+        const int painted = paintReport(pdf, content);
+        if (pages)
+            *pages = painted;
     }
-    files::write(path, buffer.data(), name);
+    return buffer.data();
+}
+
+void writeReportPdf(const QString& path, const ReportContent& content, files::Name name)
+{
+    files::write(path, reportPdf(content), name);
 }
 
 } // namespace drenolit::print

@@ -3,6 +3,7 @@
 #include "print/ReportSettings.h"
 #include "store/SafeFile.h"
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
@@ -28,6 +29,8 @@ struct ReportContent final
     const reports::RowSource* results = nullptr;
     bool periodShown = false;
     QString headerLine;
+    // The PDF's title; empty: the report file's name.
+    QString documentTitle;
     ReportSettings signature;
     // Paints the charts page into the rectangle (device pixels); empty: no charts page.
     std::function<void(QPainter&, const QRectF&)> chartsPage;
@@ -45,6 +48,9 @@ QPageLayout reportPageLayout();
 // carries "Стр. N из M" at its foot. The device gets the report's page layout in its own
 // orientation: portrait, or landscape when the print preview is turned. Returns the number of pages.
 int paintReport(QPagedPaintDevice& device, const ReportContent& content);
+
+// The report as the bytes of a PDF file; `pages`, when given, gets the number of its pages.
+QByteArray reportPdf(const ReportContent& content, int* pages = nullptr);
 
 // The report as a PDF file; a file already there stays untouched when the write fails. A failure
 // throws drenolit::Error naming the path.

@@ -121,4 +121,38 @@ QByteArray resultsCsv(const reports::ShownCalculation& shown)
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+void writeTablesXlsx(const QString& path, const QList<TableSheet>& sheets, files::Name name)
+{
+    Workbook book(path, name);
+    using Style = Workbook::Style;
+    for (const TableSheet& t : sheets) {
+        // A sheet name holds none of []:*?/\.
+        QString sheetName = t.name;
+        for (QChar& c : sheetName)
+            if (QStringLiteral("[]:*?/\\").contains(c))
+                c = u'_';
+        const int sheet = book.addSheet(sheetName);
+        const int columns = int(t.header.size());
+        book.text(sheet, 0, 0, t.title, Style::Bold);
+        for (int c = 0; c < columns; ++c) {
+            book.setColumnWidth(sheet, c, c, c == 1 ? 40 : c == 0 ? 10 : 18);
+            book.text(sheet, 1, c, t.header[c], Style::Title);
+        }
+        book.freezePanes(sheet, 2, 2);
+        for (int r = 0; r < t.rows.size(); ++r) {
+            const QStringList& row = t.rows[r];
+            for (int c = 0; c < row.size(); ++c) {
+                if (row[c].isEmpty())
+                    continue;
+                if (c < t.firstNumber)
+                    book.text(sheet, r + 2, c, row[c]);
+                else
+                    book.numberText(sheet, r + 2, c, row[c],
+                                    t.boldLast && c == columns - 1 ? Style::Bold : Style::Plain);
+            }
+        }
+    }
+    book.save();
+}
+
 } // namespace drenolit::sheets

@@ -93,7 +93,12 @@ void Workbook::setRowHeight(int sheet, int row, double height)
 
 void Workbook::freezeTopRow(int sheet)
 {
-    worksheet_freeze_panes(sheetAt(sheet), 1, 0);
+    freezePanes(sheet, 1, 0);
+}
+
+void Workbook::freezePanes(int sheet, int rows, int columns)
+{
+    worksheet_freeze_panes(sheetAt(sheet), lxw_row_t(rows), lxw_col_t(columns));
 }
 
 void Workbook::text(int sheet, int row, int column, const QString& text, Style s)

@@ -39,6 +39,8 @@ public:
     void setColumnWidth(int sheet, int firstColumn, int lastColumn, double width);
     void setRowHeight(int sheet, int row, double height);
     void freezeTopRow(int sheet);
+    // Keeps the first `rows` rows and `columns` columns in view while scrolling.
+    void freezePanes(int sheet, int rows, int columns);
 
     // A text cell, whatever the text looks like: a code "001" stays "001".
     void text(int sheet, int row, int column, const QString& text, Style style = Style::Plain);

@@ -23,6 +23,15 @@ bool isNumber(const QString& text)
            number::parseDecimal(QString(text).replace(u'.', number::decimalSeparator)).has_value();
 }
 
+bool needsQuotes(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString safeText(const QString& text)
@@ -42,20 +51,26 @@ QString withoutSafePrefix(const QString& text)
 QString field(const QString& text)
 {
     const QString safe = safeText(text);
-    if (!safe.contains(u';') && !safe.contains(u'"') && !safe.contains(u'\n') && !safe.contains(u'\r'))
+    if (!needsQuotes(safe))
         return safe;
     return u'"' + QString(safe).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 QString line(const QStringList& fields, const QString& end)
 {
+    // A batch run writes a line for every pollutant of every case: one allocation for the line.
+    qsizetype size = end.size();
+    for (const QString& f : fields)
+        size += f.size() + 4;
     QString text;
+    text.reserve(size);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             text += u';';
         text += field(fields.at(i));
     }
-    return text + end;
+    text += end;
+    return text;
 }
 
 } // namespace drenolit::csv

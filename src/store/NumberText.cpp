@@ -2,6 +2,7 @@
 
 #include "store/Error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -27,6 +28,15 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// The digits before the exponent of a scientific text: "-1.2345e-06" has 5.
+int mantissaDigits(const char* begin, const char* end)
+{
+    int digits = 0;
+    for (const char* c = begin; c < end && *c != 'e'; ++c)
+        digits += *c >= '0' && *c <= '9' ? 1 : 0;
+    return digits;
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -43,58 +53,84 @@ QString generalText(double value)
     if (value == 0.0)
         return QStringLiteral("0");
 
-    // d.dddddddddddddde±XX: the value rounded to 15 significant digits.
-    // to_chars, unlike the C library's printf family, never follows LC_NUMERIC.
+    // The value's digits rounded to 15 significant ones, in scientific form d.ddde±XX. to_chars,
+    // unlike the C library's printf family, never follows LC_NUMERIC. The shortest text that
+    // reads back as the value is the quick way: when it has at most 15 digits, they are the
+    // rounded ones, since a normal double lies nearer to it than half a step of the 15th digit.
+    // Below the normal range a double holds fewer bits and its shortest text can be far from
+    // the rounded digits.
     char buf[64];
-    const auto [bufEnd, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significantDigits - 1);
-    Q_ASSERT(ec == std::errc());
-    const std::string s(buf, bufEnd);
-    const bool negative = s.front() == '-';
-    const std::size_t mantissaStart = negative ? 1 : 0;
-    const std::size_t ePos = s.find('e');
-    std::string digits;
-    for (std::size_t i = mantissaStart; i < ePos; ++i) {
-        if (s[i] != '.')
-            digits.push_back(s[i]);
+    std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    Q_ASSERT(written.ec == std::errc());
+    const bool normal = std::fabs(value) >= std::numeric_limits<double>::min();
+    if (!normal || mantissaDigits(buf, written.ptr) > significantDigits) {
+        written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significantDigits - 1);
+        Q_ASSERT(written.ec == std::errc());
     }
-    const int exponent = std::atoi(s.c_str() + ePos + 1);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    const char* const bufEnd = written.ptr;
+    const bool negative = buf[0] == '-';
+    const char* const ePos = std::find(static_cast<const char*>(buf), bufEnd, 'e');
+    char digits[32];
+    int count = 0;
+    for (const char* c = buf + (negative ? 1 : 0); c < ePos; ++c) {
+        if (*c != '.')
+            digits[count++] = *c;
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    int exponent = 0;
+    const char* c = ePos + 1;
+    const bool exponentNegative = *c == '-';
+    if (*c == '-' || *c == '+')
+        ++c;
+    for (; c < bufEnd; ++c)
+        exponent = exponent * 10 + (*c - '0');
+    if (exponentNegative)
+        exponent = -exponent;
 
-    QString out;
+    // At most a sign, "0,", 4 zeros and 15 digits, or a sign, 15 digits, the comma and "E-324".
+    char16_t out[40];
+    int n = 0;
     if (negative)
-        out += u'-';
+        out[n++] = u'-';
+    const auto put = [&out, &n](const char* from, int length) {
+        for (int i = 0; i < length; ++i)
+            out[n++] = static_cast<char16_t>(from[i]);
+    };
     if (exponent >= -4 && exponent < significantDigits) {
         if (exponent >= 0) {
-            const std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= intLen) {
-                out += QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
-                out += QString(static_cast<qsizetype>(intLen - digits.size()), u'0');
+            const int intLen = exponent + 1;
+            if (count <= intLen) {
+                put(digits, count);
+                for (int i = count; i < intLen; ++i)
+                    out[n++] = u'0';
             } else {
-                out += QString::fromLatin1(digits.data(), static_cast<qsizetype>(intLen));
-                out += decimalSeparator;
-                out += QString::fromLatin1(digits.data() + intLen, static_cast<qsizetype>(digits.size() - intLen));
+                put(digits, intLen);
+                out[n++] = decimalSeparator.unicode();
+                put(digits + intLen, count - intLen);
             }
         } else {
-            out += u'0';
-            out += decimalSeparator;
-            out += QString(-exponent - 1, u'0');
-            out += QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+            out[n++] = u'0';
+            out[n++] = decimalSeparator.unicode();
+            for (int i = 0; i < -exponent - 1; ++i)
+                out[n++] = u'0';
+            put(digits, count);
         }
-        return out;
+        return QString(reinterpret_cast<const QChar*>(out), n);
     }
 
-    out += QChar::fromLatin1(digits.front());
-    if (digits.size() > 1) {
-        out += decimalSeparator;
-        out += QString::fromLatin1(digits.data() + 1, static_cast<qsizetype>(digits.size() - 1));
+    out[n++] = static_cast<char16_t>(digits[0]);
+    if (count > 1) {
+        out[n++] = decimalSeparator.unicode();
+        put(digits + 1, count - 1);
     }
-    out += u'E';
+    out[n++] = u'E';
     if (exponent < 0)
-        out += u'-';
-    out += QString::number(std::abs(exponent));
-    return out;
+        out[n++] = u'-';
+    char exponentText[8];
+    const auto exponentEnd = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(exponent)).ptr;
+    put(exponentText, static_cast<int>(exponentEnd - exponentText));
+    return QString(reinterpret_cast<const QChar*>(out), n);
 }
 
 QString integerText(qint64 value)

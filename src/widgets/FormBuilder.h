@@ -10,6 +10,7 @@ class QFont;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +50,8 @@ QComboBox* addList(QWidget* parent, const QString& name, const QStringList& item
 QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked);
 QRadioButton* addRadio(QWidget* parent, const QString& name, const QString& caption, int x, int y, bool checked);
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
+// A button added to a window's layout that Enter in the window does not press.
+QPushButton* addButton(QWidget* parent, QLayout* layout, const QString& name, const QString& caption);
 // A picture from the resources drawn at side x side pixels.
 QLabel* addPicture(QWidget* parent, const QString& name, const QString& resource, const QRect& place, int side);
 

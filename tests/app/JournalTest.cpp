@@ -23,6 +23,7 @@
 #include "store/NumberText.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
+#include "support/ReadBack.h"
 #include "support/UiRecordingTest.h"
 #include "support/WorkingFolder.h"
 #include "widgets/ResultsGrid.h"
@@ -203,13 +204,7 @@ QSet<QString> pdfWords(const QString& path)
 // The sheets of a workbook as openpyxl reads them.
 QJsonObject workbookSheets(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("cells")).toObject();
+    return test::readWorkbook(path).value(QStringLiteral("cells")).toObject();
 }
 
 // Answers the next modal widget of type Dialog as soon as it is up.

@@ -73,6 +73,10 @@ QList<FormCase> formCases()
          {c("obj_type", industrial), c("obj_name", s(u"Машиностроительное предприятие")), c("subj", leningrad),
           c("subj_name", s(u"Новая Ладога")), c("S", s(u"10")), c("Spall", s(u"5")), c("Sp", s(u"2")),
           c("mtv", s(u"1000")), c("q", s(u"1.2")), c("Np", s(u"100"))}},
+        // The same kind with other concentrations and groups in the same run: rows of its own.
+        {s(u"Машиностроение минимум"),
+         {c("obj_name", s(u"Машиностроительное предприятие")), c("subj", leningrad), c("subj_name", s(u"Новая Ладога")),
+          c("conc", s(u"min")), c("phonov_uchet", s(u"0")), c("S", s(u"10")), c("Spall", s(u"5")), c("Sp", s(u"2"))}},
         {s(u"Нефтебаза 2 кв"),
          {c("obj_name", s(u"Нефтебаза")), c("subj_name", s(u"Москва")), c("S", s(u"12.5")), c("Spall", s(u"5")),
           c("Sp", s(u"2")), c("vozvrat", s(u"20")), c("conc", s(u"MIN")), c("Quarterly", s(u"1")),

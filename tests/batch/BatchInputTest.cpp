@@ -201,7 +201,7 @@ TEST(CsvInput, AHeaderItCannotUseStopsTheRun)
         {"case;obj_name;площадь\n", "В файле «in.csv» неизвестный столбец «площадь». Допустимые столбцы: case, "
                                     "obj_type, obj_name, subj, subj_name, Hd, Ht, Kq, Kt, S, Spall, Sp, mtv, "
                                     "vozvrat, q, Np, conc, spec_uchet, phonov_uchet, within_limits, Quarterly, "
-                                    "QYear, quarter, ruch, Vd, Vt, Vp."},
+                                    "QYear, quarter, ruch, Vd, Vt, Vp, group."},
         {"case;S;s\n", "В файле «in.csv» столбец «s» указан дважды."},
         {"\"case;obj_name\n", "В файле «in.csv» не прочитана строка заголовка: кавычка в начале значения не закрыта."},
         {QByteArray(longestLine + 1, 'c') + "\n",

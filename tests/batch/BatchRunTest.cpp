@@ -342,8 +342,8 @@ TEST_F(BatchRunTest, HelpAndQuietness)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(help.out).contains(
         u("drenolit-batch [--database ФАЙЛ|сервер:путь] [--csv ФАЙЛ] [--xlsx ФАЙЛ] [--json ФАЙЛ]\n"
-          "                 [--reports ПАПКА] [--journal] [--quiet] [--bom] [--partial] [--jobs N]\n"
-          "                 ВХОД.csv|ВХОД.json|-")));
+          "                 [--reports ПАПКА] [--summary ФАЙЛ] [--journal] [--quiet] [--bom] [--partial]\n"
+          "                 [--jobs N] ВХОД.csv|ВХОД.json|-")));
     const test::BatchRun version = test::runBatch({QStringLiteral("--version")}, work.path());
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("drenolit-batch 1.")) << version.out.toStdString();

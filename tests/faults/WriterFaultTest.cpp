@@ -1,4 +1,4 @@
-// Every writer of the program and the batch against the same faults: a disk that fills at the last
+// Every writer of the program and the batch (the summary's too) against the same faults: a disk that fills at the last
 // buffer, a read-only disk, devices (/dev/null, /dev/full and a device node where the program
 // writes), a named pipe with a reader, symbolic links at a name the program chose and at a path
 // the user named, and a name too long for the file system. Each wants: no success when the bytes
@@ -13,12 +13,17 @@
 #include "journal/List.h"
 #include "outputs/Outputs.h"
 #include "print/ReportSettings.h"
+#include "print/SummaryDocument.h"
 #include "reference/SheetFile.h"
 #include "reports/Report.h"
 #include "reports/ReportTemplate.h"
+#include "reports/RowSource.h"
 #include "reports/XmlExport.h"
 #include "store/Error.h"
 #include "store/SafeFile.h"
+#include "summary/Summary.h"
+#include "summary/SummaryViews.h"
+#include "summarywindow/SummaryOutputs.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -166,6 +171,19 @@ void WriterFaultTest::initTestCase()
     entry.when = QStringLiteral("17.12.2026 10:00:00");
     entry.label = QStringLiteral("-метка");
 
+    // A summary of one site with one pollutant.
+    summary::Entry site;
+    site.label = QStringLiteral("Площадка 1");
+    site.kind = QStringLiteral("Нефтебаза");
+    site.period = QStringLiteral("год");
+    site.volumes = {QStringLiteral("100,5"), QStringLiteral("20"), QStringLiteral("1,5"), QStringLiteral("122")};
+    QStringList pollutant(reports::resultFields().size());
+    pollutant[int(reports::ResultField::Code)] = QStringLiteral("001");
+    pollutant[int(reports::ResultField::Name)] = QStringLiteral("Взвешенные вещества");
+    pollutant[int(reports::ResultField::Massa)] = QStringLiteral("1,25");
+    site.results = {pollutant};
+    const summary::Table table = summary::compute({site});
+
     const auto chart = [shown](const QString& format) {
         return [shown, format](const QString& path, files::Name) {
             charts::ChartsWindow window(charts::chartData(*shown.results, shown.volumes));
@@ -212,6 +230,15 @@ void WriterFaultTest::initTestCase()
         {QStringLiteral("batch --csv"), batch(QStringLiteral("--csv")), "case;code", false},
         {QStringLiteral("batch --json"), batch(QStringLiteral("--json")), "[", false},
         {QStringLiteral("batch --xlsx"), batch(QStringLiteral("--xlsx")), "PK", false},
+        {QStringLiteral("summary PDF"),
+         [table](const QString& path, files::Name name) { print::writeSummaryPdf(path, table, {}, name); }, "%PDF",
+         true},
+        {QStringLiteral("summary XLSX"),
+         [table](const QString& path, files::Name name) { writeSummaryXlsx(path, table, name); }, "PK", true},
+        {QStringLiteral("summary CSV"),
+         [table](const QString& path, files::Name name) { files::write(path, summary::csv(table), name); },
+         "\xEF\xBB\xBF", true},
+        {QStringLiteral("batch --summary"), batch(QStringLiteral("--summary")), "group;code", false},
     };
 }
 

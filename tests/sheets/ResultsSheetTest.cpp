@@ -10,6 +10,7 @@
 #include "sheets/CalculationInputs.h"
 #include "store/Error.h"
 #include "store/NumberText.h"
+#include "support/ReadBack.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -25,17 +26,6 @@
 using namespace drenolit;
 
 namespace {
-
-QJsonObject readBack(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRENOLIT_READ_XLSX), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 // Codes and names are texts in every reader, whatever their characters: 001 stays 001.
 bool isTextField(const QString& field)
@@ -149,7 +139,7 @@ void ResultsSheetTest::workbook()
     }
     const QString path = m_dir.filePath(QStringLiteral("Дренолит.xlsx"));
     sheets::writeResultsXlsx(path, shown, *shown.inputs);
-    const QJsonObject book = readBack(path);
+    const QJsonObject book = test::readWorkbook(path);
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
              QJsonArray({QStringLiteral("Результаты"), QStringLiteral("Исходные данные")}));
 

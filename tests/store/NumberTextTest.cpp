@@ -85,22 +85,23 @@ TEST_P(GeneralText, IsTheSameTextInEveryEnvironmentAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, GeneralText,
-    testing::Values(TextCase{"zero", 0.0, u"0"}, TextCase{"negative_zero", -0.0, u"0"}, TextCase{"whole", 12, u"12"},
-                    TextCase{"thousands_no_grouping", 18440, u"18440"}, TextCase{"tenth", 0.1, u"0,1"},
-                    TextCase{"fraction", 123.5, u"123,5"}, TextCase{"negative", -123.5, u"-123,5"},
-                    TextCase{"binary_noise_hidden", 0.1 + 0.2, u"0,3"}, TextCase{"coefficient", 0.96, u"0,96"},
-                    TextCase{"coefficient_trailing_zero", 0.60, u"0,6"}, TextCase{"volume", 764.01518, u"764,01518"},
-                    TextCase{"mass", 68.381533125, u"68,381533125"}, TextCase{"smallest_fixed", 0.0001, u"0,0001"},
-                    TextCase{"fifteen_digits", 0.0485260274, u"0,0485260274"},
-                    TextCase{"sixteen_digits_cut", 1234567.891234567, u"1234567,89123457"},
-                    TextCase{"largest_fixed", 999999999999999.0, u"999999999999999"},
-                    TextCase{"below_fixed", 3e-5, u"3E-5"}, TextCase{"negative_small", -3e-5, u"-3E-5"},
-                    TextCase{"exponent_with_fraction", 1.2e-6, u"1,2E-6"}, TextCase{"ten_to_fifteen", 1e15, u"1E15"},
-                    TextCase{"rounds_up_into_exponent", 999999999999999.9, u"1E15"},
-                    TextCase{"big_exponent_mantissa", 1.25e20, u"1,25E20"},
-                    TextCase{"three_digit_exponent", 2.5e-300, u"2,5E-300"},
-                    TextCase{"not_a_number", std::nan(""), u"NAN"}, TextCase{"infinity", HUGE_VAL, u"INF"},
-                    TextCase{"negative_infinity", -HUGE_VAL, u"-INF"}),
+    testing::Values(
+        TextCase{"zero", 0.0, u"0"}, TextCase{"negative_zero", -0.0, u"0"}, TextCase{"whole", 12, u"12"},
+        TextCase{"thousands_no_grouping", 18440, u"18440"}, TextCase{"tenth", 0.1, u"0,1"},
+        TextCase{"fraction", 123.5, u"123,5"}, TextCase{"negative", -123.5, u"-123,5"},
+        TextCase{"binary_noise_hidden", 0.1 + 0.2, u"0,3"}, TextCase{"coefficient", 0.96, u"0,96"},
+        TextCase{"coefficient_trailing_zero", 0.60, u"0,6"}, TextCase{"volume", 764.01518, u"764,01518"},
+        TextCase{"mass", 68.381533125, u"68,381533125"}, TextCase{"smallest_fixed", 0.0001, u"0,0001"},
+        TextCase{"fifteen_digits", 0.0485260274, u"0,0485260274"},
+        TextCase{"sixteen_digits_cut", 1234567.891234567, u"1234567,89123457"},
+        TextCase{"largest_fixed", 999999999999999.0, u"999999999999999"}, TextCase{"below_fixed", 3e-5, u"3E-5"},
+        TextCase{"negative_small", -3e-5, u"-3E-5"}, TextCase{"exponent_with_fraction", 1.2e-6, u"1,2E-6"},
+        TextCase{"ten_to_fifteen", 1e15, u"1E15"}, TextCase{"rounds_up_into_exponent", 999999999999999.9, u"1E15"},
+        TextCase{"big_exponent_mantissa", 1.25e20, u"1,25E20"}, TextCase{"three_digit_exponent", 2.5e-300, u"2,5E-300"},
+        // Below the normal range a double's shortest text is not its fifteen digits.
+        TextCase{"smallest_subnormal", 5e-324, u"4,94065645841247E-324"},
+        TextCase{"subnormal", 1e-310, u"9,99999999999997E-311"}, TextCase{"not_a_number", std::nan(""), u"NAN"},
+        TextCase{"infinity", HUGE_VAL, u"INF"}, TextCase{"negative_infinity", -HUGE_VAL, u"-INF"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 struct ParseCase
