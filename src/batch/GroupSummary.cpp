@@ -52,7 +52,7 @@ GroupSummary::GroupSummary(QIODevice& csv, QString name, bool bom)
 
 GroupSummary::~GroupSummary() = default;
 
-QString GroupSummary::write(const CaseResult& result)
+QString GroupSummary::write(const CaseResult& result, const QByteArray& /*text*/)
 {
     const std::optional<QString>& group = value(result.given, Column::Group);
     if (!result.calculated() || !result.input || !group || group->trimmed().isEmpty())

@@ -20,7 +20,7 @@ public:
     ~GroupSummary() override;
     Q_DISABLE_COPY_MOVE(GroupSummary)
 
-    QString write(const CaseResult& result) override;
+    QString write(const CaseResult& result, const QByteArray& text) override;
     void finish() override;
 
     // The groups left out, with why; and what a group short of a quarter sums instead.
