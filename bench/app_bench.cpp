@@ -1,6 +1,6 @@
 // What the user waits for in the real windows (offscreen): the first attach of the engine, the
-// start-up load, OK until the results are shown, and the region and city picks of the input form.
-// The database file is DRENOLIT_BENCH_DATABASE (default: the built BASE.FDB), copied once per
+// program's start until its data are shown, the start-up load, OK until the results are shown, and the region and city
+// picks of the input form. The database file is DRENOLIT_BENCH_DATABASE (default: the built BASE.FDB), copied once per
 // benchmark (see Copy); DRENOLIT_BENCH_KIND and DRENOLIT_BENCH_TERRITORY name the kind OK calculates.
 
 #include "app/Program.h"
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -83,6 +84,26 @@ void BM_FirstAttach(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstAttach)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// From the start of a process to its main window holding the start-up data: loading the program,
+// the engine's first attach, the start-up load and the windows (drenolit_start_child).
+void BM_ExecToDataShown(benchmark::State& state)
+{
+    Copy copy;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QStringLiteral(DRENOLIT_START_CHILD));
+        QByteArray out;
+        while (!out.contains('\n') && child.waitForReadyRead(30000))
+            out += child.readAllStandardOutput();
+        state.PauseTiming();
+        if (!out.startsWith("ready"))
+            state.SkipWithError("the start did not show the data");
+        child.waitForFinished(30000);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExecToDataShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The windows created as the program starts them, start-up load and form restore included, with
 // the engine already loaded.

@@ -20,20 +20,27 @@ ROWS = [
     ("attach-big-*", r"BM_FirstAttach", "Первое подключение движка к базе", "большая", 1000),
     ("scale", r"BM_StartOnCurrentFile", "Подключение при загруженном движке (со сверкой версии)", "поставляемая",
      1000),
+    ("app-delivered", r"BM_ExecToDataShown", "Запуск: от запуска процесса до данных в окне", "поставляемая", 100),
+    ("app-big", r"BM_ExecToDataShown", "Запуск: от запуска процесса до данных в окне", "большая", 100),
     ("app-delivered", r"BM_StartUp", "Запуск: загрузка при старте и окна", "поставляемая", 4000),
     ("app-big", r"BM_StartUp", "Запуск: загрузка при старте и окна", "большая", 4000),
     ("app-delivered", r"BM_OkToResults", "OK → результаты в окне, 17 веществ", "поставляемая", 1000),
     ("app-delivered-100", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "поставляемая + 1 вид",
-     1000),
-    ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 1000),
-    ("run", r"BM_RunOneTransaction/", "Расчет 100 веществ, одна транзакция (ядро)", "поставляемая + 1 вид", 1000),
+     20),
+    ("app-big", r"BM_OkToResults", "OK → результаты в окне, 100 веществ", "большая", 20),
+    ("run", r"BM_RunOneTransaction/big:0/own_kind:0/", "Расчет 100 веществ, одна транзакция (ядро)",
+     "поставляемая + 1 вид", 20),
+    ("run", r"BM_RunEveryStatementCommitted/big:0/own_kind:0/",
+     "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)", "поставляемая + 1 вид", 1000),
+    ("run", r"BM_RunOneTransaction/big:1/own_kind:1/", "Расчет 100 веществ, одна транзакция (ядро)", "большая",
+     20),
+    ("run", r"BM_RunEveryStatementCommitted/big:1/own_kind:1/",
+     "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)", "большая", 1000),
     ("run", r"BM_RunOneTransactionWithoutVersionCheck/",
      "То же без проверки версии программы (шаг 050 снят, для сравнения)", "поставляемая + 1 вид", 1000),
     ("run", r"BM_ResultRowsWritten/check:1/", "100 строк результатов, с проверкой версии программы (откат, без диска)",
      "поставляемая + 1 вид", 1000),
     ("run", r"BM_ResultRowsWritten/check:0/", "100 строк результатов, без проверки (откат, без диска)",
-     "поставляемая + 1 вид", 1000),
-    ("run", r"BM_RunEveryStatementCommitted", "Расчет 100 веществ, каждая команда отдельно (прежний вариант, ядро)",
      "поставляемая + 1 вид", 1000),
     ("journal", r"BM_Run/pollutants:100/journal:0", "Расчет 100 веществ без записи в журнал (ядро)",
      "поставляемая + 1 вид", 1000),
@@ -120,6 +127,42 @@ for pattern, name, what, size, target in ROWS:
     mark = "" if ms is None or target is None or ms <= target else " ✗"
     print(f"| {what} | {size} | {shown(ms)}{mark} | {shown(target) if target else '—'} |")
 
+# The one-transaction run against the statement-by-statement design, measured side by side in the
+# same run of drenolit_run_bench.
+for case, size in [("big:0/own_kind:0", "поставляемая + 1 вид"), ("big:1/own_kind:1", "большая")]:
+    runs = load("run")
+    one = median_ms(runs, rf"BM_RunOneTransaction/{case}/")
+    every = median_ms(runs, rf"BM_RunEveryStatementCommitted/{case}/")
+    ratio = None if not one or every is None else every / one
+    mark = "" if ratio is None or ratio >= 20 else " ✗"
+    text = "—" if ratio is None else f"{ratio:.0f}×"
+    print(f"| Во сколько раз одна транзакция быстрее прежнего варианта (100 веществ, ядро) | {size} | "
+          f"{text}{mark} | не меньше 20× |")
+
+# Synchronous page writes of one calculation (forced writes: every page write waits for the disk),
+# from the engine's own I/O statistics of the connection.
+WRITE_ROWS = [
+    (r"BM_RunOneTransaction", "одна транзакция, чтения в ней"),
+    (r"BM_ComputeThenWrite", "чтения до транзакции записи (прежний вариант)"),
+    (r"BM_RunEveryStatementCommitted", "каждая команда отдельно (прежний вариант)"),
+]
+WRITE_CASES = [
+    ("big:0/own_kind:0", "поставляемая, новый вид (100 веществ)"),
+    ("big:0/own_kind:1", "поставляемая, Нефтебаза (17 веществ)"),
+    ("big:1/own_kind:0", "большая, новый вид (100 веществ)"),
+    ("big:1/own_kind:1", "большая, свой вид (100 веществ)"),
+]
+
+
+def writes(runs, name, key):
+    medians = [b for b in runs if b.get("aggregate_name") == "median" and re.match(name, b["name"])]
+    values = [b[key] for b in medians if key in b]
+    if not values:
+        values = [b[key] for b in runs if b.get("run_type", "iteration") == "iteration" and re.match(name, b["name"])
+                  and key in b]
+    return f"{statistics.median(values):.0f}" if values else "—"
+
+
 memory = {}
 path = os.path.join(out, "memory.txt")
 if os.path.exists(path):
@@ -135,7 +178,21 @@ for when, what, size in [("idle-delivered", "Память после запус�
     mb = memory.get((when, key))
     print(f"| {what} | {size} | {'—' if mb is None else f'{mb:.0f} МБ'} | 300 МБ |")
 
-<<<<<<< HEAD
+# The peak of the process while the reference window imports (the benchmark's own counter).
+for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
+                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
+    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
+    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")
+print()
+print("| синхронные записи страниц на расчет | база и вид | первый расчет | следующие | цель |")
+print("|---|---|---|---|---|")
+runs = load("run")
+for name, what in WRITE_ROWS:
+    for case, size in WRITE_CASES:
+        pattern = f"{name}/{case}/"
+        print(f"| {what} | {size} | {writes(runs, pattern, 'writes_first')} | "
+              f"{writes(runs, pattern, 'writes_later')} | 40 |")
+print()
 
 # The batch executable: its own CPU time and peak memory (counters of the benchmark), the speed-up of
 # four jobs and the memory of a million cases.
@@ -165,10 +222,3 @@ for name, what, target in [(r"BM_BatchExecutable/1/1/", "1 расчет (зап�
 one, four = median_ms(batch, r"BM_BatchExecutable/10000/1/"), median_ms(batch, r"BM_BatchExecutable/10000/4/")
 if one and four:
     print(f"\nУскорение --jobs 4 против 1 задания: {one / four:.2f}×".replace(".", ","))
-=======
-# The peak of the process while the reference window imports (the benchmark's own counter).
-for name, what in [(r"BM_Import100000Concentrations", "Пик памяти при загрузке CSV в справочники"),
-                   (r"BM_ImportXlsx100000Concentrations", "Пик памяти при загрузке XLSX в справочники")]:
-    peaks = [b["peak_MB"] for b in load("reference-import") if re.match(name, b["name"]) and "peak_MB" in b]
-    print(f"| {what} | 100 000 строк | {'—' if not peaks else f'{max(peaks):.0f} МБ'} | 200 МБ |")
->>>>>>> h-import

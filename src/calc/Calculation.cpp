@@ -66,45 +66,74 @@ Computation compute(const CalculationInput& input, const CalcState& state, const
     return outcome;
 }
 
-void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
-           const BeforeCommit& beforeCommit)
+namespace {
+
+// One attempt's writes, in the transaction open on db.
+void writeOutcome(const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
+                  Statement& writeResults, Statement& storeEntry, const BeforeCommit& beforeCommit)
 {
-    Statement writeResults(db, writeResultsDefinition());
-    Statement storeEntry(db, StatementId::StoreEntry);
-    // On a server another desk may write the same rows at the same moment: the engine then refuses
-    // the later transaction, which runs again whole on the rows as they are now.
-    for (int attempt = 1;; ++attempt) {
+    writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
+    saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input, outcome.state,
+                          outcome.volumes);
+    // The record names the journal entry it is, or none when it is kept without one.
+    storeEntry.setInteger(QStringLiteral("jid"), beforeCommit ? beforeCommit(outcome) : 0);
+    storeEntry.execute();
+}
+
+// On a server another desk may write the same rows at the same moment: the engine then refuses
+// the later transaction, which runs again whole on the rows as they are now.
+template <typename Attempt> auto retried(Attempt attempt)
+{
+    for (int n = 1;; ++n) {
         try {
-            Transaction transaction(db);
-            writeBack(outcome.kindKey, outcome.results, statements(StatementId::KindPollutants), writeResults);
-            saveCalculationRecord(statements(StatementId::KindKey), statements(StatementId::SaveRecord), input,
-                                  outcome.state, outcome.volumes);
-            storeEntry.setInteger(QStringLiteral("jid"), beforeCommit ? beforeCommit(outcome) : 0);
-            storeEntry.execute();
-            transaction.commit();
-            return;
+            return attempt();
         } catch (const Error& e) {
             if (e.cause() == Error::Cause::Busy)
                 throw Error(QStringLiteral("База данных занята другим пользователем. Повторите расчет."),
                             Error::Cause::Busy);
             if (e.cause() != Error::Cause::Conflict)
                 throw;
-            if (attempt == writeAttempts)
+            if (n == writeAttempts)
                 throw Error(QStringLiteral("База данных занята другим пользователем. Повторите расчет."),
                             Error::Cause::Conflict);
         }
     }
 }
 
+} // namespace
+
+void write(Database& db, const CalculationInput& input, const Outcome& outcome, const StatementSource& statements,
+           const BeforeCommit& beforeCommit)
+{
+    Statement writeResults(db, writeResultsDefinition());
+    Statement storeEntry(db, StatementId::StoreEntry);
+    retried([&] {
+        Transaction transaction(db);
+        writeOutcome(input, outcome, statements, writeResults, storeEntry, beforeCommit);
+        transaction.commit();
+    });
+}
+
 Computation run(Database& db, const CalculationInput& input, const CalcState& state, const StatementSource& statements,
                 RunMode mode, const BeforeCommit& beforeCommit)
 {
-    Computation computation = compute(input, state, statements);
-    if (mode == RunMode::Write) {
-        if (const Outcome* outcome = std::get_if<Outcome>(&computation))
-            write(db, input, *outcome, statements, beforeCommit);
-    }
-    return computation;
+    if (mode != RunMode::Write)
+        return compute(input, state, statements);
+    // Every read of the calculation in the transaction that writes it: its figures come from one
+    // snapshot, and the reads cost no commit of their own. On a server the transaction waits for
+    // its turn among the desks, so that it begins after another desk's calculation has committed.
+    return retried([&] {
+        const Turn turn(db);
+        Statement writeResults(db, writeResultsDefinition());
+        Statement storeEntry(db, StatementId::StoreEntry);
+        Transaction transaction(db);
+        Computation computation = compute(input, state, statements);
+        if (const Outcome* outcome = std::get_if<Outcome>(&computation)) {
+            writeOutcome(input, *outcome, statements, writeResults, storeEntry, beforeCommit);
+            transaction.commit();
+        }
+        return computation;
+    });
 }
 
 CalculationStatements::CalculationStatements(Database& db) : m_db(db) {}

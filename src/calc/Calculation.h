@@ -75,7 +75,10 @@ enum class RunMode
     ComputeOnly // compute and leave the database alone
 };
 
-// compute, and in Write mode write when the data were accepted.
+// compute, and in Write mode write when the data were accepted. In Write mode the computation's
+// reads, the writes and the hook run in one transaction, begun in the calculation's turn among
+// the desks of a server database (Turn), which runs again whole after a conflict as write's
+// does; a computation refused on its data writes nothing.
 Computation run(Database& db, const CalculationInput& input, const CalcState& state, const StatementSource& statements,
                 RunMode mode = RunMode::Write, const BeforeCommit& beforeCommit = {});
 

@@ -62,24 +62,44 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     const calc::CalculationInput v = form.values();
     const auto statements = [&form](StatementId id) -> Statement& { return form.statement(id); };
 
-    const calc::Computation computation = calc::compute(v, form.state(), statements);
+    // What the main window reads is read in the calculation's transaction, before its commit: so
+    // the grid and the report show this calculation's figures, never those of another desk that
+    // commits in the same instant. Should the commit fail, they show what they showed before.
+    Statement& exceptGroup = form.statement(StatementId::ResultsExceptGroup);
+    Statement& ofGroup = form.statement(StatementId::ResultsOfGroup);
+    Statement& record = form.statement(StatementId::InputRecordForReport);
+    const std::pair<Statement*, Statement::Reading> before[] = {
+        {&exceptGroup, exceptGroup.reading()}, {&ofGroup, ofGroup.reading()}, {&record, record.reading()}};
+
+    journal::Snapshot kept;
+    const calc::BeforeCommit keep = journal::keeper(form.database(), v, &kept);
+    Statement* shown = nullptr;
+    const auto readShown = [&](const calc::Outcome& outcome) {
+        // The journal entry is written in the calculation's transaction: both or neither.
+        const int entry = keep(outcome);
+        shown = &openResults(form, v, outcome.computedKind);
+        // The report reads the record just saved.
+        record.close();
+        record.open();
+        return entry;
+    };
+    calc::Computation computation;
+    try {
+        computation = calc::run(form.database(), v, form.state(), statements, calc::RunMode::Write, readShown);
+    } catch (...) {
+        for (const auto& [statement, reading] : before)
+            statement->restore(reading);
+        throw;
+    }
     if (const auto* failure = std::get_if<calc::ValidationFailure>(&computation)) {
         showFailure(form, messageBox, *failure);
         return;
     }
     const calc::Outcome& outcome = std::get<calc::Outcome>(computation);
-    // The journal entry is written in the calculation's transaction: both or neither.
-    journal::Snapshot kept;
-    calc::write(form.database(), v, outcome, statements, journal::keeper(form.database(), v, &kept));
 
     // Committed: from here on the form and the main window follow the calculation.
     form.state() = outcome.state;
-    Statement& shown = openResults(form, v, outcome.computedKind);
-    // The report reads the record just saved.
-    Statement& record = form.statement(StatementId::InputRecordForReport);
-    record.close();
-    record.open();
-    showOutcome(form, outcome, shown);
+    showOutcome(form, outcome, *shown);
 
     Q_EMIT form.calculationShown(kept);
     form.closeForm();

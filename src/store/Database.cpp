@@ -24,6 +24,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -617,6 +618,64 @@ void Database::rollback() noexcept
         if (db.isOpen() && !db.rollback())
             orphan();
     }
+}
+
+namespace {
+
+// The engine's error of a call through its API, as the driver reports a statement's.
+QSqlError apiError(const ISC_STATUS* status)
+{
+    QString text;
+    char buffer[512];
+    const ISC_STATUS* s = status;
+    while (fb_interpret(buffer, sizeof buffer, &s) > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += QString::fromUtf8(buffer);
+    }
+    return QSqlError(QString(), text, QSqlError::StatementError, QString::number(isc_sqlcode(status)));
+}
+
+static_assert(std::is_same_v<isc_tr_handle, unsigned int> && std::is_same_v<isc_db_handle, unsigned int>,
+              "Turn keeps the engine's handles as unsigned int");
+
+} // namespace
+
+Turn::Turn(Database& db)
+{
+    if (!schema::localFile(db.settings().database).isEmpty())
+        return;
+    QSqlDatabase connection = db.connection();
+    isc_db_handle attachment = engineHandle(connection);
+    if (!attachment)
+        return;
+    static const char readCommittedWait[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                             isc_tpb_rec_version, isc_tpb_wait};
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = 0;
+    if (isc_start_transaction(status, &transaction, 1, &attachment, static_cast<short>(sizeof readCommittedWait),
+                              readCommittedWait))
+        throw db.fail(apiError(status));
+    static const char lock[] = "EXECUTE BLOCK AS DECLARE n INTEGER; "
+                               "BEGIN SELECT id FROM calc_turn WHERE id = 1 WITH LOCK INTO :n; END";
+    const LockWait wait(connection);
+    if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, lock, SQL_DIALECT_V6, nullptr)) {
+        const QSqlError error = apiError(status);
+        ISC_STATUS_ARRAY ignored{};
+        isc_rollback_transaction(ignored, &transaction);
+        throw wait.gaveUp() ? Database::busyError() : db.fail(error);
+    }
+    m_transaction = transaction;
+}
+
+Turn::~Turn()
+{
+    if (!m_transaction)
+        return;
+    // Rolled back: the row stays as it was, and the next desk's wait ends.
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = m_transaction;
+    isc_rollback_transaction(status, &transaction);
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

@@ -98,6 +98,26 @@ private:
     quint64 m_id = 0;
 };
 
+// A calculation's turn among the desks of a server database, held from before its transaction
+// begins until after it ends. Every transaction sees the engine's snapshot of its beginning, so
+// of two desks writing the same rows the later one is refused and runs again; the desk that has
+// just committed would begin its next calculation before the refused one could begin again, and
+// could refuse it every time. Waiting for the turn queues the desks instead: each begins after
+// the one before has committed. The turn is a row locked in a transaction of its own, which
+// reads committed data and so waits for the row without ever being refused; the row is never
+// changed. On an embedded file there is one program, and no turn is taken.
+// Throws the busy error after Database::lockTimeout(), and drenolit::Error on engine errors.
+class Turn final
+{
+public:
+    explicit Turn(Database& db);
+    ~Turn();
+    Q_DISABLE_COPY_MOVE(Turn)
+
+private:
+    unsigned int m_transaction = 0; // the engine's handle of the turn's own transaction
+};
+
 // Rolls back unless committed, so that an error leaves the database as it was.
 class Transaction final
 {

@@ -220,6 +220,23 @@ void Statement::open()
     Q_EMIT changed();
 }
 
+Statement::Reading Statement::reading() const
+{
+    return Reading{m_params, m_open, m_eof, m_row, m_fields, m_rows};
+}
+
+void Statement::restore(Reading reading)
+{
+    Q_EMIT aboutToChange();
+    m_params = std::move(reading.params);
+    m_open = reading.open;
+    m_eof = reading.eof;
+    m_row = reading.row;
+    m_fields = std::move(reading.fields);
+    m_rows = std::move(reading.rows);
+    Q_EMIT changed();
+}
+
 void Statement::close()
 {
     if (!m_open)

@@ -59,6 +59,20 @@ public:
     QVariant value(int row, int field) const;
     QString text(int row, int field) const;
 
+    // The parameters and the snapshot as they are now; restore puts them back, as a view showed
+    // them, when what was read since belongs to a transaction that was rolled back.
+    struct Reading final
+    {
+        QHash<QString, QVariant> params;
+        bool open = false;
+        bool eof = true;
+        int row = -1;
+        QStringList fields;
+        QList<QList<QVariant>> rows;
+    };
+    Reading reading() const;
+    void restore(Reading reading);
+
     // How a field value reads as text: numbers in their general text, NULL as "".
     static QString valueText(const QVariant& value);
 

@@ -203,6 +203,7 @@ private Q_SLOTS:
     void failedValidationChangesNothing();
     void refusedValuesAreHighlightedAndChangeNothing_data();
     void refusedValuesAreHighlightedAndChangeNothing();
+    void aFailedWriteLeavesDatabaseAndWindowsAsTheyWere_data();
     void aFailedWriteLeavesDatabaseAndWindowsAsTheyWere();
     void aFailedCommitLeavesNoRowsHeld();
     void manualVolumes();
@@ -440,13 +441,30 @@ void CalculationRunTest::refusedValuesAreHighlightedAndChangeNothing()
     QCOMPARE(p.visibleAndStored(), before);
 }
 
-// The record is written last: a refusal there comes after every result row has been written.
+// The record is written last: a refusal there comes after every result row has been written. A
+// commit refused comes after the grid's rows and the report's record have been read in the
+// calculation's transaction: what they read is not shown.
+void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("cure");
+    QTest::newRow("record refused")
+        << QStringLiteral("CREATE TRIGGER refuse_record FOR temp BEFORE UPDATE AS BEGIN EXCEPTION record_refused; END")
+        << QStringLiteral("DROP TRIGGER refuse_record");
+    QTest::newRow("commit refused")
+        << QStringLiteral(
+               "CREATE TRIGGER refuse_commit ON TRANSACTION COMMIT AS BEGIN "
+               "IF (EXISTS (SELECT 1 FROM temp WHERE obj_name = 'Нефтебаза')) THEN EXCEPTION record_refused; END")
+        << QStringLiteral("DROP TRIGGER refuse_commit");
+}
+
 void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere()
 {
+    QFETCH(QString, refusal);
+    QFETCH(QString, cure);
     StartedProgram p;
     p.execute(QStringLiteral("CREATE EXCEPTION record_refused 'Запись расчета отклонена'"));
-    p.execute(
-        QStringLiteral("CREATE TRIGGER refuse_record FOR temp BEFORE UPDATE AS BEGIN EXCEPTION record_refused; END"));
+    p.execute(refusal);
     const QStringList before = p.visibleAndStored();
 
     p.fillWorkedExample(QStringLiteral("0"), QStringLiteral("9000"));
@@ -462,7 +480,7 @@ void CalculationRunTest::aFailedWriteLeavesDatabaseAndWindowsAsTheyWere()
     QCOMPARE(p.visibleAndStored(), before);
 
     // Once the fault is gone the same form calculates.
-    p.execute(QStringLiteral("DROP TRIGGER refuse_record"));
+    p.execute(cure);
     QTest::mouseClick(p.form().findChild<QPushButton*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
     QTRY_VERIFY(!p.form().isVisible());
     QCOMPARE(p.record(QStringLiteral("obj_name")), QStringLiteral("Нефтебаза"));

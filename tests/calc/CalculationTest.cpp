@@ -12,6 +12,9 @@
 #include "support/ManyPollutants.h"
 #include "support/TestDatabase.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -356,6 +359,76 @@ const RefusalCase refusalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Calculation, Refusals, testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A kind whose rows were stored without results, calculated again and again: a row that grew by
+// its results at the first calculation was split over two pages, and every later calculation
+// wrote those pages many times over. Told by the engine's own statistics tool, on the file closed.
+struct LayoutCase
+{
+    const char* name;
+    bool previousVersion; // a file of the first delivered version, upgraded by the program
+    bool addedKind;       // the kind added as the reference window adds one; else a delivered one
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RowLayout : public testing::TestWithParam<LayoutCase>
+{
+};
+
+// The rows of Concentration stored in more than one piece.
+int splitRows(const QString& path)
+{
+    const QString fbstat = QStandardPaths::findExecutable(QStringLiteral("fbstat"));
+    if (fbstat.isEmpty())
+        return -1;
+    QProcess p;
+    p.start(fbstat, {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("CONCENTRATION"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression fragments(QStringLiteral("total fragments: (\\d+)"));
+    const QRegularExpressionMatch m = fragments.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+TEST_P(RowLayout, RowsOfAKindStoredWithoutResultsAreNeverSplit)
+{
+    const LayoutCase& c = GetParam();
+    test::TestDatabase file(c.previousVersion ? QStringLiteral(DRENOLIT_PREVIOUS_DATABASE)
+                                              : test::TestDatabase::builtDatabase());
+    ASSERT_TRUE(file.isValid());
+    if (c.addedKind)
+        ASSERT_EQ(test::ManyPollutants::addTo(file, 100), QString());
+    const auto example = [&c](bool second) {
+        return c.addedKind ? test::calculationExample(test::ManyPollutants::territoryType(),
+                                                      test::ManyPollutants::kindName(), second)
+                           : test::calculationExample(QStringLiteral("Промышленно-урбанизированные"),
+                                                      QStringLiteral("Машиностроительное предприятие"), second);
+    };
+    {
+        Database db(test::settingsFor(file.path()));
+        CalculationStatements statements(db);
+        for (const bool second : {false, true, false}) {
+            const Computation done = run(db, example(second), CalcState{}, statements.source());
+            ASSERT_TRUE(std::holds_alternative<Outcome>(done));
+            ASSERT_FALSE(std::get<Outcome>(done).results.empty());
+        }
+    }
+    EXPECT_EQ(splitRows(file.path()), 0);
+}
+
+const LayoutCase layoutCases[] = {
+    {"AddedKind", false, true},
+    {"DeliveredKind", false, false},
+    {"KindAddedInThePreviousVersion", true, true},
+    {"DeliveredKindOfThePreviousVersion", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculation, RowLayout, testing::ValuesIn(layoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

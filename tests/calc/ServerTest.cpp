@@ -1,7 +1,7 @@
 // Shared use on a Firebird server: two processes run the real calculation at the same time, many
 // times, on one database of a server the test starts on the loopback address. Every calculation
-// is committed whole, none is lost, none fails on the other's locks, and the database ends with
-// the calculation committed last.
+// is committed whole, none is lost, none fails on the other's locks or is refused for the other's
+// rows (the desks take turns), and the database ends with the calculation committed last.
 
 #include "ServerRuns.h"
 #include "calc/Calculation.h"
@@ -17,6 +17,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
@@ -198,8 +199,11 @@ TEST(ServerTest, TwoDesksCalculatingAtOnceKeepEveryCalculationWhole)
     EXPECT_EQ(now.record, last->record) << "the calculation record is not the last journal entry's";
     EXPECT_EQ(now.results, last->results) << "the stored results are not the last journal entry's";
 
+    // The desks take turns: neither begins a calculation before the other's has committed, so
+    // none is refused for the other's rows (a refused desk could be refused again and again).
     const int conflicts = transactions - processes * runs;
     RecordProperty("conflicts", conflicts);
+    EXPECT_EQ(conflicts, 0) << "calculations refused for the other desk's rows";
     std::cout << "Сервер Firebird на 127.0.0.1, порт " << server.port() << ": " << processes << " процесса по " << runs
               << " расчетов одновременно на одной базе, все записаны целиком; записей, повторенных после конфликта: "
               << conflicts << std::endl;
@@ -253,6 +257,43 @@ TEST(ServerTest, AStoppedServerIsToldInRussianAndTheNextActionReconnects)
         touch.execute();
         t.commit();
     });
+}
+
+// Another desk has its turn and does not give it back, as a desk stuck in the middle of a
+// calculation: this desk's calculation gives up after the lock time-out, says the database is
+// busy and writes nothing; once the turn is free the same calculation is written.
+TEST(ServerTest, ACalculationWhoseTurnDoesNotComeGivesUpInTime)
+{
+    test::FirebirdServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "сервер Firebird не запускается: " << server.failure().toStdString();
+    test::TestDatabase file;
+    ASSERT_TRUE(file.isValid());
+    ASSERT_EQ(test::ManyPollutants::addTo(file, pollutants), QString());
+    const auto previous = Database::lockTimeout();
+    Database::setLockTimeout(std::chrono::milliseconds(1500));
+    const auto restore = qScopeGuard([previous] { Database::setLockTimeout(previous); });
+
+    Database other(server.settings(file.path()));
+    Database mine(server.settings(file.path()));
+    calc::CalculationStatements statements(mine);
+    const QString before = test::storedFingerprint(mine);
+    const calc::CalculationInput input = test::serverRunInput(0, 1);
+    {
+        const Turn held(other);
+        try {
+            calc::run(mine, input, CalcState{}, statements.source());
+            FAIL() << "calculated while the other desk had its turn";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.cause(), Error::Cause::Busy);
+            EXPECT_EQ(e.text(), QStringLiteral("База данных занята другим пользователем. Повторите расчет."));
+        }
+        EXPECT_FALSE(mine.inTransaction());
+        EXPECT_EQ(test::storedFingerprint(mine), before);
+    }
+    const calc::Computation done = calc::run(mine, input, CalcState{}, statements.source());
+    ASSERT_TRUE(std::holds_alternative<calc::Outcome>(done));
+    EXPECT_NE(test::storedFingerprint(mine), before);
 }
 
 // A desk connected as a user of its own, with the rights the README's desk.sql gives: this

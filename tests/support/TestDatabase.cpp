@@ -10,12 +10,14 @@
 
 namespace drenolit::test {
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestDatabase(builtDatabase()) {}
+
+TestDatabase::TestDatabase(const QString& source)
 {
     if (!m_dir.isValid())
         return;
     m_path = m_dir.filePath(QStringLiteral("BASE.FDB"));
-    m_valid = QFile::copy(builtDatabase(), m_path);
+    m_valid = QFile::copy(source, m_path);
     if (m_valid)
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -13,6 +13,8 @@ class TestDatabase final
 {
 public:
     TestDatabase();
+    // A copy of another file, such as the benchmarks' large database.
+    explicit TestDatabase(const QString& source);
 
     bool isValid() const { return m_valid; }
     QString path() const { return m_path; }
