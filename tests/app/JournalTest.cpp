@@ -25,6 +25,7 @@
 #include "support/AppFixture.h"
 #include "support/ReadBack.h"
 #include "support/UiRecordingTest.h"
+#include "support/UserInput.h"
 #include "support/WorkingFolder.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -205,21 +206,6 @@ QSet<QString> pdfWords(const QString& path)
 QJsonObject workbookSheets(const QString& path)
 {
     return test::readWorkbook(path).value(QStringLiteral("cells")).toObject();
-}
-
-// Answers the next modal widget of type Dialog as soon as it is up.
-template <typename Dialog> void whenModal(std::function<void(Dialog*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
 }
 
 QString userName()
@@ -870,7 +856,7 @@ void JournalTest::enterKeepsTheEntries()
     JournalWindow* w = p.journal();
     selectRows(w, {0});
     QString defaultButton;
-    whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
+    test::whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
         defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -1170,7 +1156,7 @@ void JournalTest::comparisonCopiesExportsAndPrints()
     QVERIFY(fileBytes(csv).contains(QStringLiteral("Общая площадь, га;10;13,7").toUtf8()));
 
     int pages = 0;
-    whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* dialog) {
+    test::whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* dialog) {
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         pages = preview ? preview->pageCount() : -1;
         dialog->reject();

@@ -18,6 +18,7 @@
 #include "store/NumberText.h"
 #include "support/AppFixture.h"
 #include "support/UiRecordingTest.h"
+#include "support/UserInput.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
 #include "widgets/Ui.h"
@@ -105,21 +106,6 @@ public:
 private:
     test::AppFixture m_app;
 };
-
-// Runs `answer` on the modal dialog of the class once it is up, while the action that opens it waits.
-template <typename Dialog> void whenModal(std::function<void(Dialog*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
-}
 
 QSet<QString> pdfTokens(const QString& path)
 {
@@ -314,7 +300,7 @@ void OutputActionsTest::printPreview()
     Window w;
     int pages = 0;
     int landscapePages = 0;
-    whenModal<QPrintPreviewDialog>([&pages, &landscapePages](QPrintPreviewDialog* dialog) {
+    test::whenModal<QPrintPreviewDialog>([&pages, &landscapePages](QPrintPreviewDialog* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("PrintPreview"));
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         pages = preview ? preview->pageCount() : -1;
@@ -341,7 +327,7 @@ void OutputActionsTest::reportSettings()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("; connection\n[Database]\nDatabase=BASE.FDB\nUser=SYSDBA\n");
     ini.close();
-    whenModal<outputs::ReportSettingsDialog>([](outputs::ReportSettingsDialog* dialog) {
+    test::whenModal<outputs::ReportSettingsDialog>([](outputs::ReportSettingsDialog* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("organisation"))->setText(QStringLiteral("ООО «Исток», цех 2"));
         dialog->findChild<QLineEdit*>(QStringLiteral("position"))->setText(QStringLiteral("Инженер-эколог"));
         dialog->findChild<QLineEdit*>(QStringLiteral("executor"))->setText(QStringLiteral("Сидоров П. П."));
@@ -384,7 +370,7 @@ void OutputActionsTest::reportSettingsNotWritten()
     // A folder where the settings file should be: the dialog says so and stays open.
     QVERIFY(QDir().mkdir(QStringLiteral("drenolit.ini")));
     bool stayedOpen = false;
-    whenModal<outputs::ReportSettingsDialog>([this, &stayedOpen](outputs::ReportSettingsDialog* dialog) {
+    test::whenModal<outputs::ReportSettingsDialog>([this, &stayedOpen](outputs::ReportSettingsDialog* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("organisation"))->setText(QStringLiteral("ООО «Исток»"));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         stayedOpen = dialog->isVisible() && m_recorder.errors.size() == 1;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -18,5 +21,21 @@ void clickThroughWindow(QWidget* widget);
 
 // How many visible top-level windows carry the object name.
 int visibleWindowsNamed(const QString& name);
+
+// Answers the next modal widget of type Dialog as soon as it is up, while the action that opens it
+// waits in its own event loop.
+template <typename Dialog> void whenModal(std::function<void(Dialog*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
 
 } // namespace drenolit::test
