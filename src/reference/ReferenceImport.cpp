@@ -62,6 +62,8 @@ public:
         m_pollutantIds = store.pollutantIds();
         // The rows the file replaces are read first, so that a file's cell equal to the stored one
         // shares its text instead of holding a copy.
+        if (page == Page::Concentrations)
+            m_read = store.readMark();
         m_result.original =
             page == Page::Concentrations
                 ? store.loadAllConcentrations(
@@ -182,6 +184,7 @@ public:
             m_result.errors << p.message;
         tell(m_total * 7 / 8);
         m_result.diff = diff(m_result.original, m_result.imported);
+        m_result.diff.read = m_read;
         tell(m_total);
         return std::move(m_result);
     }
@@ -283,6 +286,7 @@ private:
     QSet<int> m_kindsInFile;
     CheckContext m_context;
     PreparedImport m_result;
+    std::optional<ReadMark> m_read;
     qint64 m_total = 0;
 };
 
