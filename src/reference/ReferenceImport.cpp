@@ -131,10 +131,10 @@ public:
         matchNumberedCodes();
         const Page page = m_page;
         std::vector<Row>& original = m_result.original.rows;
-        if (page == Page::Concentrations) {
-            std::erase_if(original, [this](const Row& r) { return !m_kindsInFile.contains(r.kindId); });
+        // A file of every kind leaves the index as it is.
+        if (page == Page::Concentrations &&
+            std::erase_if(original, [this](const Row& r) { return !m_kindsInFile.contains(r.kindId); }) > 0)
             indexOriginal();
-        }
         qint64 done = 0;
         for (Row& r : m_result.imported.rows) {
             const Row* old = stored(r);
