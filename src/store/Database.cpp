@@ -199,7 +199,10 @@ public:
         std::lock_guard lock(m_mutex);
         const quint64 id = ++m_next;
         m_watches.emplace(id, Watch{handle, deadline, false});
-        m_wake.notify_all();
+        // Woken only when this deadline comes before the one it sleeps to: a statement that ends in
+        // time costs no switch to the thread, and most of them do.
+        if (deadline < m_sleepsUntil)
+            m_wake.notify_all();
         return id;
     }
 
@@ -243,10 +246,12 @@ private:
                 if (!w.fired)
                     next = std::min(next, w.deadline);
             }
+            m_sleepsUntil = next;
             if (next == std::chrono::steady_clock::time_point::max())
                 m_wake.wait(lock);
             else
                 m_wake.wait_until(lock, next);
+            m_sleepsUntil = std::chrono::steady_clock::time_point::min();
             const auto now = std::chrono::steady_clock::now();
             for (auto& [id, w] : m_watches) {
                 if (!w.fired && w.deadline <= now) {
@@ -263,6 +268,8 @@ private:
     std::condition_variable m_wake;
     std::map<quint64, Watch> m_watches;
     quint64 m_next = 0;
+    // When the thread wakes on its own; min() while it is awake and about to look at the watches.
+    std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::min();
 };
 
 isc_db_handle engineHandle(const QSqlDatabase& db)
