@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -340,6 +341,87 @@ void useOwnLockFolder()
 
 } // namespace
 
+namespace {
+
+struct WarmUps
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+WarmUps& warmUps()
+{
+    static WarmUps w;
+    return w;
+}
+
+// The login of Database::configure(), in the engine's own form.
+QByteArray parameterBlock(const ConnectionSettings& settings)
+{
+    QByteArray block(1, char(isc_dpb_version1));
+    const auto add = [&block](char item, const QString& value) {
+        const QByteArray bytes = value.toLocal8Bit().left(255);
+        block += item;
+        block += char(bytes.size());
+        block += bytes;
+    };
+    add(char(isc_dpb_user_name), settings.user);
+    add(char(isc_dpb_password), settings.password);
+    if (!settings.charset.isEmpty())
+        add(char(isc_dpb_lc_ctype), settings.charset);
+    return block;
+}
+
+} // namespace
+
+EngineWarmUp::EngineWarmUp(const ConnectionSettings& settings)
+{
+    if (!settings.problem.isEmpty() || schema::localFile(settings.database).isEmpty())
+        return;
+    // What Database::connection() sets before its first attach, set here on the caller's thread.
+    useOwnLockFolder();
+    if (!settings.client.isEmpty() && qEnvironmentVariableIsEmpty("FIREBIRD"))
+        qputenv("FIREBIRD", settings.client.toLocal8Bit());
+    checkLeaksBeforeTheEngineStops();
+    {
+        const std::lock_guard lock(warmUps().mutex);
+        ++warmUps().running;
+    }
+    try {
+        m_thread = std::thread([name = settings.database.toLocal8Bit(), block = parameterBlock(settings)] {
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle handle = 0;
+            if (!isc_attach_database(status, 0, name.constData(), &handle, static_cast<short>(block.size()),
+                                     block.constData()))
+                isc_detach_database(status, &handle);
+            if (openAttemptHook())
+                openAttemptHook()();
+            {
+                const std::lock_guard lock(warmUps().mutex);
+                --warmUps().running;
+            }
+            warmUps().ended.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread: the connection attaches on its own, as without a warm-up.
+        const std::lock_guard lock(warmUps().mutex);
+        --warmUps().running;
+    }
+}
+
+EngineWarmUp::~EngineWarmUp()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void EngineWarmUp::wait()
+{
+    std::unique_lock lock(warmUps().mutex);
+    warmUps().ended.wait(lock, [] { return warmUps().running == 0; });
+}
+
 Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName())
 {
     useOwnLockFolder();
@@ -499,6 +581,7 @@ QSqlDatabase Database::connection()
     };
     m_lostSeen = lostConnections.load();
     checkLeaksBeforeTheEngineStops();
+    EngineWarmUp::wait();
     open();
     // On the embedded engine an older file is upgraded as a copy that replaces it when done.
     if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
