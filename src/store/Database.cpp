@@ -346,8 +346,10 @@ namespace {
 struct WarmUps
 {
     std::mutex mutex;
-    std::condition_variable ended;
-    int running = 0;
+    std::condition_variable changed;
+    int attaching = 0;
+    int holding = 0;
+    bool letGo = false;
 };
 
 WarmUps& warmUps()
@@ -386,40 +388,62 @@ EngineWarmUp::EngineWarmUp(const ConnectionSettings& settings)
     checkLeaksBeforeTheEngineStops();
     {
         const std::lock_guard lock(warmUps().mutex);
-        ++warmUps().running;
+        ++warmUps().attaching;
+        warmUps().letGo = false;
     }
     try {
         m_thread = std::thread([name = settings.database.toLocal8Bit(), block = parameterBlock(settings)] {
             ISC_STATUS_ARRAY status{};
             isc_db_handle handle = 0;
-            if (!isc_attach_database(status, 0, name.constData(), &handle, static_cast<short>(block.size()),
-                                     block.constData()))
-                isc_detach_database(status, &handle);
+            const bool attached = !isc_attach_database(status, 0, name.constData(), &handle,
+                                                       static_cast<short>(block.size()), block.constData());
             if (openAttemptHook())
                 openAttemptHook()();
-            {
-                const std::lock_guard lock(warmUps().mutex);
-                --warmUps().running;
-            }
-            warmUps().ended.notify_all();
+            WarmUps& w = warmUps();
+            std::unique_lock lock(w.mutex);
+            --w.attaching;
+            w.holding += attached ? 1 : 0;
+            w.changed.notify_all();
+            if (!attached)
+                return;
+            // Held until the connection has attached too: the engine keeps the file open meanwhile,
+            // and the connection's attach finds it so.
+            w.changed.wait(lock, [&w] { return w.letGo; });
+            lock.unlock();
+            isc_detach_database(status, &handle);
+            lock.lock();
+            --w.holding;
+            w.changed.notify_all();
         });
     } catch (const std::system_error&) {
         // No thread: the connection attaches on its own, as without a warm-up.
         const std::lock_guard lock(warmUps().mutex);
-        --warmUps().running;
+        --warmUps().attaching;
     }
 }
 
 EngineWarmUp::~EngineWarmUp()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    letGo();
+    m_thread.join();
 }
 
-void EngineWarmUp::wait()
+void EngineWarmUp::waitForAttach()
 {
-    std::unique_lock lock(warmUps().mutex);
-    warmUps().ended.wait(lock, [] { return warmUps().running == 0; });
+    WarmUps& w = warmUps();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.attaching == 0; });
+}
+
+void EngineWarmUp::letGo()
+{
+    WarmUps& w = warmUps();
+    std::unique_lock lock(w.mutex);
+    w.letGo = true;
+    w.changed.notify_all();
+    w.changed.wait(lock, [&w] { return w.holding == 0; });
 }
 
 Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName())
@@ -570,7 +594,9 @@ QSqlDatabase Database::connection()
                                                      : QSqlDatabase::addDatabase(driverName, m_name);
     configure(db, m_settings.database);
     const auto open = [this, &db] {
-        if (!openWithHook(db)) {
+        const bool opened = openWithHook(db);
+        EngineWarmUp::letGo();
+        if (!opened) {
             const QString detail = errorText(db.lastError());
             // A server that is stopping still takes the connection and then refuses the login.
             const bool reconnecting = m_opened && schema::localFile(m_settings.database).isEmpty();
@@ -581,7 +607,7 @@ QSqlDatabase Database::connection()
     };
     m_lostSeen = lostConnections.load();
     checkLeaksBeforeTheEngineStops();
-    EngineWarmUp::wait();
+    EngineWarmUp::waitForAttach();
     open();
     // On the embedded engine an older file is upgraded as a copy that replaces it when done.
     if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
