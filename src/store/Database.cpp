@@ -17,16 +17,23 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ibase.h>
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
@@ -805,3 +812,64 @@ void Transaction::commit()
 }
 
 } // namespace drenolit
+
+#if defined(__linux__) && !defined(DRENOLIT_LEAK_CHECKED)
+// The engine's first attach looks for the ICU libraries by trying some 470 names, old versions
+// first, until it reaches the version the program has already loaded (Qt links it). Every name
+// that is not there costs the dynamic loader a mapping of its cache and the unmapping of it, which
+// in a process with threads interrupts every processor that runs one of them: most of the first
+// attach, 0.1 to 0.7 s on a busy computer. A name of a version other than the process's own fails
+// here at once, without the search; the engine goes on to the process's own version, which it
+// reaches as before (a second ICU installed beside it is no longer taken instead). Everything else
+// goes to the loader untouched. Exported from the programs (src/CMakeLists.txt); the checking
+// build leaves dlopen to the sanitizers.
+namespace {
+
+// Whether the process has loaded a library whose file name is `fileName`, or starts with it.
+bool loaded(const char* fileName, bool prefix = false)
+{
+    struct Wanted
+    {
+        const char* name;
+        bool prefix;
+    } wanted{fileName, prefix};
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void* data) -> int {
+                   const auto* w = static_cast<const Wanted*>(data);
+                   const char* slash = std::strrchr(info->dlpi_name, '/');
+                   const char* name = slash ? slash + 1 : info->dlpi_name;
+                   return (w->prefix ? std::strncmp(name, w->name, std::strlen(w->name))
+                                     : std::strcmp(name, w->name)) == 0;
+               },
+               &wanted) != 0;
+}
+
+// A name the engine tries, libicuuc.so.V or libicui18n.so.V, for a version V other than the
+// process's own ICU.
+bool foreignIcu(const char* file)
+{
+    if (!file || std::strchr(file, '/'))
+        return false;
+    for (const char* prefix : {"libicuuc.so.", "libicui18n.so."}) {
+        const std::size_t length = std::strlen(prefix);
+        if (std::strncmp(file, prefix, length) != 0 || std::strlen(file) > 64)
+            continue;
+        char own[80];
+        std::snprintf(own, sizeof own, "libicuuc.so.%s", file + length);
+        return loaded("libicuuc.so.", true) && !loaded(own);
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" void* dlopen(const char* file, int mode)
+{
+    using Open = void* (*)(const char*, int);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    // No file lies under /dev/null: the loader fails the name at once, with its usual message.
+    if (foreignIcu(file))
+        return next((std::string("/dev/null/") + file).c_str(), mode);
+    return next(file, mode);
+}
+#endif
