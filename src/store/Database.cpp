@@ -623,31 +623,61 @@ QSqlDatabase Database::connection()
     checkLeaksBeforeTheEngineStops();
     EngineWarmUp::waitForAttach();
     open();
-    // On the embedded engine an older file is upgraded as a copy that replaces it when done.
-    if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
-        try {
-            if (schema::storedVersion(db).version < schema::programVersion()) {
+    const QString file = schema::localFile(m_settings.database);
+    if (!openedCurrent(db)) {
+        // On the embedded engine an older file is upgraded as a copy that replaces it when done.
+        if (!file.isEmpty()) {
+            try {
+                if (schema::storedVersion(db).version < schema::programVersion()) {
+                    db.close();
+                    schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
+                    open();
+                }
+            } catch (const Error&) {
                 db.close();
-                schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
-                open();
+                throw;
             }
-        } catch (const Error&) {
-            db.close();
-            throw;
         }
-        schema::forgetOriginal(file);
-    }
-    // Also announces the program's version, without which the file refuses a calculation.
-    schema::upgradeOpened(db);
-    {
+        // Also announces the program's version, without which the file refuses a calculation.
+        schema::upgradeOpened(db);
         QSqlQuery q(db);
         m_attachment = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
                            ? q.value(0).toLongLong()
                            : 0;
     }
+    if (!file.isEmpty())
+        schema::forgetOriginal(file);
     endOrphan(db);
     m_opened = true;
     return db;
+}
+
+bool Database::openedCurrent(QSqlDatabase& db)
+{
+    // What every opening asks of a file already at the program's version, in one transaction: each
+    // transaction's start is a synchronous write of the file's header page. Anything else, or any
+    // failure, goes the long way, which tells what is wrong.
+    if (!db.transaction())
+        return false;
+    bool current = false;
+    try {
+        if (schema::storedVersion(db).version == schema::programVersion()) {
+            schema::announce(db);
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()) {
+                m_attachment = q.value(0).toLongLong();
+                current = true;
+            }
+        }
+    } catch (const Error&) {
+        current = false;
+    }
+    if (!current || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 void Database::endOrphan(QSqlDatabase& db)

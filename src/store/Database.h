@@ -68,6 +68,7 @@ private:
     void upgradeCopy(const QString& file, const QString& copy) const;
     bool stillLost(QSqlDatabase& db);
     void orphan() noexcept;
+    bool openedCurrent(QSqlDatabase& db);
     void endOrphan(QSqlDatabase& db);
     void drop() noexcept;
 
