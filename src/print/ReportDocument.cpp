@@ -16,10 +16,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace drenolit::print {
 
@@ -122,13 +124,20 @@ public:
     // The glyphs of a text laid out earlier, placed in `r` as `flags` say.
     static void drawLaidOut(QPainter& p, const LaidOut& text, const QRectF& r, int flags)
     {
+        const QPointF at = origin(text, r, flags);
+        for (const QGlyphRun& run : text.glyphs)
+            p.drawGlyphRun(at, run);
+    }
+
+    // Where the glyphs of a text laid out earlier start when it is placed in `r`.
+    static QPointF origin(const LaidOut& text, const QRectF& r, int flags)
+    {
         double y = r.top();
         if (flags & Qt::AlignVCenter)
             y += (r.height() - text.height) / 2;
         else if (flags & Qt::AlignBottom)
             y += r.height() - text.height;
-        for (const QGlyphRun& run : text.glyphs)
-            p.drawGlyphRun(QPointF(r.left(), y), run);
+        return QPointF(r.left(), y);
     }
 
 private:
@@ -495,24 +504,214 @@ private:
     double m_y = 0;
 };
 
-void paintItem(QPainter& p, const Fonts& fonts, const Item& item, double px)
+// A page's cells painted in few calls. The PDF writer spends a graphics state and a text object
+// on every call, and a summary has tens of thousands of cells: the boxes' sides are joined into
+// lines, and the glyphs of one font into runs down a column. A fill still covers the rules
+// drawn before it and lies under those drawn after it; texts lie above all.
+class PagePainter final
 {
-    const QRectF r(item.rect.x() * px, item.rect.y() * px, item.rect.width() * px, item.rect.height() * px);
-    if (item.fill)
-        p.fillRect(r, *item.fill);
-    if (item.frame == Frame::Box)
-        p.drawRect(r);
-    else if (item.frame == Frame::Underline)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-    if (item.text.isEmpty())
-        return;
-    const QRectF inner = r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px);
-    if (item.laidOut)
-        TextBlock::drawLaidOut(p, *item.laidOut, inner, item.flags);
-    else
-        TextBlock(item.text, fonts.font(item.font), fonts.device(), inner.width(), item.flags)
-            .draw(p, inner, item.flags);
-}
+public:
+    PagePainter(QPainter& painter, const Fonts& fonts, double px) : m_painter(painter), m_fonts(fonts), m_px(px) {}
+
+    void paint(const QList<Item>& items)
+    {
+        for (const Item& item : items) {
+            const QRectF r(item.rect.x() * m_px, item.rect.y() * m_px, item.rect.width() * m_px,
+                           item.rect.height() * m_px);
+            if (item.fill) {
+                drawRules();
+                m_painter.fillRect(r, *item.fill);
+            }
+            if (item.frame == Frame::Box) {
+                m_across.push_back({r.top(), r.left(), r.right()});
+                m_across.push_back({r.bottom(), r.left(), r.right()});
+                m_down.push_back({r.left(), r.top(), r.bottom()});
+                m_down.push_back({r.right(), r.top(), r.bottom()});
+            } else if (item.frame == Frame::Underline) {
+                m_across.push_back({r.bottom(), r.left(), r.right()});
+            }
+            if (item.text.isEmpty())
+                continue;
+            const QRectF inner =
+                r.adjusted(sidePadding * m_px, topPadding * m_px, -sidePadding * m_px, -topPadding * m_px);
+            if (item.laidOut)
+                m_texts.push_back({inner, TextBlock::origin(*item.laidOut, inner, item.flags), &*item.laidOut});
+            else
+                m_unlaid.push_back({&item, inner});
+        }
+        drawRules();
+        drawTexts();
+    }
+
+private:
+    // A side of a box or an underline: horizontal at y = `at` or vertical at x = `at`.
+    struct Rule final
+    {
+        double at;
+        double from;
+        double to;
+    };
+    struct Text final
+    {
+        QRectF cell;
+        QPointF origin;
+        const LaidOut* laidOut;
+    };
+    struct Unlaid final
+    {
+        const Item* item;
+        QRectF inner;
+    };
+    // The glyphs of one font gathered into one run.
+    struct Run final
+    {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        // The last glyph: its place (64ths of a pixel) and where a reader of the moves written
+        // so far puts it (billionths of a pixel, y downwards negated as the writer has it).
+        qint64 lastX;
+        qint64 lastY;
+        qint64 readerX;
+        qint64 readerY;
+    };
+
+    // Sides on one line that touch or overlap become one line.
+    static void join(std::vector<Rule>& rules, bool across, std::vector<QLineF>& lines)
+    {
+        // Sides meant to meet may differ in the last bits of their sums.
+        const auto key = [](double v) { return std::llround(v * 1e6); };
+        std::sort(rules.begin(), rules.end(), [&key](const Rule& a, const Rule& b) {
+            const auto ka = key(a.at);
+            const auto kb = key(b.at);
+            return ka != kb ? ka < kb : a.from < b.from;
+        });
+        for (std::size_t i = 0; i < rules.size();) {
+            Rule line = rules[i];
+            std::size_t j = i + 1;
+            for (; j < rules.size() && key(rules[j].at) == key(line.at) && rules[j].from <= line.to + epsilon; ++j)
+                line.to = std::max(line.to, rules[j].to);
+            lines.push_back(across ? QLineF(line.from, line.at, line.to, line.at)
+                                   : QLineF(line.at, line.from, line.at, line.to));
+            i = j;
+        }
+        rules.clear();
+    }
+
+    void drawRules()
+    {
+        if (m_across.empty() && m_down.empty())
+            return;
+        m_lines.clear();
+        join(m_across, true, m_lines);
+        join(m_down, false, m_lines);
+        m_painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    }
+
+    void drawTexts()
+    {
+        // Down the columns: from a cell to the one below, the writer moves by a short step.
+        std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text& a, const Text& b) {
+            return a.cell.left() != b.cell.left() ? a.cell.left() < b.cell.left() : a.cell.top() < b.cell.top();
+        });
+        for (const Text& text : m_texts) {
+            for (const QGlyphRun& glyphs : text.laidOut->glyphs)
+                add(text.origin, glyphs);
+        }
+        for (Run& run : m_runs)
+            draw(run);
+        m_runs.clear();
+        m_texts.clear();
+        for (const Unlaid& u : m_unlaid)
+            TextBlock(u.item->text, m_fonts.font(u.item->font), m_fonts.device(), u.inner.width(), u.item->flags)
+                .draw(m_painter, u.inner, u.item->flags);
+        m_unlaid.clear();
+    }
+
+    void add(QPointF origin, const QGlyphRun& glyphs)
+    {
+        const QList<quint32> indexes = glyphs.glyphIndexes();
+        const QList<QPointF> positions = glyphs.positions();
+        const qsizetype count = std::min(indexes.size(), positions.size());
+        if (count == 0)
+            return;
+        const QRawFont font = glyphs.rawFont();
+        // Placed as drawGlyphRun(origin, glyphs) places it, in the painter's 64ths of a pixel.
+        const QPointF first = origin + positions[0];
+        const qint64 x = fixed(first.x());
+        const qint64 y = fixed(first.y());
+        // On its own, the text's first glyph is written at its place; joined to a run, at a move
+        // from the run's last glyph. A run is joined only where a reader ends up at the very same
+        // place both ways, so that every glyph stays exactly where it was.
+        Run* run = nullptr;
+        for (auto r = m_runs.rbegin(); r != m_runs.rend() && r - m_runs.rbegin() < searchedRuns; ++r) {
+            if (r->font == font && r->flags == glyphs.flags() && r->readerX + written(x - r->lastX) == written(x) &&
+                r->readerY + written(r->lastY - y) == written(-y)) {
+                run = &*r;
+                break;
+            }
+        }
+        if (!run) {
+            m_runs.push_back({font, glyphs.flags(), {}, {}, 0, 0, 0, 0});
+            run = &m_runs.back();
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF at = origin + positions[i];
+            const qint64 gx = fixed(at.x());
+            const qint64 gy = fixed(at.y());
+            run->readerX += written(gx - run->lastX);
+            run->readerY += written(run->lastY - gy);
+            run->lastX = gx;
+            run->lastY = gy;
+            run->glyphs.append(indexes[i]);
+            run->positions.append(at);
+        }
+    }
+
+    // A glyph's place as the painter hands it to the PDF writer: in 64ths of a pixel, truncated.
+    static qint64 fixed(double v) { return static_cast<int>(v * 64); }
+
+    // A move of `sixtyfourths` as the PDF writer writes it, in billionths of a pixel: nine
+    // significant digits, the rest truncated.
+    static qint64 written(qint64 sixtyfourths)
+    {
+        const qint64 magnitude = std::abs(sixtyfourths);
+        const qint64 whole = magnitude / 64;
+        qint64 fraction = magnitude % 64 * 15625000;
+        qint64 lost = 1;
+        for (qint64 w = whole; w > 0; w /= 10)
+            lost *= 10;
+        fraction -= fraction % lost;
+        const qint64 value = whole * 1000000000 + fraction;
+        return sixtyfourths < 0 ? -value : value;
+    }
+
+    void draw(Run& run)
+    {
+        if (run.glyphs.isEmpty())
+            return;
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setFlags(run.flags);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        m_painter.drawGlyphRun(QPointF(), glyphs);
+    }
+
+    // Runs looked at for a text to join, the latest first.
+    static constexpr std::ptrdiff_t searchedRuns = 8;
+
+    QPainter& m_painter;
+    const Fonts& m_fonts;
+    double m_px;
+    std::vector<Rule> m_across;
+    std::vector<Rule> m_down;
+    std::vector<QLineF> m_lines;
+    std::vector<Text> m_texts;
+    std::vector<Unlaid> m_unlaid;
+    std::vector<Run> m_runs;
+};
 
 } // namespace
 
@@ -592,8 +791,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
             p.restore();
             p.setPen(pen);
         }
-        for (const Item& item : page.items)
-            paintItem(p, fonts, item, px);
+        PagePainter(p, fonts, px).paint(page.items);
         p.setFont(running);
         p.drawText(QRectF(0, (contentHeight - footerHeight + 2) * px, contentWidth * px, (footerHeight - 2) * px),
                    Qt::AlignRight | Qt::AlignBottom,
