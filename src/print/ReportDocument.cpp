@@ -523,12 +523,12 @@ public:
                 m_painter.fillRect(r, *item.fill);
             }
             if (item.frame == Frame::Box) {
-                m_across.push_back({r.top(), r.left(), r.right()});
-                m_across.push_back({r.bottom(), r.left(), r.right()});
-                m_down.push_back({r.left(), r.top(), r.bottom()});
-                m_down.push_back({r.right(), r.top(), r.bottom()});
+                addRule(m_across, r.top(), r.left(), r.right());
+                addRule(m_across, r.bottom(), r.left(), r.right());
+                addRule(m_down, r.left(), r.top(), r.bottom());
+                addRule(m_down, r.right(), r.top(), r.bottom());
             } else if (item.frame == Frame::Underline) {
-                m_across.push_back({r.bottom(), r.left(), r.right()});
+                addRule(m_across, r.bottom(), r.left(), r.right());
             }
             if (item.text.isEmpty())
                 continue;
@@ -547,6 +547,7 @@ private:
     // A side of a box or an underline: horizontal at y = `at` or vertical at x = `at`.
     struct Rule final
     {
+        qint64 line; // `at` in millionths of a pixel
         double at;
         double from;
         double to;
@@ -580,23 +581,24 @@ private:
     // Sides on one line that touch or overlap become one line.
     static void join(std::vector<Rule>& rules, bool across, std::vector<QLineF>& lines)
     {
-        // Sides meant to meet may differ in the last bits of their sums.
-        const auto key = [](double v) { return std::llround(v * 1e6); };
-        std::sort(rules.begin(), rules.end(), [&key](const Rule& a, const Rule& b) {
-            const auto ka = key(a.at);
-            const auto kb = key(b.at);
-            return ka != kb ? ka < kb : a.from < b.from;
-        });
+        std::sort(rules.begin(), rules.end(),
+                  [](const Rule& a, const Rule& b) { return a.line != b.line ? a.line < b.line : a.from < b.from; });
         for (std::size_t i = 0; i < rules.size();) {
             Rule line = rules[i];
             std::size_t j = i + 1;
-            for (; j < rules.size() && key(rules[j].at) == key(line.at) && rules[j].from <= line.to + epsilon; ++j)
+            for (; j < rules.size() && rules[j].line == line.line && rules[j].from <= line.to + epsilon; ++j)
                 line.to = std::max(line.to, rules[j].to);
             lines.push_back(across ? QLineF(line.from, line.at, line.to, line.at)
                                    : QLineF(line.at, line.from, line.at, line.to));
             i = j;
         }
         rules.clear();
+    }
+
+    static void addRule(std::vector<Rule>& rules, double at, double from, double to)
+    {
+        // Sides meant to meet may differ in the last bits of their sums.
+        rules.push_back({std::llround(at * 1e6), at, from, to});
     }
 
     void drawRules()
