@@ -17,8 +17,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QSet>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -153,6 +157,15 @@ bool isNumber(const QString& text)
     });
 }
 
+// A text to lay out for its cell: font, width (mm) and alignment as Fonts::layOut takes them.
+struct Wanted final
+{
+    QString text;
+    int font = 0;
+    double width = 0;
+    int flags = 0;
+};
+
 // The report's typefaces: Liberation Serif and Sans stand for Times New Roman and Arial with the
 // same widths, and carry Cyrillic.
 class Fonts final
@@ -167,11 +180,7 @@ public:
         const auto found = std::find(m_keys.cbegin(), m_keys.cend(), key);
         if (found != m_keys.cend())
             return static_cast<int>(found - m_keys.cbegin());
-        QFont font(face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
-                                                   : QStringLiteral("Liberation Serif"));
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        font.setKerning(false);
+        const QFont font = fontOf(key);
         m_fonts.append(font);
         m_metrics.append(QFontMetricsF(font, m_device));
         m_keys.append(key);
@@ -179,6 +188,59 @@ public:
     }
 
     const QFont& font(int i) const { return m_fonts.at(i); }
+
+    // Texts laid out ahead, on as many threads as pay: a summary has tens of thousands of
+    // numbers. What a helper thread cannot lay out as this thread would is left to this thread.
+    void prepare(const QList<Wanted>& wanted)
+    {
+        QList<Wanted> fresh;
+        QSet<LayoutKey> seen;
+        for (const Wanted& w : wanted) {
+            const LayoutKey key{w.text, w.font, w.width, w.flags};
+            if (!w.text.isEmpty() && !m_laidOut.contains(key) && !seen.contains(key)) {
+                seen.insert(key);
+                fresh.append(w);
+            }
+        }
+        const int threads =
+            static_cast<int>(std::min<qsizetype>(QThread::idealThreadCount(), fresh.size() / textsPerThread));
+        if (threads < 2)
+            return;
+        QList<Key> keys = m_keys;
+        const PlainDevice device(*m_device);
+        const double pxPerMm = this->pxPerMm();
+        std::vector<QList<Plain>> done(static_cast<std::size_t>(threads));
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (int t = 0; t < threads; ++t) {
+            const qsizetype from = fresh.size() * t / threads;
+            const qsizetype to = fresh.size() * (t + 1) / threads;
+            pool.start([&, t, from, to] { done[t] = layOutPlain(fresh.mid(from, to - from), keys, device, pxPerMm); });
+        }
+        pool.waitForDone();
+        QList<QRawFont> faces(m_fonts.size());
+        for (int t = 0; t < threads; ++t) {
+            const qsizetype from = fresh.size() * t / threads;
+            for (qsizetype i = 0; i < done[t].size(); ++i) {
+                const Plain& plain = done[t].at(i);
+                if (!plain.usable)
+                    continue;
+                const Wanted& w = fresh.at(from + i);
+                if (faces[w.font].familyName().isEmpty())
+                    faces[w.font] = primaryFace(m_fonts.at(w.font), m_device);
+                LaidOut laid{{}, plain.height, plain.lines};
+                for (qsizetype r = 0; r < plain.indexes.size(); ++r) {
+                    QGlyphRun run;
+                    run.setRawFont(faces[w.font]);
+                    run.setFlags(plain.flags.at(r));
+                    run.setGlyphIndexes(plain.indexes.at(r));
+                    run.setPositions(plain.positions.at(r));
+                    laid.glyphs.append(run);
+                }
+                m_laidOut.insert({w.text, w.font, w.width, w.flags}, laid);
+            }
+        }
+    }
 
     // Height in mm of the text wrapped into the width.
     double textHeight(int font, const QString& text, double width, int flags)
@@ -231,6 +293,120 @@ private:
         }
     };
 
+    // A text laid out on a helper thread, as plain values: the thread's fonts stay with it.
+    struct Plain final
+    {
+        bool usable = false; // all its glyphs are in the font's own face
+        QList<QList<quint32>> indexes;
+        QList<QList<QPointF>> positions;
+        QList<QGlyphRun::GlyphRunFlags> flags;
+        double height = 0;
+        int lines = 0;
+    };
+
+    // The device's resolution for a helper thread, which must not touch the device itself.
+    class PlainDevice final : public QPaintDevice
+    {
+    public:
+        explicit PlainDevice(const QPaintDevice& like)
+            : m_width(like.width()), m_height(like.height()), m_widthMM(like.widthMM()), m_heightMM(like.heightMM()),
+              m_dpiX(like.logicalDpiX()), m_dpiY(like.logicalDpiY()), m_physicalDpiX(like.physicalDpiX()),
+              m_physicalDpiY(like.physicalDpiY())
+        {}
+        QPaintEngine* paintEngine() const override { return nullptr; }
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            switch (metric) {
+            case PdmWidth:
+                return m_width;
+            case PdmHeight:
+                return m_height;
+            case PdmWidthMM:
+                return m_widthMM;
+            case PdmHeightMM:
+                return m_heightMM;
+            case PdmDpiX:
+                return m_dpiX;
+            case PdmDpiY:
+                return m_dpiY;
+            case PdmPhysicalDpiX:
+                return m_physicalDpiX;
+            case PdmPhysicalDpiY:
+                return m_physicalDpiY;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            }
+            return 0;
+        }
+
+    private:
+        int m_width, m_height, m_widthMM, m_heightMM, m_dpiX, m_dpiY, m_physicalDpiX, m_physicalDpiY;
+    };
+
+    // A thread makes its own fonts first: a few hundred texts would not pay for them.
+    static constexpr qsizetype textsPerThread = 1000;
+    static constexpr int maximumThreads = 4;
+
+    static QFont fontOf(const Key& key)
+    {
+        QFont font(key.face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
+                                                       : QStringLiteral("Liberation Serif"));
+        font.setPointSizeF(key.points);
+        font.setBold(key.bold);
+        font.setKerning(false);
+        return font;
+    }
+
+    // The face in which the font lays out what it has glyphs for.
+    static QRawFont primaryFace(const QFont& font, QPaintDevice* device)
+    {
+        const LaidOut digit = TextBlock(QStringLiteral("0"), font, device, 1e6, Qt::AlignLeft).laidOut();
+        return digit.glyphs.isEmpty() ? QRawFont() : digit.glyphs.first().rawFont();
+    }
+
+    // On a helper thread: its own fonts, made as this thread makes them, and plain values out.
+    static QList<Plain> layOutPlain(const QList<Wanted>& wanted, const QList<Key>& keys, const PlainDevice& device,
+                                    double pxPerMm)
+    {
+        QPaintDevice* d = const_cast<PlainDevice*>(&device);
+        QList<QFont> fonts;
+        QList<QRawFont> faces;
+        for (const Key& key : keys) {
+            fonts.append(fontOf(key));
+            faces.append(QRawFont());
+        }
+        QList<Plain> out;
+        out.reserve(wanted.size());
+        for (const Wanted& w : wanted) {
+            if (faces[w.font].familyName().isEmpty())
+                faces[w.font] = primaryFace(fonts[w.font], d);
+            const LaidOut laid = TextBlock(w.text, fonts[w.font], d, w.width * pxPerMm, w.flags).laidOut();
+            Plain plain;
+            plain.usable = true;
+            plain.height = laid.height;
+            plain.lines = laid.lines;
+            for (const QGlyphRun& run : laid.glyphs) {
+                if (run.rawFont() != faces[w.font]) {
+                    plain.usable = false;
+                    break;
+                }
+                plain.indexes.append(run.glyphIndexes());
+                plain.positions.append(run.positions());
+                plain.flags.append(run.flags());
+            }
+            out.append(plain);
+        }
+        return out;
+    }
+
     QPaintDevice* m_device;
     QList<Key> m_keys;
     QList<QFont> m_fonts;
@@ -251,6 +427,7 @@ public:
 
     QList<Page> run()
     {
+        prepareTables();
         const reports::ReportTemplate& report = *m_content.report;
         std::optional<Block> pendingHeading;
         for (qsizetype i = 0; i < report.bands.size(); ++i) {
@@ -316,6 +493,48 @@ private:
     // The RTF's condensed spacing is left out: the A4 line is wider than the template's.
     int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold); }
 
+    struct Cell final
+    {
+        double x; // mm
+        double w;
+        Wanted wanted; // the text, and the room for it inside the cell's padding
+    };
+
+    // Where an object of the template lands on the line and what it shows; none: not shown.
+    std::optional<Cell> cellOf(const TemplateObject& o, int recordRow, int resultsRow, bool uniform)
+    {
+        if (!visible(o) || o.geometry.h < epsilon)
+            return std::nullopt;
+        const double x = std::min(o.geometry.x * m_stretch, m_width);
+        const double w = std::min(o.geometry.w * m_stretch, m_width - x);
+        if (w < epsilon)
+            return std::nullopt;
+        return Cell{
+            x,
+            w,
+            {text(o, recordRow, resultsRow), fontOf(o.style), w - 2 * sidePadding, alignmentFlags(o.style, uniform)}};
+    }
+
+    // The cells of every table's rows laid out ahead, all at once.
+    void prepareTables()
+    {
+        const reports::ReportTemplate& report = *m_content.report;
+        QList<Wanted> wanted;
+        for (qsizetype i = 0; i + 1 < report.bands.size(); ++i) {
+            const reports::Band& band = report.bands.at(i);
+            if (band.role != BandRole::Header || band.dataset != Dataset::Results)
+                continue;
+            const reports::Band& data = report.bands.at(i + 1);
+            for (int row = 0; row < rows(Dataset::Results); ++row) {
+                for (const TemplateObject& o : data.objects) {
+                    if (const std::optional<Cell> cell = cellOf(o, 0, row, true))
+                        wanted.append(cell->wanted);
+                }
+            }
+        }
+        m_fonts.prepare(wanted);
+    }
+
     // The objects at their template places, each grown downwards as far as its wrapped text
     // needs; an object below one that grew moves down with it, so nothing overprints, and the
     // block grows with them. With `uniform` every object takes the block's height, as the cells
@@ -335,21 +554,20 @@ private:
         QList<std::pair<double, double>> grown;
         for (const TemplateObject* object : order) {
             const TemplateObject& o = *object;
-            if (!visible(o) || o.geometry.h < epsilon)
+            const std::optional<Cell> cell = cellOf(o, recordRow, resultsRow, uniform);
+            if (!cell)
                 continue;
-            const double x = std::min(o.geometry.x * m_stretch, m_width);
-            const double w = std::min(o.geometry.w * m_stretch, m_width - x);
-            if (w < epsilon)
-                continue;
+            const double x = cell->x;
+            const double w = cell->w;
             Item item;
-            item.text = text(o, recordRow, resultsRow);
-            item.font = fontOf(o.style);
-            item.flags = alignmentFlags(o.style, uniform);
+            item.text = cell->wanted.text;
+            item.font = cell->wanted.font;
+            item.flags = cell->wanted.flags;
             item.frame = o.style.frame;
             if (o.style.shading)
                 item.fill = QColor(o.style.shading->red, o.style.shading->green, o.style.shading->blue);
             // Laid out once: measured here, painted as it is.
-            const double room = w - 2 * sidePadding;
+            const double room = cell->wanted.width;
             double needed = 2 * topPadding;
             if (!item.text.isEmpty()) {
                 LaidOut laid = m_fonts.layOut(item.font, item.text, room, item.flags);
