@@ -105,7 +105,7 @@ int alignmentFlags(const reports::Style& s, bool middle)
 class TextBlock final
 {
 public:
-    TextBlock(const QString& text, const QFont& font, QPaintDevice* device, double width, int flags)
+    TextBlock(const QString& text, const QFont& font, const QPaintDevice* device, double width, int flags)
         : m_layout(QString(text).replace(u'\n', QChar::LineSeparator), font, device)
     {
         QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
@@ -202,8 +202,8 @@ public:
                 fresh.append(w);
             }
         }
-        const int threads =
-            static_cast<int>(std::min<qsizetype>(QThread::idealThreadCount(), fresh.size() / textsPerThread));
+        const int threads = static_cast<int>(
+            std::min<qsizetype>(std::min(QThread::idealThreadCount(), maximumThreads), fresh.size() / textsPerThread));
         if (threads < 2)
             return;
         QList<Key> keys = m_keys;
@@ -366,7 +366,7 @@ private:
     }
 
     // The face in which the font lays out what it has glyphs for.
-    static QRawFont primaryFace(const QFont& font, QPaintDevice* device)
+    static QRawFont primaryFace(const QFont& font, const QPaintDevice* device)
     {
         const LaidOut digit = TextBlock(QStringLiteral("0"), font, device, 1e6, Qt::AlignLeft).laidOut();
         return digit.glyphs.isEmpty() ? QRawFont() : digit.glyphs.first().rawFont();
@@ -376,7 +376,6 @@ private:
     static QList<Plain> layOutPlain(const QList<Wanted>& wanted, const QList<Key>& keys, const PlainDevice& device,
                                     double pxPerMm)
     {
-        QPaintDevice* d = const_cast<PlainDevice*>(&device);
         QList<QFont> fonts;
         QList<QRawFont> faces;
         for (const Key& key : keys) {
@@ -387,8 +386,8 @@ private:
         out.reserve(wanted.size());
         for (const Wanted& w : wanted) {
             if (faces[w.font].familyName().isEmpty())
-                faces[w.font] = primaryFace(fonts[w.font], d);
-            const LaidOut laid = TextBlock(w.text, fonts[w.font], d, w.width * pxPerMm, w.flags).laidOut();
+                faces[w.font] = primaryFace(fonts[w.font], &device);
+            const LaidOut laid = TextBlock(w.text, fonts[w.font], &device, w.width * pxPerMm, w.flags).laidOut();
             Plain plain;
             plain.usable = true;
             plain.height = laid.height;
