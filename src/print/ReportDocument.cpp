@@ -988,6 +988,9 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     pen.setWidthF(lineWidth * px);
     const QFont running(QStringLiteral("Liberation Sans"), 9);
     const QString pageCount = QString::number(pages.size());
+    const QRectF headerRect(0, 0, contentWidth * px, (runningHeaderHeight - 3) * px);
+    const QString header =
+        QFontMetricsF(running, &device).elidedText(content.headerLine, Qt::ElideRight, headerRect.width());
 
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
@@ -997,9 +1000,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
         const Page& page = pages.at(i);
         if (i > 0) {
             p.setFont(running);
-            const QRectF line(0, 0, contentWidth * px, (runningHeaderHeight - 3) * px);
-            p.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
-                       QFontMetricsF(running, &device).elidedText(content.headerLine, Qt::ElideRight, line.width()));
+            p.drawText(headerRect, Qt::AlignLeft | Qt::AlignBottom, header);
             p.drawLine(QPointF(0, (runningHeaderHeight - 2) * px),
                        QPointF(contentWidth * px, (runningHeaderHeight - 2) * px));
         }
