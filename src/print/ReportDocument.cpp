@@ -202,30 +202,33 @@ public:
                 fresh.append(w);
             }
         }
-        const int threads = static_cast<int>(
-            std::min<qsizetype>(std::min(QThread::idealThreadCount(), maximumThreads), fresh.size() / textsPerThread));
-        if (threads < 2)
+        // This thread lays out the first part meanwhile.
+        const int parts = static_cast<int>(std::min<qsizetype>(
+            std::min(QThread::idealThreadCount(), maximumThreads + 1), fresh.size() / textsPerThread));
+        if (parts < 2)
             return;
+        const auto from = [&](int part) { return fresh.size() * part / parts; };
         QList<Key> keys = m_keys;
         const PlainDevice device(*m_device);
         const double pxPerMm = this->pxPerMm();
-        std::vector<QList<Plain>> done(static_cast<std::size_t>(threads));
+        std::vector<QList<Plain>> done(static_cast<std::size_t>(parts));
         QThreadPool pool;
-        pool.setMaxThreadCount(threads);
-        for (int t = 0; t < threads; ++t) {
-            const qsizetype from = fresh.size() * t / threads;
-            const qsizetype to = fresh.size() * (t + 1) / threads;
-            pool.start([&, t, from, to] { done[t] = layOutPlain(fresh.mid(from, to - from), keys, device, pxPerMm); });
+        pool.setMaxThreadCount(parts - 1);
+        for (int part = 1; part < parts; ++part) {
+            pool.start([&, part] {
+                done[part] = layOutPlain(fresh.mid(from(part), from(part + 1) - from(part)), keys, device, pxPerMm);
+            });
         }
+        for (qsizetype i = 0; i < from(1); ++i)
+            layOut(fresh.at(i).font, fresh.at(i).text, fresh.at(i).width, fresh.at(i).flags);
         pool.waitForDone();
         QList<QRawFont> faces(m_fonts.size());
-        for (int t = 0; t < threads; ++t) {
-            const qsizetype from = fresh.size() * t / threads;
-            for (qsizetype i = 0; i < done[t].size(); ++i) {
-                const Plain& plain = done[t].at(i);
+        for (int part = 1; part < parts; ++part) {
+            for (qsizetype i = 0; i < done[part].size(); ++i) {
+                const Plain& plain = done[part].at(i);
                 if (!plain.usable)
                     continue;
-                const Wanted& w = fresh.at(from + i);
+                const Wanted& w = fresh.at(from(part) + i);
                 if (faces[w.font].familyName().isEmpty())
                     faces[w.font] = primaryFace(m_fonts.at(w.font), m_device);
                 LaidOut laid{{}, plain.height, plain.lines};
@@ -353,7 +356,7 @@ private:
 
     // A thread makes its own fonts first: a few hundred texts would not pay for them.
     static constexpr qsizetype textsPerThread = 1000;
-    static constexpr int maximumThreads = 4;
+    static constexpr int maximumThreads = 4; // helpers besides this thread
 
     static QFont fontOf(const Key& key)
     {
