@@ -1,6 +1,7 @@
 // The printed report, the workbook and the charts window of a kind of enterprise with 100
 // pollutants. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen drenolit_output_bench
 
+#include "KeepPdf.h"
 #include "LargeCalculation.h"
 #include "charts/ChartData.h"
 #include "charts/ChartsWindow.h"
@@ -45,10 +46,13 @@ void BM_PdfReport(benchmark::State& state)
     const reports::ShownCalculation shown = large().calculation->shown();
     const print::ReportContent content = print::reportContent(shown, {});
     int pages = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(print::reportPdf(content, &pages).size());
+        pdf = print::reportPdf(content, &pages);
+        benchmark::DoNotOptimize(pdf.size());
     }
     state.counters["pages"] = pages;
+    bench::keepPdf(pdf);
 }
 BENCHMARK(BM_PdfReport)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/TerminationSignals.h"
+#include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "widgets/ResultsGrid.h"
 #include "widgets/ResultsView.h"
@@ -20,9 +21,10 @@
 int main(int argc, char* argv[])
 {
     drenolit::Application app(argc, argv);
-    drenolit::style::apply(app);
     drenolit::TerminationSignals termination;
     drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
+    const drenolit::EngineWarmUp warmUp(drenolit::ConnectionSettings::load());
+    drenolit::style::apply(app);
     const drenolit::Program program(drenolit::StartupOptions{std::chrono::milliseconds(1), {}});
     const bool shown = program.mainWindow().results().grid().table()->model()->rowCount() > 0;
     std::puts(shown ? "ready" : "empty");

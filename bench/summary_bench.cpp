@@ -2,6 +2,7 @@
 // journal (entries read, summed and shown), a kept one reopened, and its PDF.
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen drenolit_summary_bench
 
+#include "KeepPdf.h"
 #include "journal/Snapshot.h"
 #include "print/SummaryDocument.h"
 #include "reports/RowSource.h"
@@ -91,10 +92,13 @@ void BM_SummaryPdf(benchmark::State& state)
 {
     const print::SummaryReport report = print::summaryReport(journalOf().kept, {});
     int pages = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(print::reportPdf(report.content, &pages).size());
+        pdf = print::reportPdf(report.content, &pages);
+        benchmark::DoNotOptimize(pdf.size());
     }
     state.counters["pages"] = pages;
+    bench::keepPdf(pdf);
 }
 
 BENCHMARK(BM_SummaryOpenFromJournal)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Program.h"
 #include "app/TerminationSignals.h"
+#include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Installation.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,10 +46,22 @@ int main(int argc, char* argv[])
         return code;
 
     drenolit::Application app(argc, argv);
-    drenolit::style::apply(app);
-
     drenolit::TerminationSignals termination;
     drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
+
+    // The engine's first attach goes on in the background while the windows are made.
+    std::exception_ptr folderError;
+    std::optional<drenolit::EngineWarmUp> warmUp;
+    try {
+        // An installed program works in the user's own folder; from the build tree, where it is started.
+        if (const QString folder = drenolit::installation::preparedUserFolder();
+            !folder.isEmpty() && !QDir::setCurrent(folder))
+            throw drenolit::Error(QStringLiteral("Не удалось перейти в папку данных «%1».").arg(folder));
+        warmUp.emplace(drenolit::ConnectionSettings::load());
+    } catch (...) {
+        folderError = std::current_exception();
+    }
+    drenolit::style::apply(app);
 
     drenolit::StartupOptions options;
 #ifdef DRENOLIT_TEST_SPLASH_MS
@@ -56,10 +70,8 @@ int main(int argc, char* argv[])
 #endif
     std::unique_ptr<drenolit::Program> program;
     try {
-        // An installed program works in the user's own folder; from the build tree, where it is started.
-        if (const QString folder = drenolit::installation::preparedUserFolder();
-            !folder.isEmpty() && !QDir::setCurrent(folder))
-            throw drenolit::Error(QStringLiteral("Не удалось перейти в папку данных «%1».").arg(folder));
+        if (folderError)
+            std::rethrow_exception(folderError);
         program = std::make_unique<drenolit::Program>(options);
     } catch (...) {
         // An error out of window creation is shown, and the program ends.

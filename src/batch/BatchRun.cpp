@@ -109,11 +109,61 @@ void removeStaleCopies()
 #endif
 }
 
+// A file copied as it is, without the flush to disk of a file that must outlast the program.
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
+    return out.flush();
+}
+
+// The folder of a run's copy of the database file, removed with everything in it. While it is
+// there, a signal that ends the run removes it from the watch thread.
+class CopyFolder final
+{
+public:
+    CopyFolder()
+        : m_dir(QDir::temp().filePath(copyPrefix + QString::number(QCoreApplication::applicationPid()) +
+                                      QStringLiteral("-XXXXXX")))
+    {
+        interrupt::setCopyFolder(m_dir.path());
+    }
+    ~CopyFolder() { interrupt::setCopyFolder(QString()); }
+    Q_DISABLE_COPY_MOVE(CopyFolder)
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 // The database a run works on. Without the journal a database file is copied and the copy opened:
 // opening a file makes the engine write to it even when nothing is changed.
 class RunDatabase final
 {
 public:
+    // What another connection to the run's database needs: the database as it was named, and the
+    // settings that open it (or its copy).
+    struct Place final
+    {
+        QString name;
+        QString copy;
+        ConnectionSettings settings;
+    };
+
     RunDatabase(ConnectionSettings settings, bool writes) : m_name(settings.database)
     {
         if (!onServer(settings.database)) {
@@ -124,11 +174,9 @@ public:
                 throw Error(QStringLiteral("Файл базы данных «%1» не читается.").arg(native(m_name)));
             if (!writes) {
                 removeStaleCopies();
-                m_copyDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
-                    copyPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
-                interrupt::setCopyFolder(m_copyDir->path());
-                const QString copy = m_copyDir->filePath(QStringLiteral("BASE.FDB"));
-                if (!m_copyDir->isValid() || !QFile::copy(settings.database, copy))
+                m_copyFolder = std::make_unique<CopyFolder>();
+                const QString copy = m_copyFolder->filePath(QStringLiteral("BASE.FDB"));
+                if (!m_copyFolder->isValid() || !copyFile(settings.database, copy))
                     throw Error(QStringLiteral("Не удалось прочитать файл базы данных «%1».").arg(native(m_name)));
                 QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
                 settings.database = copy;
@@ -142,18 +190,19 @@ public:
     // Another connection to the same database, for a job in a thread of its own: the engine runs
     // embedded connections of one process on one shared cache, so the jobs share the copy (and
     // with the journal all write to the one database).
-    explicit RunDatabase(const RunDatabase& first)
-        : m_name(first.m_name), m_copy(first.m_copy), m_settings(first.m_settings), m_owner(false)
+    explicit RunDatabase(const Place& place) : m_name(place.name), m_copy(place.copy), m_settings(place.settings)
     {
         open();
     }
 
-    ~RunDatabase()
-    {
-        m_db.reset();
-        if (m_owner)
-            interrupt::setCopyFolder(QString());
-    }
+    ~RunDatabase() { m_db.reset(); }
+    Q_DISABLE_COPY_MOVE(RunDatabase)
+
+    Place place() const { return {m_name, m_copy, m_settings}; }
+
+    // The folder of the copy, for the caller to remove once no connection uses the copy (the
+    // engine keeps a file it has attached open by name); none without a copy.
+    std::unique_ptr<CopyFolder> takeCopyFolder() { return std::move(m_copyFolder); }
 
     Database& db() { return *m_db; }
     const QString& name() const { return m_name; }
@@ -189,8 +238,7 @@ private:
     QString m_name;
     QString m_copy;
     ConnectionSettings m_settings;
-    bool m_owner = true;
-    std::unique_ptr<QTemporaryDir> m_copyDir;
+    std::unique_ptr<CopyFolder> m_copyFolder;
     std::unique_ptr<Database> m_db;
 };
 
@@ -344,33 +392,99 @@ private:
     QElapsedTimer m_sinceProbe;
 };
 
+const QString noJournalText = QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
+                                             "Запустите расчет без --journal.");
+
+// A connection of the run with what a job calculates on it: the journal, or without it one
+// transaction for every read, and the case runner.
+struct JobConnection final
+{
+    // `journal`: the journal's source with --journal, none without.
+    void begin(const JournalSource* journalSource, bool records, std::mutex* writes = nullptr)
+    {
+        if (journalSource) {
+            journal = journalSource->open(database->db());
+            if (!journal)
+                throw Error(noJournalText);
+        } else {
+            // Without the journal nothing is written: one transaction for every read saves the
+            // engine a transaction, and on a file a flush to disk, per statement.
+            reads.emplace(database->db());
+        }
+        runner.emplace(*database, journal.get(), records, writes);
+    }
+
+    // The connection goes last, after what was done on it.
+    std::optional<RunDatabase> database;
+    std::unique_ptr<Journal> journal;
+    std::optional<Transaction> reads;
+    std::optional<CaseRunner> runner;
+};
+
 // Cases calculated by several jobs at once, each on a connection of its own in a thread of its
 // own. The input is read and the results are taken back on the run's thread, a few chunks ahead
 // and always in input order, so that the outputs are those of one job and memory stays flat.
+// The first job makes the run's database (the copy, the engine's first attach) while the run's
+// thread reads on; the others connect once it is open, while the first already calculates; at the
+// end they all close their connections at once while the run's thread commits the outputs, and
+// the copy goes once they are closed.
 class ParallelCases final
 {
 public:
-    // `prepare` makes the outputs' texts of a case in the job that calculated it.
-    ParallelCases(RunDatabase& first, const JournalSource* journal, bool records,
-                  std::function<void(CaseResult&)> prepare, int jobs, CaseSource& input, std::optional<InputLine> line)
-        : m_input(input), m_line(std::move(line)), m_ahead(4 * static_cast<std::size_t>(jobs)), m_records(records),
-          m_prepare(std::move(prepare))
-    {
-        for (int i = 0; i < jobs; ++i)
-            m_threads.emplace_back([this, &first, journal] { work(first, journal); });
-    }
+    ParallelCases(ConnectionSettings settings, bool writes, const JournalSource* journal, bool records, int jobs)
+        : m_settings(std::move(settings)), m_writes(writes), m_journal(journal), m_records(records), m_jobs(jobs),
+          m_ahead(4 * static_cast<std::size_t>(jobs))
+    {}
 
     ~ParallelCases()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wanted.notify_all();
+        close();
         for (std::thread& t : m_threads)
             t.join();
+        m_copyFolder.reset();
     }
     Q_DISABLE_COPY_MOVE(ParallelCases)
+
+    // Starts the first job opening the database.
+    void open()
+    {
+        if (m_threads.empty())
+            m_threads.emplace_back([this] { work(0); });
+    }
+
+    // Waits until the first job's connection is ready to calculate, starting the others as soon
+    // as the database is open. Throws what the first job failed on; throws when a signal came first.
+    void ready()
+    {
+        open();
+        std::unique_lock lock(m_mutex);
+        const auto waitWhile = [&](First state) {
+            while (m_first == state) {
+                if (interrupt::received())
+                    throw Error(QStringLiteral("Расчет прерван сигналом."));
+                using namespace std::chrono_literals;
+                m_firstChanged.wait_for(lock, 50ms);
+            }
+            if (m_first == First::Failed)
+                std::rethrow_exception(m_firstFailure);
+        };
+        waitWhile(First::Opening);
+        if (m_threads.size() == 1) {
+            for (int i = 1; i < m_jobs; ++i)
+                m_threads.emplace_back([this, i] { work(i); });
+        }
+        waitWhile(First::Attached);
+    }
+
+    // Gives the jobs the cases from `line` on; `prepare` makes the outputs' texts of a case in the
+    // job that calculated it.
+    void start(CaseSource& input, std::optional<InputLine> line, std::function<void(CaseResult&)> prepare)
+    {
+        std::lock_guard lock(m_mutex);
+        m_input = &input;
+        m_line = std::move(line);
+        m_prepare = std::move(prepare);
+    }
 
     // The next case in input order; none at the end of the input or when a signal stops the run.
     // A job's failure (a lost connection, a database it cannot open) throws here, after the cases
@@ -405,6 +519,16 @@ public:
         return result;
     }
 
+    // No more cases: the jobs end the case they are on and close their connections.
+    void close()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wanted.notify_all();
+    }
+
 private:
     static constexpr int chunkCases = 16;
 
@@ -413,6 +537,14 @@ private:
         std::vector<InputLine> lines;
         std::deque<CaseResult> results;
         std::exception_ptr failure;
+    };
+
+    enum class First
+    {
+        Opening,
+        Attached, // the database is open: the other jobs may connect
+        Ready,
+        Failed,
     };
 
     // Reads chunks of the input until enough are ahead of the outputs.
@@ -427,7 +559,7 @@ private:
             Chunk chunk;
             for (int i = 0; i < chunkCases && m_line; ++i) {
                 chunk.lines.push_back(std::move(*m_line));
-                m_line = m_input.next();
+                m_line = m_input->next();
             }
             {
                 std::lock_guard lock(m_mutex);
@@ -437,30 +569,42 @@ private:
         }
     }
 
-    void work(RunDatabase& first, const JournalSource* journalSource)
+    void setFirst(First state, std::exception_ptr failure = {})
     {
+        {
+            std::lock_guard lock(m_mutex);
+            m_first = state;
+            m_firstFailure = std::move(failure);
+        }
+        m_firstChanged.notify_all();
+    }
+
+    void work(int job)
+    {
+        JobConnection c;
         std::exception_ptr failure;
-        std::optional<RunDatabase> database;
-        std::unique_ptr<Journal> journal;
-        std::optional<Transaction> reads;
-        std::optional<CaseRunner> runner;
         try {
-            database.emplace(first);
-            if (journalSource)
-                journal = journalSource->open(database->db());
-            else
-                reads.emplace(database->db());
-            runner.emplace(*database, journal.get(), m_records, &m_writes);
+            if (job == 0) {
+                c.database.emplace(m_settings, m_writes);
+                m_place = c.database->place();
+                setFirst(First::Attached);
+            } else {
+                // Started once the first job's database is open.
+                c.database.emplace(*m_place);
+            }
+            c.begin(m_journal, m_records, &m_writeTurn);
         } catch (...) {
             failure = std::current_exception();
         }
+        if (job == 0)
+            setFirst(failure ? First::Failed : First::Ready, failure);
         for (;;) {
             std::pair<std::size_t, Chunk> item;
             {
                 std::unique_lock lock(m_mutex);
                 m_wanted.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
                 if (m_stop)
-                    return;
+                    break;
                 item = std::move(m_waiting.front());
                 m_waiting.pop_front();
             }
@@ -472,7 +616,7 @@ private:
                     for (const InputLine& line : chunk.lines) {
                         if (interrupt::received())
                             break;
-                        chunk.results.push_back(runner->run(line));
+                        chunk.results.push_back(c.runner->run(line));
                         m_prepare(chunk.results.back());
                     }
                 } catch (...) {
@@ -486,19 +630,35 @@ private:
             }
             m_finished.notify_all();
         }
+        c.runner.reset();
+        c.reads.reset();
+        c.journal.reset();
+        if (job == 0 && c.database)
+            m_copyFolder = c.database->takeCopyFolder();
+        c.database.reset();
     }
 
-    CaseSource& m_input;
-    std::optional<InputLine> m_line; // the next line not yet given to a job
-    const std::size_t m_ahead;       // chunks given out and not yet taken back, at most
+    const ConnectionSettings m_settings;
+    const bool m_writes;
+    const JournalSource* const m_journal;
     const bool m_records;
-    const std::function<void(CaseResult&)> m_prepare;
+    const int m_jobs;
+    const std::size_t m_ahead;                 // chunks given out and not yet taken back, at most
+    std::optional<RunDatabase::Place> m_place; // the first job's database, set before First::Attached
+    std::unique_ptr<CopyFolder> m_copyFolder;  // the first job's, removed once every job has ended
+
+    CaseSource* m_input = nullptr;
+    std::optional<InputLine> m_line; // the next line not yet given to a job
+    std::function<void(CaseResult&)> m_prepare;
     std::deque<CaseResult> m_current;
 
-    std::mutex m_writes; // the jobs' writes to the database, one at a time
+    std::mutex m_writeTurn; // the jobs' writes to the database, one at a time
     std::mutex m_mutex;
     std::condition_variable m_wanted;   // a chunk to calculate, or the end
     std::condition_variable m_finished; // a chunk calculated
+    std::condition_variable m_firstChanged;
+    First m_first = First::Opening;
+    std::exception_ptr m_firstFailure;
     std::deque<std::pair<std::size_t, Chunk>> m_waiting;
     std::map<std::size_t, Chunk> m_done;
     std::size_t m_given = 0;
@@ -588,6 +748,16 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
 
     // The input first: a wrong file needs no database.
     InputFile inputFile(o, console);
+    // One job calculates on the run's connection; more, each on a connection of its own. With
+    // several, the copy of a database file given on the command line is made and opened while the
+    // input is checked: a wrong input leaves nothing behind all the same. A database that is
+    // written to, or one on a server, is only opened once the input has been read.
+    const bool records = !o.reports.isEmpty();
+    std::optional<ParallelCases> parallel;
+    if (o.jobs > 1 && !o.journal && !o.database.isEmpty() && !onServer(o.database)) {
+        parallel.emplace(connectionSettings(o), false, nullptr, records, o.jobs);
+        parallel->open();
+    }
     const std::unique_ptr<CaseSource> input = openCases(inputFile.device(), inputDisplayName(o));
     if (!o.xlsx.isEmpty() && input->casesAtLeast() >= xlsxSheetRows()) {
         throw Error(QStringLiteral("В файле «%1» не меньше %2 расчетов, а в листе Excel не больше %3 строк: "
@@ -600,23 +770,19 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     if (!line)
         throw Error(QStringLiteral("В файле «%1» нет расчетов: только строка заголовка.").arg(inputDisplayName(o)));
 
-    const QString noJournal = QStringLiteral("Журнал расчетов недоступен: в этой версии программы его нет. "
-                                             "Запустите расчет без --journal.");
     if (o.journal && !journalSource.available())
-        throw Error(noJournal);
-    RunDatabase database(connectionSettings(o), o.journal);
-    std::unique_ptr<Journal> journal;
-    if (o.journal) {
-        journal = journalSource.open(database.db());
-        if (!journal)
-            throw Error(noJournal);
+        throw Error(noJournalText);
+    const JournalSource* journal = o.journal ? &journalSource : nullptr;
+    std::optional<JobConnection> single;
+    if (o.jobs > 1) {
+        if (!parallel)
+            parallel.emplace(connectionSettings(o), o.journal, journal, records, o.jobs);
+        parallel->ready();
+    } else {
+        single.emplace();
+        single->database.emplace(connectionSettings(o), o.journal);
+        single->begin(journal, records);
     }
-    // Without the journal nothing is written: one transaction for every read saves the engine a
-    // transaction, and on a file a flush to disk, per statement.
-    std::optional<Transaction> reads;
-    if (!journal)
-        reads.emplace(database.db());
-    CaseRunner runner(database, journal.get(), !o.reports.isEmpty());
 
     // The reports first: a report that is not written is told in the case's status.
     std::vector<OutputSlot> outputs;
@@ -663,12 +829,9 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
     };
     int cases = 0;
     int refused = 0;
-    // One job calculates on the run's connection; more, each on a connection of its own.
     const Preparation prepare(outputs);
-    std::optional<ParallelCases> parallel;
-    if (o.jobs > 1) {
-        parallel.emplace(database, o.journal ? &journalSource : nullptr, !o.reports.isEmpty(), prepare, o.jobs, *input,
-                         std::move(line));
+    if (parallel) {
+        parallel->start(*input, std::move(line), prepare);
         line.reset();
     }
     const auto next = [&]() -> std::optional<CaseResult> {
@@ -676,7 +839,7 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
             return parallel->next();
         if (!line)
             return std::nullopt;
-        CaseResult result = runner.run(*line);
+        CaseResult result = single->runner->run(*line);
         prepare(result);
         line = input->next();
         return result;
@@ -713,11 +876,15 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
         }
         progress.update(cases, refused);
     }
-    // The jobs stop before anything is committed: with a signal, at the end of their case.
-    parallel.reset();
     progress.clear();
-
     const int signal = interrupt::received();
+    // The jobs stop before anything is committed: with a signal, at the end of their case. Without
+    // one every case has been taken, and they close their connections while the outputs are.
+    if (signal)
+        parallel.reset();
+    else if (parallel)
+        parallel->close();
+
     if (signal && !o.partial) {
         // Nothing is put in place as if it were complete; the files stay as they were.
         err << QStringLiteral("Расчет прерван сигналом %1 после %2 строк; результаты не записаны "
@@ -738,6 +905,7 @@ int calculateAll(const Options& o, const Console& console, const JournalSource& 
             failed(slot, e);
         }
     }
+    parallel.reset();
     if (signal) {
         err << QStringLiteral("Расчет прерван сигналом %1: результаты неполные, в них первые %2 строк.")
                    .arg(interrupt::name(signal))

@@ -71,21 +71,21 @@ void runCalculation(TForm2& form, TForm8& messageBox)
     const std::pair<Statement*, Statement::Reading> before[] = {
         {&exceptGroup, exceptGroup.reading()}, {&ofGroup, ofGroup.reading()}, {&record, record.reading()}};
 
-    journal::Snapshot kept;
-    const calc::BeforeCommit keep = journal::keeper(form.database(), v, &kept);
     Statement* shown = nullptr;
     const auto readShown = [&](const calc::Outcome& outcome) {
-        // The journal entry is written in the calculation's transaction: both or neither.
-        const int entry = keep(outcome);
         shown = &openResults(form, v, outcome.computedKind);
         // The report reads the record just saved.
         record.close();
         record.open();
-        return entry;
+        return journal::ShownReads{record, *shown};
     };
+    // The journal entry is written in the calculation's transaction, both or neither, from the
+    // very rows the window shows.
+    journal::Snapshot kept;
+    const calc::BeforeCommit keep = journal::keeper(form.database(), v, &kept, readShown);
     calc::Computation computation;
     try {
-        computation = calc::run(form.database(), v, form.state(), statements, calc::RunMode::Write, readShown);
+        computation = calc::run(form.database(), v, form.state(), statements, calc::RunMode::Write, keep);
     } catch (...) {
         for (const auto& [statement, reading] : before)
             statement->restore(reading);

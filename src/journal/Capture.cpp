@@ -82,13 +82,18 @@ void captureRows(Database& db, Snapshot& s, bool background, bool specific)
 {
     Statement record(db, StatementId::InputRecordForReport);
     record.open();
-    s.record = firstRow(record);
 
     const calc::ResultsSelection selection = calc::resultsSelection(background, specific);
     Statement results(db, selection.statement);
     results.setText(QStringLiteral("nam"), s.computedKind);
     results.setInteger(QStringLiteral("ph"), selection.ph);
     results.open();
+    captureRows(s, record, results);
+}
+
+void captureRows(Snapshot& s, const Statement& record, const Statement& results)
+{
+    s.record = firstRow(record);
     s.results = resultRowsOf(results);
 }
 
@@ -111,12 +116,17 @@ Snapshot snapshotOf(const calc::CalculationInput& v, const calc::Outcome& outcom
     return s;
 }
 
-calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Snapshot* kept)
+calc::BeforeCommit keeper(Database& db, const calc::CalculationInput& input, Snapshot* kept, ShownReader shown)
 {
-    return [&db, input, kept](const calc::Outcome& outcome) {
+    return [&db, input, kept, shown = std::move(shown)](const calc::Outcome& outcome) {
         Snapshot s = snapshotOf(input, outcome);
         stamp(s);
-        captureRows(db, s, input.background, input.specific);
+        if (shown) {
+            const ShownReads reads = shown(outcome);
+            captureRows(s, reads.record, reads.results);
+        } else {
+            captureRows(db, s, input.background, input.specific);
+        }
         QSqlDatabase connection = db.connection();
         write(connection, s);
         if (kept)

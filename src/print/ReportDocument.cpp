@@ -16,10 +16,16 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QSet>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace drenolit::print {
 
@@ -99,7 +105,7 @@ int alignmentFlags(const reports::Style& s, bool middle)
 class TextBlock final
 {
 public:
-    TextBlock(const QString& text, const QFont& font, QPaintDevice* device, double width, int flags)
+    TextBlock(const QString& text, const QFont& font, const QPaintDevice* device, double width, int flags)
         : m_layout(QString(text).replace(u'\n', QChar::LineSeparator), font, device)
     {
         QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
@@ -122,13 +128,20 @@ public:
     // The glyphs of a text laid out earlier, placed in `r` as `flags` say.
     static void drawLaidOut(QPainter& p, const LaidOut& text, const QRectF& r, int flags)
     {
+        const QPointF at = origin(text, r, flags);
+        for (const QGlyphRun& run : text.glyphs)
+            p.drawGlyphRun(at, run);
+    }
+
+    // Where the glyphs of a text laid out earlier start when it is placed in `r`.
+    static QPointF origin(const LaidOut& text, const QRectF& r, int flags)
+    {
         double y = r.top();
         if (flags & Qt::AlignVCenter)
             y += (r.height() - text.height) / 2;
         else if (flags & Qt::AlignBottom)
             y += r.height() - text.height;
-        for (const QGlyphRun& run : text.glyphs)
-            p.drawGlyphRun(QPointF(r.left(), y), run);
+        return QPointF(r.left(), y);
     }
 
 private:
@@ -144,6 +157,15 @@ bool isNumber(const QString& text)
     });
 }
 
+// A text to lay out for its cell: font, width (mm) and alignment as Fonts::layOut takes them.
+struct Wanted final
+{
+    QString text;
+    int font = 0;
+    double width = 0;
+    int flags = 0;
+};
+
 // The report's typefaces: Liberation Serif and Sans stand for Times New Roman and Arial with the
 // same widths, and carry Cyrillic.
 class Fonts final
@@ -158,11 +180,7 @@ public:
         const auto found = std::find(m_keys.cbegin(), m_keys.cend(), key);
         if (found != m_keys.cend())
             return static_cast<int>(found - m_keys.cbegin());
-        QFont font(face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
-                                                   : QStringLiteral("Liberation Serif"));
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        font.setKerning(false);
+        const QFont font = fontOf(key);
         m_fonts.append(font);
         m_metrics.append(QFontMetricsF(font, m_device));
         m_keys.append(key);
@@ -170,6 +188,62 @@ public:
     }
 
     const QFont& font(int i) const { return m_fonts.at(i); }
+
+    // Texts laid out ahead, on as many threads as pay: a summary has tens of thousands of
+    // numbers. What a helper thread cannot lay out as this thread would is left to this thread.
+    void prepare(const QList<Wanted>& wanted)
+    {
+        QList<Wanted> fresh;
+        QSet<LayoutKey> seen;
+        for (const Wanted& w : wanted) {
+            const LayoutKey key{w.text, w.font, w.width, w.flags};
+            if (!w.text.isEmpty() && !m_laidOut.contains(key) && !seen.contains(key)) {
+                seen.insert(key);
+                fresh.append(w);
+            }
+        }
+        // This thread lays out the first part meanwhile.
+        const int parts = static_cast<int>(std::min<qsizetype>(
+            std::min(QThread::idealThreadCount(), maximumThreads + 1), fresh.size() / textsPerThread));
+        if (parts < 2)
+            return;
+        const auto from = [&](int part) { return fresh.size() * part / parts; };
+        QList<Key> keys = m_keys;
+        const PlainDevice device(*m_device);
+        const double pxPerMm = this->pxPerMm();
+        std::vector<QList<Plain>> done(static_cast<std::size_t>(parts));
+        QThreadPool pool;
+        pool.setMaxThreadCount(parts - 1);
+        for (int part = 1; part < parts; ++part) {
+            pool.start([&, part] {
+                done[part] = layOutPlain(fresh.mid(from(part), from(part + 1) - from(part)), keys, device, pxPerMm);
+            });
+        }
+        for (qsizetype i = 0; i < from(1); ++i)
+            layOut(fresh.at(i).font, fresh.at(i).text, fresh.at(i).width, fresh.at(i).flags);
+        pool.waitForDone();
+        QList<QRawFont> faces(m_fonts.size());
+        for (int part = 1; part < parts; ++part) {
+            for (qsizetype i = 0; i < done[part].size(); ++i) {
+                const Plain& plain = done[part].at(i);
+                if (!plain.usable)
+                    continue;
+                const Wanted& w = fresh.at(from(part) + i);
+                if (faces[w.font].familyName().isEmpty())
+                    faces[w.font] = primaryFace(m_fonts.at(w.font), m_device);
+                LaidOut laid{{}, plain.height, plain.lines};
+                for (qsizetype r = 0; r < plain.indexes.size(); ++r) {
+                    QGlyphRun run;
+                    run.setRawFont(faces[w.font]);
+                    run.setFlags(plain.flags.at(r));
+                    run.setGlyphIndexes(plain.indexes.at(r));
+                    run.setPositions(plain.positions.at(r));
+                    laid.glyphs.append(run);
+                }
+                m_laidOut.insert({w.text, w.font, w.width, w.flags}, laid);
+            }
+        }
+    }
 
     // Height in mm of the text wrapped into the width.
     double textHeight(int font, const QString& text, double width, int flags)
@@ -222,6 +296,119 @@ private:
         }
     };
 
+    // A text laid out on a helper thread, as plain values: the thread's fonts stay with it.
+    struct Plain final
+    {
+        bool usable = false; // all its glyphs are in the font's own face
+        QList<QList<quint32>> indexes;
+        QList<QList<QPointF>> positions;
+        QList<QGlyphRun::GlyphRunFlags> flags;
+        double height = 0;
+        int lines = 0;
+    };
+
+    // The device's resolution for a helper thread, which must not touch the device itself.
+    class PlainDevice final : public QPaintDevice
+    {
+    public:
+        explicit PlainDevice(const QPaintDevice& like)
+            : m_width(like.width()), m_height(like.height()), m_widthMM(like.widthMM()), m_heightMM(like.heightMM()),
+              m_dpiX(like.logicalDpiX()), m_dpiY(like.logicalDpiY()), m_physicalDpiX(like.physicalDpiX()),
+              m_physicalDpiY(like.physicalDpiY())
+        {}
+        QPaintEngine* paintEngine() const override { return nullptr; }
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            switch (metric) {
+            case PdmWidth:
+                return m_width;
+            case PdmHeight:
+                return m_height;
+            case PdmWidthMM:
+                return m_widthMM;
+            case PdmHeightMM:
+                return m_heightMM;
+            case PdmDpiX:
+                return m_dpiX;
+            case PdmDpiY:
+                return m_dpiY;
+            case PdmPhysicalDpiX:
+                return m_physicalDpiX;
+            case PdmPhysicalDpiY:
+                return m_physicalDpiY;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            }
+            return 0;
+        }
+
+    private:
+        int m_width, m_height, m_widthMM, m_heightMM, m_dpiX, m_dpiY, m_physicalDpiX, m_physicalDpiY;
+    };
+
+    // A thread makes its own fonts first: a few hundred texts would not pay for them.
+    static constexpr qsizetype textsPerThread = 1000;
+    static constexpr int maximumThreads = 4; // helpers besides this thread
+
+    static QFont fontOf(const Key& key)
+    {
+        QFont font(key.face == reports::RtfFont::Arial ? QStringLiteral("Liberation Sans")
+                                                       : QStringLiteral("Liberation Serif"));
+        font.setPointSizeF(key.points);
+        font.setBold(key.bold);
+        font.setKerning(false);
+        return font;
+    }
+
+    // The face in which the font lays out what it has glyphs for.
+    static QRawFont primaryFace(const QFont& font, const QPaintDevice* device)
+    {
+        const LaidOut digit = TextBlock(QStringLiteral("0"), font, device, 1e6, Qt::AlignLeft).laidOut();
+        return digit.glyphs.isEmpty() ? QRawFont() : digit.glyphs.first().rawFont();
+    }
+
+    // On a helper thread: its own fonts, made as this thread makes them, and plain values out.
+    static QList<Plain> layOutPlain(const QList<Wanted>& wanted, const QList<Key>& keys, const PlainDevice& device,
+                                    double pxPerMm)
+    {
+        QList<QFont> fonts;
+        QList<QRawFont> faces;
+        for (const Key& key : keys) {
+            fonts.append(fontOf(key));
+            faces.append(QRawFont());
+        }
+        QList<Plain> out;
+        out.reserve(wanted.size());
+        for (const Wanted& w : wanted) {
+            if (faces[w.font].familyName().isEmpty())
+                faces[w.font] = primaryFace(fonts[w.font], &device);
+            const LaidOut laid = TextBlock(w.text, fonts[w.font], &device, w.width * pxPerMm, w.flags).laidOut();
+            Plain plain;
+            plain.usable = true;
+            plain.height = laid.height;
+            plain.lines = laid.lines;
+            for (const QGlyphRun& run : laid.glyphs) {
+                if (run.rawFont() != faces[w.font]) {
+                    plain.usable = false;
+                    break;
+                }
+                plain.indexes.append(run.glyphIndexes());
+                plain.positions.append(run.positions());
+                plain.flags.append(run.flags());
+            }
+            out.append(plain);
+        }
+        return out;
+    }
+
     QPaintDevice* m_device;
     QList<Key> m_keys;
     QList<QFont> m_fonts;
@@ -242,6 +429,7 @@ public:
 
     QList<Page> run()
     {
+        prepareTables();
         const reports::ReportTemplate& report = *m_content.report;
         std::optional<Block> pendingHeading;
         for (qsizetype i = 0; i < report.bands.size(); ++i) {
@@ -307,6 +495,48 @@ private:
     // The RTF's condensed spacing is left out: the A4 line is wider than the template's.
     int fontOf(const reports::Style& s) { return m_fonts.index(s.font, s.points, s.isBold); }
 
+    struct Cell final
+    {
+        double x; // mm
+        double w;
+        Wanted wanted; // the text, and the room for it inside the cell's padding
+    };
+
+    // Where an object of the template lands on the line and what it shows; none: not shown.
+    std::optional<Cell> cellOf(const TemplateObject& o, int recordRow, int resultsRow, bool uniform)
+    {
+        if (!visible(o) || o.geometry.h < epsilon)
+            return std::nullopt;
+        const double x = std::min(o.geometry.x * m_stretch, m_width);
+        const double w = std::min(o.geometry.w * m_stretch, m_width - x);
+        if (w < epsilon)
+            return std::nullopt;
+        return Cell{
+            x,
+            w,
+            {text(o, recordRow, resultsRow), fontOf(o.style), w - 2 * sidePadding, alignmentFlags(o.style, uniform)}};
+    }
+
+    // The cells of every table's rows laid out ahead, all at once.
+    void prepareTables()
+    {
+        const reports::ReportTemplate& report = *m_content.report;
+        QList<Wanted> wanted;
+        for (qsizetype i = 0; i + 1 < report.bands.size(); ++i) {
+            const reports::Band& band = report.bands.at(i);
+            if (band.role != BandRole::Header || band.dataset != Dataset::Results)
+                continue;
+            const reports::Band& data = report.bands.at(i + 1);
+            for (int row = 0; row < rows(Dataset::Results); ++row) {
+                for (const TemplateObject& o : data.objects) {
+                    if (const std::optional<Cell> cell = cellOf(o, 0, row, true))
+                        wanted.append(cell->wanted);
+                }
+            }
+        }
+        m_fonts.prepare(wanted);
+    }
+
     // The objects at their template places, each grown downwards as far as its wrapped text
     // needs; an object below one that grew moves down with it, so nothing overprints, and the
     // block grows with them. With `uniform` every object takes the block's height, as the cells
@@ -326,21 +556,20 @@ private:
         QList<std::pair<double, double>> grown;
         for (const TemplateObject* object : order) {
             const TemplateObject& o = *object;
-            if (!visible(o) || o.geometry.h < epsilon)
+            const std::optional<Cell> cell = cellOf(o, recordRow, resultsRow, uniform);
+            if (!cell)
                 continue;
-            const double x = std::min(o.geometry.x * m_stretch, m_width);
-            const double w = std::min(o.geometry.w * m_stretch, m_width - x);
-            if (w < epsilon)
-                continue;
+            const double x = cell->x;
+            const double w = cell->w;
             Item item;
-            item.text = text(o, recordRow, resultsRow);
-            item.font = fontOf(o.style);
-            item.flags = alignmentFlags(o.style, uniform);
+            item.text = cell->wanted.text;
+            item.font = cell->wanted.font;
+            item.flags = cell->wanted.flags;
             item.frame = o.style.frame;
             if (o.style.shading)
                 item.fill = QColor(o.style.shading->red, o.style.shading->green, o.style.shading->blue);
             // Laid out once: measured here, painted as it is.
-            const double room = w - 2 * sidePadding;
+            const double room = cell->wanted.width;
             double needed = 2 * topPadding;
             if (!item.text.isEmpty()) {
                 LaidOut laid = m_fonts.layOut(item.font, item.text, room, item.flags);
@@ -495,24 +724,216 @@ private:
     double m_y = 0;
 };
 
-void paintItem(QPainter& p, const Fonts& fonts, const Item& item, double px)
+// A page's cells painted in few calls. The PDF writer spends a graphics state and a text object
+// on every call, and a summary has tens of thousands of cells: the boxes' sides are joined into
+// lines, and the glyphs of one font into runs down a column. A fill still covers the rules
+// drawn before it and lies under those drawn after it; texts lie above all.
+class PagePainter final
 {
-    const QRectF r(item.rect.x() * px, item.rect.y() * px, item.rect.width() * px, item.rect.height() * px);
-    if (item.fill)
-        p.fillRect(r, *item.fill);
-    if (item.frame == Frame::Box)
-        p.drawRect(r);
-    else if (item.frame == Frame::Underline)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-    if (item.text.isEmpty())
-        return;
-    const QRectF inner = r.adjusted(sidePadding * px, topPadding * px, -sidePadding * px, -topPadding * px);
-    if (item.laidOut)
-        TextBlock::drawLaidOut(p, *item.laidOut, inner, item.flags);
-    else
-        TextBlock(item.text, fonts.font(item.font), fonts.device(), inner.width(), item.flags)
-            .draw(p, inner, item.flags);
-}
+public:
+    PagePainter(QPainter& painter, const Fonts& fonts, double px) : m_painter(painter), m_fonts(fonts), m_px(px) {}
+
+    void paint(const QList<Item>& items)
+    {
+        for (const Item& item : items) {
+            const QRectF r(item.rect.x() * m_px, item.rect.y() * m_px, item.rect.width() * m_px,
+                           item.rect.height() * m_px);
+            if (item.fill) {
+                drawRules();
+                m_painter.fillRect(r, *item.fill);
+            }
+            if (item.frame == Frame::Box) {
+                addRule(m_across, r.top(), r.left(), r.right());
+                addRule(m_across, r.bottom(), r.left(), r.right());
+                addRule(m_down, r.left(), r.top(), r.bottom());
+                addRule(m_down, r.right(), r.top(), r.bottom());
+            } else if (item.frame == Frame::Underline) {
+                addRule(m_across, r.bottom(), r.left(), r.right());
+            }
+            if (item.text.isEmpty())
+                continue;
+            const QRectF inner =
+                r.adjusted(sidePadding * m_px, topPadding * m_px, -sidePadding * m_px, -topPadding * m_px);
+            if (item.laidOut)
+                m_texts.push_back({inner, TextBlock::origin(*item.laidOut, inner, item.flags), &*item.laidOut});
+            else
+                m_unlaid.push_back({&item, inner});
+        }
+        drawRules();
+        drawTexts();
+    }
+
+private:
+    // A side of a box or an underline: horizontal at y = `at` or vertical at x = `at`.
+    struct Rule final
+    {
+        qint64 line; // `at` in millionths of a pixel
+        double at;
+        double from;
+        double to;
+    };
+    struct Text final
+    {
+        QRectF cell;
+        QPointF origin;
+        const LaidOut* laidOut;
+    };
+    struct Unlaid final
+    {
+        const Item* item;
+        QRectF inner;
+    };
+    // The glyphs of one font gathered into one run.
+    struct Run final
+    {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        // The last glyph: its place (64ths of a pixel) and where a reader of the moves written
+        // so far puts it (billionths of a pixel, y downwards negated as the writer has it).
+        qint64 lastX;
+        qint64 lastY;
+        qint64 readerX;
+        qint64 readerY;
+    };
+
+    // Sides on one line that touch or overlap become one line.
+    static void join(std::vector<Rule>& rules, bool across, std::vector<QLineF>& lines)
+    {
+        std::sort(rules.begin(), rules.end(),
+                  [](const Rule& a, const Rule& b) { return a.line != b.line ? a.line < b.line : a.from < b.from; });
+        for (std::size_t i = 0; i < rules.size();) {
+            Rule line = rules[i];
+            std::size_t j = i + 1;
+            for (; j < rules.size() && rules[j].line == line.line && rules[j].from <= line.to + epsilon; ++j)
+                line.to = std::max(line.to, rules[j].to);
+            lines.push_back(across ? QLineF(line.from, line.at, line.to, line.at)
+                                   : QLineF(line.at, line.from, line.at, line.to));
+            i = j;
+        }
+        rules.clear();
+    }
+
+    static void addRule(std::vector<Rule>& rules, double at, double from, double to)
+    {
+        // Sides meant to meet may differ in the last bits of their sums.
+        rules.push_back({std::llround(at * 1e6), at, from, to});
+    }
+
+    void drawRules()
+    {
+        if (m_across.empty() && m_down.empty())
+            return;
+        m_lines.clear();
+        join(m_across, true, m_lines);
+        join(m_down, false, m_lines);
+        m_painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    }
+
+    void drawTexts()
+    {
+        // Down the columns: from a cell to the one below, the writer moves by a short step.
+        std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text& a, const Text& b) {
+            return a.cell.left() != b.cell.left() ? a.cell.left() < b.cell.left() : a.cell.top() < b.cell.top();
+        });
+        for (const Text& text : m_texts) {
+            for (const QGlyphRun& glyphs : text.laidOut->glyphs)
+                add(text.origin, glyphs);
+        }
+        for (Run& run : m_runs)
+            draw(run);
+        m_runs.clear();
+        m_texts.clear();
+        for (const Unlaid& u : m_unlaid)
+            TextBlock(u.item->text, m_fonts.font(u.item->font), m_fonts.device(), u.inner.width(), u.item->flags)
+                .draw(m_painter, u.inner, u.item->flags);
+        m_unlaid.clear();
+    }
+
+    void add(QPointF origin, const QGlyphRun& glyphs)
+    {
+        const QList<quint32> indexes = glyphs.glyphIndexes();
+        const QList<QPointF> positions = glyphs.positions();
+        const qsizetype count = std::min(indexes.size(), positions.size());
+        if (count == 0)
+            return;
+        const QRawFont font = glyphs.rawFont();
+        // Placed as drawGlyphRun(origin, glyphs) places it, in the painter's 64ths of a pixel.
+        const QPointF first = origin + positions[0];
+        const qint64 x = fixed(first.x());
+        const qint64 y = fixed(first.y());
+        // On its own, the text's first glyph is written at its place; joined to a run, at a move
+        // from the run's last glyph. A run is joined only where a reader ends up at the very same
+        // place both ways, so that every glyph stays exactly where it was.
+        Run* run = nullptr;
+        for (auto r = m_runs.rbegin(); r != m_runs.rend() && r - m_runs.rbegin() < searchedRuns; ++r) {
+            if (r->font == font && r->flags == glyphs.flags() && r->readerX + written(x - r->lastX) == written(x) &&
+                r->readerY + written(r->lastY - y) == written(-y)) {
+                run = &*r;
+                break;
+            }
+        }
+        if (!run) {
+            m_runs.push_back({font, glyphs.flags(), {}, {}, 0, 0, 0, 0});
+            run = &m_runs.back();
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF at = origin + positions[i];
+            const qint64 gx = fixed(at.x());
+            const qint64 gy = fixed(at.y());
+            run->readerX += written(gx - run->lastX);
+            run->readerY += written(run->lastY - gy);
+            run->lastX = gx;
+            run->lastY = gy;
+            run->glyphs.append(indexes[i]);
+            run->positions.append(at);
+        }
+    }
+
+    // A glyph's place as the painter hands it to the PDF writer: in 64ths of a pixel, truncated.
+    static qint64 fixed(double v) { return static_cast<int>(v * 64); }
+
+    // A move of `sixtyfourths` as the PDF writer writes it, in billionths of a pixel: nine
+    // significant digits, the rest truncated.
+    static qint64 written(qint64 sixtyfourths)
+    {
+        const qint64 magnitude = std::abs(sixtyfourths);
+        const qint64 whole = magnitude / 64;
+        qint64 fraction = magnitude % 64 * 15625000;
+        qint64 lost = 1;
+        for (qint64 w = whole; w > 0; w /= 10)
+            lost *= 10;
+        fraction -= fraction % lost;
+        const qint64 value = whole * 1000000000 + fraction;
+        return sixtyfourths < 0 ? -value : value;
+    }
+
+    void draw(Run& run)
+    {
+        if (run.glyphs.isEmpty())
+            return;
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setFlags(run.flags);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        m_painter.drawGlyphRun(QPointF(), glyphs);
+    }
+
+    // Runs looked at for a text to join, the latest first.
+    static constexpr std::ptrdiff_t searchedRuns = 8;
+
+    QPainter& m_painter;
+    const Fonts& m_fonts;
+    double m_px;
+    std::vector<Rule> m_across;
+    std::vector<Rule> m_down;
+    std::vector<QLineF> m_lines;
+    std::vector<Text> m_texts;
+    std::vector<Unlaid> m_unlaid;
+    std::vector<Run> m_runs;
+};
 
 } // namespace
 
@@ -570,6 +991,9 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
     pen.setWidthF(lineWidth * px);
     const QFont running(QStringLiteral("Liberation Sans"), 9);
     const QString pageCount = QString::number(pages.size());
+    const QRectF headerRect(0, 0, contentWidth * px, (runningHeaderHeight - 3) * px);
+    const QString header =
+        QFontMetricsF(running, &device).elidedText(content.headerLine, Qt::ElideRight, headerRect.width());
 
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
@@ -579,9 +1003,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
         const Page& page = pages.at(i);
         if (i > 0) {
             p.setFont(running);
-            const QRectF line(0, 0, contentWidth * px, (runningHeaderHeight - 3) * px);
-            p.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
-                       QFontMetricsF(running, &device).elidedText(content.headerLine, Qt::ElideRight, line.width()));
+            p.drawText(headerRect, Qt::AlignLeft | Qt::AlignBottom, header);
             p.drawLine(QPointF(0, (runningHeaderHeight - 2) * px),
                        QPointF(contentWidth * px, (runningHeaderHeight - 2) * px));
         }
@@ -592,8 +1014,7 @@ int paintReport(QPagedPaintDevice& device, const ReportContent& content)
             p.restore();
             p.setPen(pen);
         }
-        for (const Item& item : page.items)
-            paintItem(p, fonts, item, px);
+        PagePainter(p, fonts, px).paint(page.items);
         p.setFont(running);
         p.drawText(QRectF(0, (contentHeight - footerHeight + 2) * px, contentWidth * px, (footerHeight - 2) * px),
                    Qt::AlignRight | Qt::AlignBottom,

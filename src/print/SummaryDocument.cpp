@@ -42,7 +42,11 @@ public:
     int rowCount() const override { return static_cast<int>(m_rows.size()); }
     QString text(int row, const QString& field) const override
     {
-        const int i = m_index.value(field.toLower(), -1);
+        // The template names its fields as they were added; another spelling is looked for too.
+        auto found = m_index.constFind(field);
+        if (found == m_index.constEnd())
+            found = m_index.constFind(field.toLower());
+        const int i = found == m_index.constEnd() ? -1 : found.value();
         if (i < 0)
             throw Error(QStringLiteral("Сводка: поле «%1» не найдено").arg(field));
         return m_rows.at(row).value(i);

@@ -17,15 +17,23 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ibase.h>
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
@@ -199,7 +207,10 @@ public:
         std::lock_guard lock(m_mutex);
         const quint64 id = ++m_next;
         m_watches.emplace(id, Watch{handle, deadline, false});
-        m_wake.notify_all();
+        // Woken only when this deadline comes before the one it sleeps to: a statement that ends in
+        // time costs no switch to the thread, and most of them do.
+        if (deadline < m_sleepsUntil)
+            m_wake.notify_all();
         return id;
     }
 
@@ -243,10 +254,12 @@ private:
                 if (!w.fired)
                     next = std::min(next, w.deadline);
             }
+            m_sleepsUntil = next;
             if (next == std::chrono::steady_clock::time_point::max())
                 m_wake.wait(lock);
             else
                 m_wake.wait_until(lock, next);
+            m_sleepsUntil = std::chrono::steady_clock::time_point::min();
             const auto now = std::chrono::steady_clock::now();
             for (auto& [id, w] : m_watches) {
                 if (!w.fired && w.deadline <= now) {
@@ -263,6 +276,8 @@ private:
     std::condition_variable m_wake;
     std::map<quint64, Watch> m_watches;
     quint64 m_next = 0;
+    // When the thread wakes on its own; min() while it is awake and about to look at the watches.
+    std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::min();
 };
 
 isc_db_handle engineHandle(const QSqlDatabase& db)
@@ -339,6 +354,111 @@ void useOwnLockFolder()
 }
 
 } // namespace
+
+namespace {
+
+struct WarmUps
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int attaching = 0;
+    int holding = 0;
+    bool letGo = false;
+};
+
+WarmUps& warmUps()
+{
+    static WarmUps w;
+    return w;
+}
+
+// The login of Database::configure(), in the engine's own form.
+QByteArray parameterBlock(const ConnectionSettings& settings)
+{
+    QByteArray block(1, char(isc_dpb_version1));
+    const auto add = [&block](char item, const QString& value) {
+        const QByteArray bytes = value.toLocal8Bit().left(255);
+        block += item;
+        block += char(bytes.size());
+        block += bytes;
+    };
+    add(char(isc_dpb_user_name), settings.user);
+    add(char(isc_dpb_password), settings.password);
+    if (!settings.charset.isEmpty())
+        add(char(isc_dpb_lc_ctype), settings.charset);
+    return block;
+}
+
+} // namespace
+
+EngineWarmUp::EngineWarmUp(const ConnectionSettings& settings)
+{
+    if (!settings.problem.isEmpty() || schema::localFile(settings.database).isEmpty())
+        return;
+    // What Database::connection() sets before its first attach, set here on the caller's thread.
+    useOwnLockFolder();
+    if (!settings.client.isEmpty() && qEnvironmentVariableIsEmpty("FIREBIRD"))
+        qputenv("FIREBIRD", settings.client.toLocal8Bit());
+    checkLeaksBeforeTheEngineStops();
+    {
+        const std::lock_guard lock(warmUps().mutex);
+        ++warmUps().attaching;
+        warmUps().letGo = false;
+    }
+    try {
+        m_thread = std::thread([name = settings.database.toLocal8Bit(), block = parameterBlock(settings)] {
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle handle = 0;
+            const bool attached = !isc_attach_database(status, 0, name.constData(), &handle,
+                                                       static_cast<short>(block.size()), block.constData());
+            if (openAttemptHook())
+                openAttemptHook()();
+            WarmUps& w = warmUps();
+            std::unique_lock lock(w.mutex);
+            --w.attaching;
+            w.holding += attached ? 1 : 0;
+            w.changed.notify_all();
+            if (!attached)
+                return;
+            // Held until the connection has attached too: the engine keeps the file open meanwhile,
+            // and the connection's attach finds it so.
+            w.changed.wait(lock, [&w] { return w.letGo; });
+            lock.unlock();
+            isc_detach_database(status, &handle);
+            lock.lock();
+            --w.holding;
+            w.changed.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread: the connection attaches on its own, as without a warm-up.
+        const std::lock_guard lock(warmUps().mutex);
+        --warmUps().attaching;
+    }
+}
+
+EngineWarmUp::~EngineWarmUp()
+{
+    if (!m_thread.joinable())
+        return;
+    letGo();
+    m_thread.join();
+}
+
+void EngineWarmUp::waitForAttach()
+{
+    WarmUps& w = warmUps();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.attaching == 0; });
+}
+
+void EngineWarmUp::letGo()
+{
+    WarmUps& w = warmUps();
+    std::unique_lock lock(w.mutex);
+    w.letGo = true;
+    w.changed.notify_all();
+    w.changed.wait(lock, [&w] { return w.holding == 0; });
+}
 
 Database::Database(ConnectionSettings settings) : m_settings(std::move(settings)), m_name(nextConnectionName())
 {
@@ -488,7 +608,9 @@ QSqlDatabase Database::connection()
                                                      : QSqlDatabase::addDatabase(driverName, m_name);
     configure(db, m_settings.database);
     const auto open = [this, &db] {
-        if (!openWithHook(db)) {
+        const bool opened = openWithHook(db);
+        EngineWarmUp::letGo();
+        if (!opened) {
             const QString detail = errorText(db.lastError());
             // A server that is stopping still takes the connection and then refuses the login.
             const bool reconnecting = m_opened && schema::localFile(m_settings.database).isEmpty();
@@ -499,32 +621,63 @@ QSqlDatabase Database::connection()
     };
     m_lostSeen = lostConnections.load();
     checkLeaksBeforeTheEngineStops();
+    EngineWarmUp::waitForAttach();
     open();
-    // On the embedded engine an older file is upgraded as a copy that replaces it when done.
-    if (const QString file = schema::localFile(m_settings.database); !file.isEmpty()) {
-        try {
-            if (schema::storedVersion(db).version < schema::programVersion()) {
+    const QString file = schema::localFile(m_settings.database);
+    if (!openedCurrent(db)) {
+        // On the embedded engine an older file is upgraded as a copy that replaces it when done.
+        if (!file.isEmpty()) {
+            try {
+                if (schema::storedVersion(db).version < schema::programVersion()) {
+                    db.close();
+                    schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
+                    open();
+                }
+            } catch (const Error&) {
                 db.close();
-                schema::upgradeByCopy(file, [this, &file](const QString& copy) { upgradeCopy(file, copy); });
-                open();
+                throw;
             }
-        } catch (const Error&) {
-            db.close();
-            throw;
         }
-        schema::forgetOriginal(file);
-    }
-    // Also announces the program's version, without which the file refuses a calculation.
-    schema::upgradeOpened(db);
-    {
+        // Also announces the program's version, without which the file refuses a calculation.
+        schema::upgradeOpened(db);
         QSqlQuery q(db);
         m_attachment = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
                            ? q.value(0).toLongLong()
                            : 0;
     }
+    if (!file.isEmpty())
+        schema::forgetOriginal(file);
     endOrphan(db);
     m_opened = true;
     return db;
+}
+
+bool Database::openedCurrent(QSqlDatabase& db)
+{
+    // What every opening asks of a file already at the program's version, in one transaction: each
+    // transaction's start is a synchronous write of the file's header page. Anything else, or any
+    // failure, goes the long way, which tells what is wrong.
+    if (!db.transaction())
+        return false;
+    bool current = false;
+    try {
+        if (schema::storedVersion(db).version == schema::programVersion()) {
+            schema::announce(db);
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()) {
+                m_attachment = q.value(0).toLongLong();
+                current = true;
+            }
+        }
+    } catch (const Error&) {
+        current = false;
+    }
+    if (!current || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 void Database::endOrphan(QSqlDatabase& db)
@@ -696,3 +849,64 @@ void Transaction::commit()
 }
 
 } // namespace drenolit
+
+#if defined(__linux__) && !defined(DRENOLIT_LEAK_CHECKED)
+// The engine's first attach looks for the ICU libraries by trying some 470 names, old versions
+// first, until it reaches the version the program has already loaded (Qt links it). Every name
+// that is not there costs the dynamic loader a mapping of its cache and the unmapping of it, which
+// in a process with threads interrupts every processor that runs one of them: most of the first
+// attach, 0.1 to 0.7 s on a busy computer. A name of a version other than the process's own fails
+// here at once, without the search; the engine goes on to the process's own version, which it
+// reaches as before (a second ICU installed beside it is no longer taken instead). Everything else
+// goes to the loader untouched. Exported from the programs (src/CMakeLists.txt); the checking
+// build leaves dlopen to the sanitizers.
+namespace {
+
+// Whether the process has loaded a library whose file name is `fileName`, or starts with it.
+bool loaded(const char* fileName, bool prefix = false)
+{
+    struct Wanted
+    {
+        const char* name;
+        bool prefix;
+    } wanted{fileName, prefix};
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void* data) -> int {
+                   const auto* w = static_cast<const Wanted*>(data);
+                   const char* slash = std::strrchr(info->dlpi_name, '/');
+                   const char* name = slash ? slash + 1 : info->dlpi_name;
+                   return (w->prefix ? std::strncmp(name, w->name, std::strlen(w->name))
+                                     : std::strcmp(name, w->name)) == 0;
+               },
+               &wanted) != 0;
+}
+
+// A name the engine tries, libicuuc.so.V or libicui18n.so.V, for a version V other than the
+// process's own ICU.
+bool foreignIcu(const char* file)
+{
+    if (!file || std::strchr(file, '/'))
+        return false;
+    for (const char* prefix : {"libicuuc.so.", "libicui18n.so."}) {
+        const std::size_t length = std::strlen(prefix);
+        if (std::strncmp(file, prefix, length) != 0 || std::strlen(file) > 64)
+            continue;
+        char own[80];
+        std::snprintf(own, sizeof own, "libicuuc.so.%s", file + length);
+        return loaded("libicuuc.so.", true) && !loaded(own);
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" void* dlopen(const char* file, int mode)
+{
+    using Open = void* (*)(const char*, int);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    // No file lies under /dev/null: the loader fails the name at once, with its usual message.
+    if (foreignIcu(file))
+        return next((std::string("/dev/null/") + file).c_str(), mode);
+    return next(file, mode);
+}
+#endif

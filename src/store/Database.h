@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace drenolit {
 
@@ -67,6 +68,7 @@ private:
     void upgradeCopy(const QString& file, const QString& copy) const;
     bool stillLost(QSqlDatabase& db);
     void orphan() noexcept;
+    bool openedCurrent(QSqlDatabase& db);
     void endOrphan(QSqlDatabase& db);
     void drop() noexcept;
 
@@ -78,6 +80,29 @@ private:
     qint64 m_attachment = 0; // the engine's number of this connection
     qint64 m_orphan = 0;     // a connection given up with its transaction still open
     bool m_opened = false;   // a connection was open once: failing to open again is a lost one
+};
+
+// The engine's first attach in a process loads the engine, its plugins and character sets and looks
+// for the ICU libraries: most of the time a start waits for its data. EngineWarmUp makes that attach
+// to the settings' database file in a thread of its own while the caller goes on (the program makes
+// its windows meanwhile), and holds it until a connection has attached as well: a connection that
+// opens meanwhile waits for the attach, then finds the file open in the engine and attaches in a few
+// milliseconds. Nothing is reported: whatever the file's fault, the connection meets it and says it.
+// A server database is not warmed up. The open-attempt hook runs after the attach as after any other.
+class EngineWarmUp final
+{
+public:
+    explicit EngineWarmUp(const ConnectionSettings& settings);
+    ~EngineWarmUp(); // lets the attachment go and waits for the thread
+    Q_DISABLE_COPY_MOVE(EngineWarmUp)
+
+    // Returns once no warm-up is attaching.
+    static void waitForAttach();
+    // Detaches the warm-ups' attachments; returns once they are gone.
+    static void letGo();
+
+private:
+    std::thread m_thread;
 };
 
 // Gives up a statement that waits longer than Database::lockTimeout() for rows another

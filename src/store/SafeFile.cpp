@@ -23,6 +23,9 @@ namespace {
 constexpr qsizetype longestName = NAME_MAX;
 // Bytes gathered before they go to the system in one write.
 constexpr qsizetype bufferSize = 64 * 1024;
+// A side file is handed to the disk a few megabytes at a time as it is written, so that the flush
+// before it takes the name waits for the last few only.
+constexpr qint64 writebackSize = 4 << 20;
 
 const QString standardOutput = QStringLiteral("стандартный вывод");
 
@@ -273,7 +276,15 @@ private:
             setErrorString(reason(m_path, m_error));
             return false;
         }
+        m_written += m_buffer.size();
         m_buffer.clear();
+#ifdef Q_OS_LINUX
+        // Only starts the writing; what fails is told by the flush at commit().
+        if (!m_inPlace && m_written - m_handedOver >= writebackSize) {
+            ::sync_file_range(m_fd, m_handedOver, m_written - m_handedOver, SYNC_FILE_RANGE_WRITE);
+            m_handedOver = m_written;
+        }
+#endif
         return true;
     }
 
@@ -282,6 +293,8 @@ private:
     QByteArray m_side;
     QByteArray m_buffer;
     int m_fd = -1;
+    qint64 m_written = 0;    // bytes written to the file
+    qint64 m_handedOver = 0; // of them, bytes whose writing to the disk has been started
     bool m_inPlace = false;
     bool m_ownsFd = true;
     int m_error = 0;

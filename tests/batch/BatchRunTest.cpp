@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,19 +130,35 @@ TEST_F(BatchRunTest, ExitCodesAndMessages)
         {"a header over 1 MiB", QByteArray(3 << 20, 'c'), usual, 2,
          "не прочитана строка заголовка: строка длиннее 1 МиБ."},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(test::writeFile(path(QStringLiteral("in.csv")), row.input));
-        QStringList arguments = row.arguments;
-        arguments.replaceInStrings(db, database.path());
-        const test::BatchRun result = test::runBatch(arguments, work.path());
-        EXPECT_EQ(result.exitCode, row.exitCode);
-        EXPECT_TRUE(result.err.contains(u(row.message))) << result.err.left(2000).toStdString();
-        EXPECT_LT(result.err.size(), 2000); // never the input echoed
-        if (row.exitCode == 2) {
-            EXPECT_TRUE(result.out.isEmpty());
+    // Several jobs open the database while the input is read: a wrong input, a database that does
+    // not open, are told as by one job, before any output, and leave no copy of the database behind.
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray systemTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    const auto restore = qScopeGuard([&systemTemporary] {
+        if (systemTemporary.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", systemTemporary);
+    });
+    for (const int jobs : {1, 4})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << ", --jobs " << jobs);
+            ASSERT_TRUE(test::writeFile(path(QStringLiteral("in.csv")), row.input));
+            QStringList arguments = row.arguments;
+            arguments.replaceInStrings(db, database.path());
+            arguments.prepend(QString::number(jobs));
+            arguments.prepend(QStringLiteral("--jobs"));
+            const test::BatchRun result = test::runBatch(arguments, work.path());
+            EXPECT_EQ(result.exitCode, row.exitCode);
+            EXPECT_TRUE(result.err.contains(u(row.message))) << result.err.left(2000).toStdString();
+            EXPECT_LT(result.err.size(), 2000); // never the input echoed
+            EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("drenolit-batch-*")}, QDir::Dirs), QStringList());
+            if (row.exitCode == 2) {
+                EXPECT_TRUE(result.out.isEmpty());
+            }
         }
-    }
 }
 
 TEST_F(BatchRunTest, TheDatabaseFileStaysByteForByte)

@@ -7,11 +7,17 @@
 #include "PdfText.h"
 #include "print/ReportDocument.h"
 #include "print/ReportSettings.h"
+#include "print/SummaryDocument.h"
 #include "reports/ReportTemplate.h"
+#include "reports/RowSource.h"
 #include "store/Error.h"
+#include "store/NumberText.h"
+#include "summary/Summary.h"
+#include "summary/SummaryViews.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
@@ -60,6 +66,7 @@ private Q_SLOTS:
     void glyphsStayInTheirCells();
     void signatureBlock_data();
     void signatureBlock();
+    void summaryNumbersOnTheirRows();
     void failedWriteLeavesNoFile();
     void settingsKeepTheRestOfTheFile();
 
@@ -399,6 +406,70 @@ void PdfReportTest::signatureBlock()
     }
     if (settings.organisation.isEmpty())
         QVERIFY(!last.contains(QStringLiteral("ООО")));
+}
+
+// A summary large enough to have its table cells laid out ahead on helper threads, and painted
+// a column at a time: every number read back on its own pollutant's rows, each exactly once.
+void PdfReportTest::summaryNumbersOnTheirRows()
+{
+    constexpr int entries = 14;
+    constexpr int pollutants = 60;
+    QList<summary::Entry> list;
+    for (int e = 0; e < entries; ++e) {
+        summary::Entry entry;
+        entry.label = QStringLiteral("Площадка %1").arg(e + 1);
+        entry.kind = QStringLiteral("Нефтебаза");
+        entry.volumes = {QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("1,5"), QStringLiteral("121,5")};
+        for (int p = 0; p < pollutants; ++p) {
+            QStringList row(static_cast<int>(reports::resultFields().size()));
+            row[0] = QStringLiteral("%1").arg(p + 1, 3, 10, QChar(u'0'));
+            row[1] = QStringLiteral("Вещество");
+            for (int f = 5; f <= 8; ++f)
+                row[f] = number::generalText(number::roundTo((p + 1) * 0.0137 * (e + f) + f * 0.00011, 4));
+            row[15] = row[5];
+            entry.results << row;
+        }
+        list << entry;
+    }
+    const summary::Table table = summary::compute(list);
+    const QString path = m_dir.filePath(QStringLiteral("summary%1.pdf").arg(++m_files));
+    print::writeSummaryPdf(path, table, {});
+    const QList<PdfPage> pages = test::readPdf(path);
+    QVERIFY(!pages.isEmpty());
+
+    // What each pollutant's rows should hold, all tables of all masses together.
+    QHash<QString, QStringList> expected;
+    const QList<summary::View> views = summary::views(table);
+    for (int v = 0; v < summary::volumesView; ++v) {
+        for (const QStringList& row : views[v].rows) {
+            for (const QString& cell : row.mid(summary::View::firstNumber)) {
+                if (!cell.isEmpty())
+                    expected[row[0]] << cell;
+            }
+        }
+    }
+    QCOMPARE(expected.size(), pollutants);
+
+    // A row: the words level with a code at the left of the line.
+    QHash<QString, QStringList> printed;
+    for (const PdfPage& page : pages) {
+        for (const PdfWord& code : page.words) {
+            if (!expected.contains(code.text) || code.box.left() > 30 * pointsPerMm)
+                continue;
+            for (const PdfWord& w : page.words) {
+                if (&w != &code && w.text != QStringLiteral("Вещество") &&
+                    qAbs(w.box.center().y() - code.box.center().y()) < 2)
+                    printed[code.text] << w.text;
+            }
+        }
+    }
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QStringList want = it.value();
+        QStringList got = printed.value(it.key());
+        want.sort();
+        got.sort();
+        QCOMPARE(got, want);
+    }
 }
 
 void PdfReportTest::failedWriteLeavesNoFile()

@@ -21,6 +21,7 @@
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace drenolit;
@@ -86,13 +87,14 @@ private:
 
 const QString password = QStringLiteral("secret-word");
 
-class OpenFailures : public testing::TestWithParam<OpenFailure>
+// Each case also with the engine warmed up on the same file first, as the program starts.
+class OpenFailures : public testing::TestWithParam<std::tuple<OpenFailure, bool>>
 {
 };
 
 TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
 {
-    const OpenFailure& c = GetParam();
+    const auto& [c, warmedUp] = GetParam();
     test::TestDatabase file;
     ASSERT_TRUE(file.isValid());
     ConnectionSettings s;
@@ -107,6 +109,9 @@ TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
             GTEST_SKIP() << "isql-fb could not hold the database open in a child process";
     }
 
+    std::optional<EngineWarmUp> warmUp;
+    if (warmedUp)
+        warmUp.emplace(s);
     Database db(s);
     Statement load(db, StatementId::MainRecordForReport);
     try {
@@ -123,37 +128,41 @@ TEST_P(OpenFailures, LeadWithWhatHappenedAndKeepTheEngineText)
 
 INSTANTIATE_TEST_SUITE_P(
     Connection, OpenFailures,
-    testing::Values(
-        OpenFailure{"MissingFile",
-                    [](const test::TestDatabase& file, ConnectionSettings& s) {
-                        s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
-                    },
-                    QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("Error while trying to open file")},
-        OpenFailure{"EmptyFile",
-                    [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
-                    QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
-        OpenFailure{"RandomBytes",
-                    [](const test::TestDatabase& file, ConnectionSettings&) {
-                        QByteArray noise(64 * 1024, Qt::Uninitialized);
-                        QRandomGenerator gen(7);
-                        for (char& c : noise)
-                            c = static_cast<char>(gen.bounded(256));
-                        writeFile(file.path(), noise);
-                    },
-                    QStringLiteral("поврежден или не является базой данных"),
-                    QStringLiteral("is not a valid database")},
-        OpenFailure{"ReadOnlyFile",
-                    [](const test::TestDatabase& file, ConnectionSettings&) {
-                        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-                    },
-                    QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
-        // Held by isql-fb, which is not this program.
-        OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
-                    QStringLiteral("открыта другой программой (isql-fb)"), QStringLiteral("lock")},
-        OpenFailure{"UnknownUser",
-                    [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
-                    QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
-    [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
+    testing::Combine(
+        testing::Values(
+            OpenFailure{"MissingFile",
+                        [](const test::TestDatabase& file, ConnectionSettings& s) {
+                            s.database = QDir(file.dir()).filePath(QStringLiteral("НЕТ.FDB"));
+                        },
+                        QStringLiteral("НЕТ.FDB» не найден"), QStringLiteral("Error while trying to open file")},
+            OpenFailure{"EmptyFile",
+                        [](const test::TestDatabase& file, ConnectionSettings&) { writeFile(file.path(), {}); },
+                        QStringLiteral("поврежден или не является базой данных"), QStringLiteral("BASE.FDB")},
+            OpenFailure{"RandomBytes",
+                        [](const test::TestDatabase& file, ConnectionSettings&) {
+                            QByteArray noise(64 * 1024, Qt::Uninitialized);
+                            QRandomGenerator gen(7);
+                            for (char& c : noise)
+                                c = static_cast<char>(gen.bounded(256));
+                            writeFile(file.path(), noise);
+                        },
+                        QStringLiteral("поврежден или не является базой данных"),
+                        QStringLiteral("is not a valid database")},
+            OpenFailure{"ReadOnlyFile",
+                        [](const test::TestDatabase& file, ConnectionSettings&) {
+                            QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                        },
+                        QStringLiteral("Нет права на запись в базу данных"), QStringLiteral("BASE.FDB")},
+            // Held by isql-fb, which is not this program.
+            OpenFailure{"HeldBySecondProcess", [](const test::TestDatabase&, ConnectionSettings&) {},
+                        QStringLiteral("открыта другой программой (isql-fb)"), QStringLiteral("lock")},
+            OpenFailure{"UnknownUser",
+                        [](const test::TestDatabase&, ConnectionSettings& s) { s.user = QStringLiteral("NOBODY"); },
+                        QStringLiteral("Проверьте имя пользователя (User)"), QStringLiteral("no permission")}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<OpenFailure, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WarmedUp" : "");
+    });
 
 TEST(Connection, MissingFileLeavesTheConnectionClosed)
 {

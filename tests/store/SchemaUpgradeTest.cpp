@@ -287,6 +287,43 @@ TEST(SchemaUpgrade, NewerDatabaseIsRefusedAndLeftAsItIs)
     EXPECT_EQ(Raw(file.path()).version(), (schema::StoredVersion{newer, 0}));
 }
 
+// The program warms the engine up on its file as it starts (EngineWarmUp), holding the file open
+// until the connection has attached: the upgrade by copy still replaces the file, keeping every row,
+// and a newer file is still refused and left as it is.
+TEST(SchemaUpgrade, AnEngineWarmedUpOnTheFileChangesNeitherUpgradeNorRefusal)
+{
+    const struct
+    {
+        const char* name;
+        bool newer;
+    } cases[] = {{"previous version", false}, {"newer version", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCopy file = c.newer ? currentBuild() : previousVersion();
+        const int stored = c.newer ? schema::programVersion() + 1 : 0;
+        QStringList dataBefore;
+        {
+            const Raw raw(file.path());
+            if (c.newer)
+                raw.exec(QStringLiteral("UPDATE schema_version SET version = %1 WHERE id = 1").arg(stored));
+            dataBefore = raw.data();
+        }
+        {
+            const EngineWarmUp warmUp(settingsFor(file.path()));
+            Database db(settingsFor(file.path()));
+            Statement load(db, StatementId::MainLoad);
+            if (c.newer)
+                EXPECT_THROW(load.open(), Error);
+            else
+                EXPECT_NO_THROW(load.open());
+        }
+        const Raw raw(file.path());
+        EXPECT_EQ(raw.version(), (schema::StoredVersion{c.newer ? stored : schema::programVersion(), 0}));
+        EXPECT_EQ(lines(raw.data()), lines(dataBefore));
+        EXPECT_FALSE(QFileInfo::exists(schema::originalName(file.path())));
+    }
+}
+
 const QString olderProgramRefused =
     QStringLiteral("База данных обновлена более новой версией программы Дренолит; установите новую версию.");
 

@@ -298,6 +298,88 @@ INSTANTIATE_TEST_SUITE_P(
         return QStringLiteral("%1_%2_%3").arg(def.number()).arg(def.owner, def.component).toStdString();
     });
 
+// A calculation's results read each pollutant's name after the sort, by the key of the name's row:
+// the rows, their order and their names stay those of the plain join, a code that two names share
+// included (each name its own row).
+TEST_F(StoreFixture, ResultsSelectionsListThePlainJoin)
+{
+    const QString kind = QStringLiteral("Машиностроительное предприятие");
+    ASSERT_EQ(
+        file.exec(
+            QStringLiteral(
+                "INSERT INTO DirWater (code1, name) SELECT FIRST 1 s.subs_code, 'Второе имя того же кода' "
+                "FROM substance s JOIN Concentration c ON c.subs_id = s.subs_id JOIN objects o ON o.obj_id = c.obj_id "
+                "WHERE o.obj_name = '%1' ORDER BY s.subs_id")
+                .arg(kind)),
+        QString());
+
+    const QString plain = QStringLiteral(
+        "SELECT substance.subs_code, DirWater.name, Concentration.min_conc, Concentration.massa, Concentration.PDS "
+        "FROM (substance INNER JOIN (objects INNER JOIN Concentration ON objects.obj_id = Concentration.obj_id) ON "
+        "substance.subs_id = Concentration.subs_id) INNER JOIN DirWater ON substance.subs_code = DirWater.code1 "
+        "WHERE objects.obj_name = ? AND Concentration.phonov %1 ? "
+        "ORDER BY Concentration.phonov, substance.subs_id, DirWater.name");
+    const struct
+    {
+        StatementId id;
+        const char* comparison;
+        int ph;
+    } cases[] = {{StatementId::ResultsOfGroup, "=", 0},
+                 {StatementId::ResultsExceptGroup, "<>", 1},
+                 {StatementId::ResultsExceptGroup, "<>", 2},
+                 {StatementId::ResultsExceptGroup, "<>", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ph);
+        QSqlQuery q(db.connection());
+        ASSERT_TRUE(q.prepare(plain.arg(QLatin1String(c.comparison))));
+        q.addBindValue(kind);
+        q.addBindValue(c.ph);
+        ASSERT_TRUE(q.exec());
+        QStringList expected;
+        while (q.next()) {
+            expected << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                    q.value(3).toString(), q.value(4).toString()}
+                            .join(u'|');
+        }
+
+        Statement results(db, c.id);
+        results.setText(QStringLiteral("nam"), kind);
+        results.setInteger(QStringLiteral("ph"), c.ph);
+        results.open();
+        QStringList listed;
+        for (int row = 0; row < results.rowCount(); ++row) {
+            QStringList cells;
+            for (const char* field : {"subs_code", "name", "min_conc", "massa", "PDS"})
+                cells << results.value(row, results.fieldIndex(QLatin1String(field))).toString();
+            listed << cells.join(u'|');
+        }
+        // In the plain order; the rows of one shared code may come either way round.
+        const auto codes = [](const QStringList& rows) {
+            QStringList out;
+            for (const QString& row : rows)
+                out << row.section(u'|', 0, 0);
+            return out;
+        };
+        EXPECT_EQ(codes(listed), codes(expected));
+        QStringList sortedListed = listed;
+        QStringList sortedExpected = expected;
+        sortedListed.sort();
+        sortedExpected.sort();
+        EXPECT_EQ(sortedListed, sortedExpected);
+        EXPECT_GT(listed.size(), 0);
+        EXPECT_EQ(results.fieldNames().at(1).toUpper(), QStringLiteral("NAME"));
+    }
+    // The shared code is listed twice, once with each name.
+    Statement all(db, StatementId::ResultsExceptGroup);
+    all.setText(QStringLiteral("nam"), kind);
+    all.setInteger(QStringLiteral("ph"), 3);
+    all.open();
+    int second = 0;
+    for (int row = 0; row < all.rowCount(); ++row)
+        second += all.text(row, all.fieldIndex(QStringLiteral("name"))) == QStringLiteral("Второе имя того же кода");
+    EXPECT_EQ(second, 1);
+}
+
 TEST(Catalogue, OwnersAndParameters)
 {
     QMap<QString, int> owners;
