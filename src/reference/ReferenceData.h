@@ -93,11 +93,24 @@ struct Table final
     std::vector<Row> rows;
 };
 
+// The moment the concentrations were read whole: the engine's oldest active transaction just before,
+// and the rows of Concentration and of substance (whose codes the rows show) then. A row version made
+// by an older transaction was there to be read, so when no row is newer and none is gone, the rows
+// read are still as they are stored.
+struct ReadMark final
+{
+    qint64 oldestActive = 0;
+    qint64 concentrations = 0;
+    qint64 pollutants = 0;
+};
+
 // What saving one table over another writes: rows added (new key, or a key the original lacks),
 // rows changed (cells differ), rows removed (keys missing from the working copy).
 struct TableDiff final
 {
     Page page = Page::Cities;
+    // Set when the original rows are every concentration read at that moment.
+    std::optional<ReadMark> read;
     std::vector<Row> added;
     std::vector<std::pair<Row, Row>> changed; // original, new
     std::vector<Row> removed;

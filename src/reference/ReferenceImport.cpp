@@ -62,6 +62,8 @@ public:
         m_pollutantIds = store.pollutantIds();
         // The rows the file replaces are read first, so that a file's cell equal to the stored one
         // shares its text instead of holding a copy.
+        if (page == Page::Concentrations)
+            m_read = store.readMark();
         m_result.original =
             page == Page::Concentrations
                 ? store.loadAllConcentrations(
@@ -129,10 +131,10 @@ public:
         matchNumberedCodes();
         const Page page = m_page;
         std::vector<Row>& original = m_result.original.rows;
-        if (page == Page::Concentrations) {
-            std::erase_if(original, [this](const Row& r) { return !m_kindsInFile.contains(r.kindId); });
+        // A file of every kind leaves the index as it is.
+        if (page == Page::Concentrations &&
+            std::erase_if(original, [this](const Row& r) { return !m_kindsInFile.contains(r.kindId); }) > 0)
             indexOriginal();
-        }
         qint64 done = 0;
         for (Row& r : m_result.imported.rows) {
             const Row* old = stored(r);
@@ -182,6 +184,7 @@ public:
             m_result.errors << p.message;
         tell(m_total * 7 / 8);
         m_result.diff = diff(m_result.original, m_result.imported);
+        m_result.diff.read = m_read;
         tell(m_total);
         return std::move(m_result);
     }
@@ -283,6 +286,7 @@ private:
     QSet<int> m_kindsInFile;
     CheckContext m_context;
     PreparedImport m_result;
+    std::optional<ReadMark> m_read;
     qint64 m_total = 0;
 };
 

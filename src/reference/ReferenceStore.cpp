@@ -347,6 +347,42 @@ Table ReferenceStore::loadDelivered(Page page, int kindId)
     return table;
 }
 
+std::optional<ReadMark> ReferenceStore::readMark()
+{
+    try {
+        QSqlQuery q =
+            run(m_db.connection(), QStringLiteral("SELECT MON$OLDEST_ACTIVE, (SELECT COUNT(*) FROM Concentration), "
+                                                  "(SELECT COUNT(*) FROM substance) FROM MON$DATABASE"));
+        if (!q.next())
+            return std::nullopt;
+        return ReadMark{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+// True when Concentration and substance hold the rows they held at the mark, none of them written
+// since: the rows need not be read again to know they are as read then.
+bool ReferenceStore::untouchedSince(const ReadMark& mark)
+{
+    try {
+        QSqlQuery q =
+            run(m_db.connection(),
+                QStringLiteral("SELECT (SELECT COUNT(*) FROM Concentration), (SELECT "
+                               "MAX(RDB$RECORD_VERSION) FROM Concentration), (SELECT COUNT(*) FROM "
+                               "substance), (SELECT MAX(RDB$RECORD_VERSION) FROM substance) FROM RDB$DATABASE"));
+        if (!q.next())
+            return false;
+        const auto older = [&mark](const QVariant& newest) {
+            return newest.isNull() || newest.toLongLong() < mark.oldestActive;
+        };
+        return q.value(0).toLongLong() == mark.concentrations && older(q.value(1)) &&
+               q.value(2).toLongLong() == mark.pollutants && older(q.value(3));
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 std::vector<KindName> ReferenceStore::kinds()
 {
     std::vector<KindName> result;
@@ -655,6 +691,10 @@ void ReferenceStore::checkUnchanged(const std::vector<TableDiff>& diffs, const P
     for (const TableDiff& d : diffs) {
         if (d.isEmpty())
             continue;
+        if (d.page == Page::Concentrations && d.read && untouchedSince(*d.read)) {
+            scanned += d.size();
+            continue;
+        }
         // The rows leaving as the save found them, and whether they are still so.
         QHash<qint64, const Row*> leaving;
         leaving.reserve(qsizetype(d.changed.size() + d.removed.size()));

@@ -43,6 +43,9 @@ public:
     // The page as delivered: rows of the delivered copy, with no source or note.
     Table loadDelivered(Page page, int kindId = 0);
 
+    // Taken just before the concentrations are read whole; nullopt when the engine does not tell.
+    std::optional<ReadMark> readMark();
+
     std::vector<KindName> kinds();
     // subs_id by pollutant code, for the pollutants saved.
     QHash<QString, int> pollutantIds();
@@ -60,6 +63,7 @@ public:
 
 private:
     void checkUnchanged(const std::vector<TableDiff>& diffs, const Progress& progress);
+    bool untouchedSince(const ReadMark& mark);
 
     Database& m_db;
     QHash<QString, TextLimit> m_limits; // by TABLE.COLUMN

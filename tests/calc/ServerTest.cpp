@@ -7,7 +7,9 @@
 #include "calc/Calculation.h"
 #include "journal/Capture.h"
 #include "journal/Snapshot.h"
+#include "reference/ReferenceImport.h"
 #include "reference/ReferenceStore.h"
+#include "reference/SheetFile.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/CalculationExample.h"
@@ -16,6 +18,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -370,4 +373,26 @@ TEST(ServerTest, ADeskUserCalculatesAndAnOlderProgramIsRefused)
     EXPECT_NO_THROW(store.save({reference::diff(before, after)}));
     for (const reference::Row& r : store.load(reference::Page::Concentrations, 1).rows)
         EXPECT_EQ(r.cells.value(reference::conc::washing), QStringLiteral("0,25"));
+
+    // And imports them: the desk user may see when the rows were read, so the save need not read
+    // every row again to know that no colleague changed them.
+    QHash<int, QString> names;
+    for (const reference::KindName& k : store.kinds())
+        names.insert(k.id, k.name);
+    for (reference::Row& r : after.rows)
+        r.cells[reference::conc::washing] = QStringLiteral("0,5");
+    const QString path = file.dir() + QStringLiteral("/Концентрации.csv");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        reference::writeCsv(reference::toSheet(after, names), &out);
+    }
+    const reference::PreparedImport prepared =
+        reference::prepareImport(reference::Page::Concentrations, path, store, reference::ImportMode::Merge);
+    ASSERT_TRUE(prepared.errors.isEmpty()) << prepared.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(prepared.diff.read.has_value());
+    EXPECT_EQ(prepared.diff.changed.size(), after.rows.size());
+    EXPECT_NO_THROW(store.save({prepared.diff}));
+    for (const reference::Row& r : store.load(reference::Page::Concentrations, 1).rows)
+        EXPECT_EQ(r.cells.value(reference::conc::washing), QStringLiteral("0,5"));
 }

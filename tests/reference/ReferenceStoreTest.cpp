@@ -3,10 +3,13 @@
 #include "reference/ReferenceStore.h"
 
 #include "reference/ReferenceCheck.h"
+#include "reference/ReferenceImport.h"
+#include "reference/SheetFile.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -141,6 +144,131 @@ TEST_F(StoreTest, PollutantsKeepTheirNamesInTheDirectory)
     EXPECT_GT(value(QStringLiteral("select subs_id from substance where subs_code = '050'")).toInt(),
               value(QStringLiteral("select max(subs_id) from delivered_substance")).toInt());
 }
+
+// What a colleague on another connection does between reading an import's file and writing it.
+struct MeanwhileCase
+{
+    const char* what;
+    QStringList before;    // on the file before the import reads it
+    QStringList meanwhile; // by the colleague after the file is read
+    bool begunBefore;      // the colleague's transaction is open while the file is read
+    const char* conflict;  // what the refused save names; nullptr: the import is written
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ImportMeanwhile : public StoreTest, public testing::WithParamInterface<MeanwhileCase>
+{
+};
+
+// The import reads the stored rows, the user looks at the preview, then the rows are written: a row
+// the colleague changed, deleted or added in between is named and nothing is written, while the
+// results a calculation wrote into the rows change nothing the import compares.
+TEST_P(ImportMeanwhile, AColleaguesRowIsNeverOverwritten)
+{
+    const MeanwhileCase& c = GetParam();
+    QHash<int, QString> names;
+    for (const KindName& k : store.kinds())
+        names.insert(k.id, k.name);
+    // The first kind's rows, with the maximum of 001 and 003 raised.
+    Table file = store.load(Page::Concentrations, 1);
+    for (Row& r : file.rows) {
+        if (r.cells.value(conc::code) == u"001" || r.cells.value(conc::code) == u"003")
+            r.cells[conc::max] = QStringLiteral("4321");
+    }
+    const QString path = this->file.dir() + QStringLiteral("/Концентрации.csv");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        writeCsv(toSheet(file, names), &out);
+    }
+    for (const QString& sql : c.before)
+        ASSERT_EQ(this->file.exec(sql), QString()) << qPrintable(sql);
+
+    Database colleague(settings());
+    QSqlDatabase theirs = colleague.connection();
+    const auto colleagueDoes = [&theirs, &c] {
+        for (const QString& sql : c.meanwhile) {
+            QSqlQuery q(theirs);
+            ASSERT_TRUE(q.exec(sql)) << qPrintable(sql) << qPrintable(q.lastError().text());
+        }
+    };
+    if (c.begunBefore) {
+        ASSERT_TRUE(theirs.transaction());
+        colleagueDoes();
+    }
+    PreparedImport prepared = prepareImport(Page::Concentrations, path, store, ImportMode::Replace);
+    ASSERT_TRUE(prepared.errors.isEmpty()) << qPrintable(prepared.errors.join(u'\n'));
+    if (c.begunBefore)
+        ASSERT_TRUE(theirs.commit());
+    else
+        colleagueDoes();
+
+    const QString max003 = QStringLiteral("select max_conc from Concentration c join substance s on s.subs_id = "
+                                          "c.subs_id where c.obj_id = 1 and s.subs_code = '003'");
+    if (!c.conflict) {
+        store.save({prepared.diff});
+        EXPECT_EQ(value(max003).toDouble(), 4321.0);
+        return;
+    }
+    try {
+        store.save({prepared.diff});
+        ADD_FAILURE() << "the save went through";
+    } catch (const Conflict& conflict) {
+        EXPECT_TRUE(conflict.rows.join(u'\n').contains(QString::fromUtf8(c.conflict)))
+            << qPrintable(conflict.rows.join(u'\n'));
+    }
+    EXPECT_NE(value(max003).toDouble(), 4321.0);
+}
+
+QString ofKind1(const char* code, const char* sql)
+{
+    return QString::fromUtf8(sql).arg(QStringLiteral("obj_id = 1 and subs_id = (select subs_id from substance where "
+                                                     "subs_code = '%1')")
+                                          .arg(QString::fromLatin1(code)));
+}
+
+const MeanwhileCase meanwhileCases[] = {
+    {"nothing", {}, {}, false, nullptr},
+    {"value",
+     {},
+     {ofKind1("001", "update Concentration set max_conc = 777 where %1")},
+     false,
+     ": 001 — изменена другим пользователем"},
+    {"deleted",
+     {},
+     {ofKind1("001", "delete from Concentration where %1")},
+     false,
+     ": 001 — удалена другим пользователем"},
+    {"added",
+     {ofKind1("002", "delete from Concentration where %1")},
+     {QStringLiteral("insert into Concentration (obj_id, subs_id, phonov, min_conc, med_conc, max_conc) select 1, "
+                     "subs_id, 0, 1, 2, 3 from substance where subs_code = '002'")},
+     false,
+     ": 002 — добавлена другим пользователем"},
+    {"valueBegunBeforeTheRead",
+     {},
+     {ofKind1("001", "update Concentration set max_conc = 777 where %1")},
+     true,
+     ": 001 — изменена другим пользователем"},
+    {"pollutantCode",
+     {},
+     {QStringLiteral("update substance set subs_code = '001Б' where subs_code = '001'")},
+     false,
+     "— изменена другим пользователем"},
+    {"resultsOfACalculation",
+     {},
+     {ofKind1("001", "update Concentration set massa = 2.5, d_massa = 1.5 where %1")},
+     false,
+     nullptr},
+    {"resultsBegunBeforeTheRead", {}, {ofKind1("001", "update Concentration set massa = 2.5 where %1")}, true, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Store, ImportMeanwhile, testing::ValuesIn(meanwhileCases),
+                         [](const testing::TestParamInfo<MeanwhileCase>& info) { return info.param.what; });
 
 TEST(Rules, KqAndKtAreExactlyTheCalculationTables)
 {
