@@ -85,14 +85,14 @@ void BM_FirstAttach(benchmark::State& state)
 }
 BENCHMARK(BM_FirstAttach)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// From the start of a process to its main window holding the start-up data: loading the program,
-// the engine's first attach, the start-up load and the windows (drenolit_start_child).
-void BM_ExecToDataShown(benchmark::State& state)
+// From the start of a process (drenolit_start_child, the program's start as main.cpp makes it) to
+// the line it prints once the start-up data are in its main window.
+void execUntilReady(benchmark::State& state, const QStringList& arguments)
 {
     Copy copy;
     for (auto _ : state) {
         QProcess child;
-        child.start(QStringLiteral(DRENOLIT_START_CHILD));
+        child.start(QStringLiteral(DRENOLIT_START_CHILD), arguments);
         QByteArray out;
         while (!out.contains('\n') && child.waitForReadyRead(30000))
             out += child.readAllStandardOutput();
@@ -103,7 +103,22 @@ void BM_ExecToDataShown(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// Loading the program, the engine's first attach, the start-up load and every window, with the
+// splash cut to a millisecond: the main window is shown and painted on the way.
+void BM_ExecToDataShown(benchmark::State& state)
+{
+    execUntilReady(state, {});
+}
 BENCHMARK(BM_ExecToDataShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the program starts: until the start-up load has filled the main window, while the splash
+// keeps its 4 s (the other windows are made when it goes).
+void BM_ExecToDataReady(benchmark::State& state)
+{
+    execUntilReady(state, {QStringLiteral("--until-data")});
+}
+BENCHMARK(BM_ExecToDataReady)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The windows created as the program starts them, start-up load and form restore included, with
 // the engine already loaded.

@@ -14,20 +14,50 @@
 #include "widgets/ResultsView.h"
 #include "widgets/Style.h"
 
+#include <QApplication>
 #include <QTableView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool dataShown(const drenolit::TForm1& main)
+{
+    return main.results().grid().table()->model()->rowCount() > 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // --until-data: the splash stays its 4 s as in the program, and the process tells and ends as
+    // soon as the start-up load has filled the main window under it.
+    const bool untilData = argc > 1 && std::strcmp(argv[1], "--until-data") == 0;
     drenolit::Application app(argc, argv);
     drenolit::TerminationSignals termination;
     drenolit::Database::setOpenAttemptHook(&drenolit::TerminationSignals::install);
     const drenolit::EngineWarmUp warmUp(drenolit::ConnectionSettings::load());
     drenolit::style::apply(app);
-    const drenolit::Program program(drenolit::StartupOptions{std::chrono::milliseconds(1), {}});
-    const bool shown = program.mainWindow().results().grid().table()->model()->rowCount() > 0;
-    std::puts(shown ? "ready" : "empty");
+    drenolit::StartupOptions options{std::chrono::milliseconds(1), {}, {}};
+    if (untilData) {
+        options.splashInterval = std::chrono::milliseconds(4000);
+        options.afterLoad = [] {
+            const auto windows = QApplication::topLevelWidgets();
+            const auto main = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+                return w->objectName() == QStringLiteral("TForm1");
+            });
+            std::puts(main != windows.cend() && dataShown(*static_cast<const drenolit::TForm1*>(*main)) ? "ready"
+                                                                                                        : "empty");
+            std::fflush(stdout);
+            // The rest is the splash's wait; the copy of the file goes with the benchmark.
+            std::_Exit(0);
+        };
+    }
+    const drenolit::Program program(options);
+    std::puts(dataShown(program.mainWindow()) ? "ready" : "empty");
     std::fflush(stdout);
     return 0;
 }

@@ -45,12 +45,12 @@ for i in $(seq "$reps"); do
         --benchmark_out="$out/attach-big-$i.json" --benchmark_out_format=json >/dev/null
 done
 DRENOLIT_BENCH_DATABASE="$delivered" run app-delivered "$bin/drenolit_app_bench" \
-    --benchmark_filter='BM_ExecToDataShown|BM_StartUp|BM_OkToResults|BM_Pick'
+    --benchmark_filter='BM_ExecToData|BM_StartUp|BM_OkToResults|BM_Pick'
 # OK for 100 pollutants on the delivered file with one kind added, as the core-level run bench has it.
 DRENOLIT_BENCH_POLLUTANTS=100 DRENOLIT_BENCH_KIND="Предприятие со многими веществами" \
     run app-delivered-100 "$bin/drenolit_app_bench" --benchmark_filter='BM_OkToResults'
 DRENOLIT_BENCH_DATABASE="$big" DRENOLIT_BENCH_KIND="$big_kind" DRENOLIT_BENCH_TERRITORY="$big_territory" \
-    run app-big "$bin/drenolit_app_bench" --benchmark_filter='BM_ExecToDataShown|BM_StartUp|BM_OkToResults|BM_Pick'
+    run app-big "$bin/drenolit_app_bench" --benchmark_filter='BM_ExecToData|BM_StartUp|BM_OkToResults|BM_Pick'
 run run "$bin/drenolit_run_bench"
 run report "$bin/drenolit_report_bench"
 run output "$bin/drenolit_output_bench"

@@ -340,6 +340,8 @@ void TForm1::FormCreate(const StartupOptions& options)
         // The rest of the load is skipped; the window keeps its design texts and start-up goes on.
         Application::showException(std::current_exception());
     }
+    if (options.afterLoad)
+        options.afterLoad();
 
     // The timer's event is handled only now, so a slow load keeps the splash up until it ends.
     while (splash->timer()->isActive())

@@ -30,6 +30,8 @@ struct StartupOptions final
     std::chrono::milliseconds splashInterval{4000};
     // Runs at the start of the start-up load, while the splash window is up.
     std::function<void()> beforeLoad;
+    // Runs when the start-up load has ended (or failed and been told), the splash still up.
+    std::function<void()> afterLoad;
 };
 
 // The main window: toolbar, help menu, results area and status bar. It owns the program's

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/Program.h"
+#include "app/TForm1.h"
 #include "app/TForm16.h"
 #include "store/Statement.h"
 #include "support/AppFixture.h"
@@ -114,6 +115,17 @@ void StartupTest::splashCoversTheLoad()
         // A load that outlasts the timer: the timer's event waits until the load is done.
         QThread::msleep(static_cast<unsigned long>(loadMs));
     };
+    // The moment the start-up data are ready: in the main window, under the splash.
+    bool splashUpAfterLoad = false;
+    int rowsAfterLoad = 0;
+    options.afterLoad = [&] {
+        TForm16* splash = splashWindow();
+        splashUpAfterLoad = splash && splash->isVisible();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* main = qobject_cast<TForm1*>(w))
+                rowsAfterLoad = main->results().grid().table()->model()->rowCount();
+        }
+    };
 
     ShowWatcher watcher;
     qApp->installEventFilter(&watcher);
@@ -124,6 +136,8 @@ void StartupTest::splashCoversTheLoad()
     QVERIFY(timerRunningDuringLoad);
     QVERIFY(mainHiddenDuringLoad);
     QVERIFY(!inputFormCreatedBeforeLoad);
+    QVERIFY(splashUpAfterLoad);
+    QVERIFY(rowsAfterLoad > 0);
 
     QVERIFY(watcher.shown);
     QVERIFY(watcher.timerFired);
