@@ -156,8 +156,12 @@ void TerminationTest::endsCleanly()
     QTRY_VERIFY_WITH_TIMEOUT(catches(pid, signal), 20000);
     if (moment == Moment::Attached)
         QTRY_VERIFY_WITH_TIMEOUT(holdsFile(pid, file.path()), 20000);
-    if (moment == Moment::WindowShown)
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindowShown(*display), 20000);
+    if (moment == Moment::WindowShown) {
+        // Seen once is shown: a later look may fail while the splash's window is being destroyed
+        // (xwininfo walks the tree and gives up on a window that has gone).
+        bool seen = false;
+        QTRY_VERIFY_WITH_TIMEOUT(seen || (seen = mainWindowShown(*display)), 20000);
+    }
 
     QCOMPARE(::kill(pid_t(pid), signal), 0);
     // The splash stays up to 4 s in the program; what is left of start-up and the closing come on top.
