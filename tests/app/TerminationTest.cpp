@@ -153,15 +153,14 @@ void TerminationTest::endsCleanly()
         }
     });
 
-    QTRY_VERIFY_WITH_TIMEOUT(catches(pid, signal), 20000);
+    // Each moment counts once seen: a second look can miss it while it passes (the engine opens its
+    // file, closes it and opens it again as it attaches; the splash's window goes while xwininfo walks
+    // the window tree).
+    QVERIFY(QTest::qWaitFor([&] { return catches(pid, signal); }, 20000));
     if (moment == Moment::Attached)
-        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(pid, file.path()), 20000);
-    if (moment == Moment::WindowShown) {
-        // Seen once is shown: a later look may fail while the splash's window is being destroyed
-        // (xwininfo walks the tree and gives up on a window that has gone).
-        bool seen = false;
-        QTRY_VERIFY_WITH_TIMEOUT(seen || (seen = mainWindowShown(*display)), 20000);
-    }
+        QVERIFY(QTest::qWaitFor([&] { return holdsFile(pid, file.path()); }, 20000));
+    if (moment == Moment::WindowShown)
+        QVERIFY(QTest::qWaitFor([&] { return mainWindowShown(*display); }, 20000));
 
     QCOMPARE(::kill(pid_t(pid), signal), 0);
     // The splash stays up to 4 s in the program; what is left of start-up and the closing come on top.
