@@ -206,7 +206,8 @@ void TerminationTest::secondSignalEndsAtOnce()
         }
     });
 
-    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(pid, file.path()) && catches(pid, SIGTERM) && catches(pid, SIGINT), 20000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return holdsFile(pid, file.path()) && catches(pid, SIGTERM) && catches(pid, SIGINT); }, 20000));
     QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
     QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
     QVERIFY2(program.waitForFinished(15000), "the program goes on running after two signals");

@@ -297,7 +297,8 @@ void FaultMatrixTest::start()
         first.setProcessEnvironment(offscreen());
         first.start(QStringLiteral(DRENOLIT_PROGRAM), {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(first.processId(), path), 30000);
+        // Seen once: the engine closes and opens its file again as it attaches.
+        QVERIFY(QTest::qWaitFor([&] { return holdsFile(first.processId(), path); }, 30000));
         break;
     case StartFault::UnknownUser:
         QVERIFY(writeBytes(place.ini(),
