@@ -280,6 +280,15 @@ private:
     std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::min();
 };
 
+// The engine's number of this connection's attachment; 0 when it cannot be read.
+qint64 attachmentId(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next() ? q.value(0).toLongLong()
+                                                                                             : 0;
+}
+
 isc_db_handle engineHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
@@ -640,10 +649,7 @@ QSqlDatabase Database::connection()
         }
         // Also announces the program's version, without which the file refuses a calculation.
         schema::upgradeOpened(db);
-        QSqlQuery q(db);
-        m_attachment = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
-                           ? q.value(0).toLongLong()
-                           : 0;
+        m_attachment = attachmentId(db);
     }
     if (!file.isEmpty())
         schema::forgetOriginal(file);
@@ -663,12 +669,8 @@ bool Database::openedCurrent(QSqlDatabase& db)
     try {
         if (schema::storedVersion(db).version == schema::programVersion()) {
             schema::announce(db);
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()) {
-                m_attachment = q.value(0).toLongLong();
-                current = true;
-            }
+            m_attachment = attachmentId(db);
+            current = m_attachment != 0;
         }
     } catch (const Error&) {
         current = false;
