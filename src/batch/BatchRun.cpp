@@ -11,6 +11,7 @@
 #include "store/ConnectionSettings.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "store/Statement.h"
 #include "store/StatementCatalogue.h"
 
@@ -109,26 +110,6 @@ void removeStaleCopies()
 #endif
 }
 
-// A file copied as it is, without the flush to disk of a file that must outlast the program.
-bool copyFile(const QString& from, const QString& to)
-{
-    QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n)
-            return false;
-    }
-    return out.flush();
-}
-
 // The folder of a run's copy of the database file, removed with everything in it. While it is
 // there, a signal that ends the run removes it from the watch thread.
 class CopyFolder final
@@ -176,7 +157,7 @@ public:
                 removeStaleCopies();
                 m_copyFolder = std::make_unique<CopyFolder>();
                 const QString copy = m_copyFolder->filePath(QStringLiteral("BASE.FDB"));
-                if (!m_copyFolder->isValid() || !copyFile(settings.database, copy))
+                if (!m_copyFolder->isValid() || files::copy(settings.database, copy, false))
                     throw Error(QStringLiteral("Не удалось прочитать файл базы данных «%1».").arg(native(m_name)));
                 QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
                 settings.database = copy;

@@ -404,4 +404,59 @@ void Scratch::copyTo(const QString& fileName, const QString& target, Name name) 
     out.commit();
 }
 
+std::optional<CopyFailure> copy(const QString& from, const QString& to, bool durable)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st
+    {
+    };
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        const int error = errno;
+        if (in >= 0)
+            ::close(in);
+        return CopyFailure{error, true};
+    }
+    const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return CopyFailure{error, false};
+    }
+    const auto failed = [&](int error) {
+        ::close(in);
+        ::close(out);
+        ::unlink(dst.constData());
+        return CopyFailure{error, false};
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(errno);
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return failed(errno);
+            done += w;
+        }
+    }
+    if (::fchmod(out, st.st_mode & 07777) != 0 || (durable && ::fsync(out) != 0))
+        return failed(errno);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int error = errno;
+        ::unlink(dst.constData());
+        return CopyFailure{error, false};
+    }
+    return std::nullopt;
+}
+
 } // namespace drenolit::files

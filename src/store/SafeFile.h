@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one way the program and the batch write a file. A regular file is replaced whole or not at
 // all: the new bytes go to a file beside it, are flushed and checked to the last byte, and only
@@ -87,6 +88,18 @@ public:
 private:
     QString m_folder;
 };
+
+// Why a copy() failed: the system's error number, and whether it was opening the source.
+struct CopyFailure final
+{
+    int error = 0;
+    bool atSource = false;
+};
+
+// Copies the file `from` whole to `to`, a new file (refused if the name exists) with the source's
+// permissions. Durable: on disk before it returns; a scratch copy that is removed at the end skips
+// the wait. On failure nothing is left at `to`.
+std::optional<CopyFailure> copy(const QString& from, const QString& to, bool durable);
 
 // "Файл «path» не записан: reason", the reason told by the system's error number `error`.
 QString notWritten(const QString& path, int error);

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/SafeFile.h"
 #include "store/StatementCatalogue.h"
 
 #include <QDir>
@@ -253,41 +254,8 @@ Error copyFailure(const QString& file, const QString& detail, int error)
 // Copies a file whole onto disk under a new name, with the source's permissions.
 void copyFile(const QString& from, const QString& to)
 {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    const Fd in(::open(src.constData(), O_RDONLY | O_CLOEXEC));
-    struct stat st
-    {
-    };
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
-        throw copyFailure(from, from, errno);
-    const Fd out(::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.get() < 0)
-        throw copyFailure(from, to, errno);
-    const auto fail = [&](int error) {
-        ::unlink(dst.constData());
-        return copyFailure(from, to, error);
-    };
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), static_cast<size_t>(buffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw fail(errno);
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.get(), buffer.constData() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                throw fail(errno);
-            done += w;
-        }
-    }
-    if (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)
-        throw fail(errno);
+    if (const auto failure = files::copy(from, to, true))
+        throw copyFailure(from, failure->atSource ? from : to, failure->error);
 }
 
 void syncFile(const QString& name)
